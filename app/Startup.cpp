@@ -1,0 +1,51 @@
+#include "Startup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTranslator>
+
+namespace harmona {
+
+void setUpApplication(QApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("harmona"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    // Windows and buttons are the classic light grey.
+    QPalette palette = QApplication::palette();
+    const QColor grey(0xC0, 0xC0, 0xC0);
+    palette.setColor(QPalette::Window, grey);
+    palette.setColor(QPalette::Button, grey);
+    palette.setColor(QPalette::Base, Qt::white);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, grey);
+    QApplication::setPalette(palette);
+
+    // The windows were drawn for the Windows proportional Gothic; IPAPGothic keeps its metrics.
+    const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
+    QFont::insertSubstitutions(gothic, {QStringLiteral("IPAPGothic"), QStringLiteral("IPAPゴシック")});
+    QFont font(gothic);
+    font.setPointSize(9);
+    QApplication::setFont(font);
+
+    // Standard buttons and dialogs speak Japanese (はい / いいえ).
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qtbase_ja", "qt_ja"}) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QString::fromLatin1(name), translations))
+            QApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+}  // namespace harmona

@@ -1,0 +1,186 @@
+#include "Faces.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace harmona::faces {
+namespace {
+
+const QColor plateGrey(0xC0, 0xC0, 0xC0);
+const QColor darkGrey(0x40, 0x40, 0x40);
+const QColor bevelLight(0xFF, 0xFF, 0xFF);
+const QColor bevelDark(0x80, 0x80, 0x80);
+const QColor faceYellow(0xFF, 0xFF, 0x00);
+
+QPixmap blank(int w, int h, const QColor& ground)
+{
+    QPixmap p(w, h);
+    p.fill(ground);
+    return p;
+}
+
+// Two rows of alternating light and dark pixels along the top and the bottom edge.
+void chequeredBevel(QPainter& p, int w, int h)
+{
+    for (int x = 0; x < w; ++x) {
+        for (int row = 0; row < 2; ++row) {
+            const bool light = (x + row) % 2 == 0;
+            p.setPen(light ? bevelLight : bevelDark);
+            p.drawPoint(x, row);
+            p.setPen(light ? bevelDark : bevelLight);
+            p.drawPoint(x, h - 1 - row);
+        }
+    }
+}
+
+QFont faceFont(int pixelSize, bool bold, bool italic)
+{
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+// Text with a one-pixel dark shadow, so that yellow reads on any ground.
+void shadowedText(QPainter& p, const QRect& r, const QString& text, const QColor& colour)
+{
+    p.setPen(QColor(0x20, 0x20, 0x20));
+    p.drawText(r.translated(1, 1), Qt::AlignCenter, text);
+    p.setPen(colour);
+    p.drawText(r, Qt::AlignCenter, text);
+}
+
+QPixmap transparentIcon()
+{
+    QPixmap p(20, 19);
+    p.fill(Qt::transparent);
+    return p;
+}
+
+}  // namespace
+
+QPixmap largeFace(const QString& text, bool yellowCapitals)
+{
+    QPixmap pix = blank(80, 24, plateGrey);
+    QPainter p(&pix);
+    chequeredBevel(p, 80, 24);
+    const QRect textArea(0, 2, 80, 20);
+    if (yellowCapitals) {
+        p.setFont(faceFont(14, true, false));
+        shadowedText(p, textArea, text, faceYellow);
+    } else {
+        p.setFont(faceFont(13, true, false));
+        p.setPen(darkGrey);
+        p.drawText(textArea, Qt::AlignCenter, text);
+    }
+    return pix;
+}
+
+QPixmap runnerCountFace(const QString& text)
+{
+    QPixmap pix = blank(40, 24, QColor(0x00, 0x00, 0x80));
+    QPainter p(&pix);
+    p.setPen(QColor(0x00, 0x00, 0x40));
+    p.drawRect(0, 0, 39, 23);
+    p.setFont(faceFont(16, true, true));
+    shadowedText(p, QRect(0, 0, 40, 24), text, faceYellow);
+    return pix;
+}
+
+QPixmap openFolder()
+{
+    QPixmap pix = transparentIcon();
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    // back of the folder with its tab
+    p.setPen(Qt::black);
+    p.setBrush(QColor(0xC0, 0xA0, 0x00));
+    p.drawPolygon(QPolygon({{1, 5}, {6, 5}, {7, 7}, {14, 7}, {14, 17}, {1, 17}}));
+    // the opened front flap
+    p.setBrush(QColor(0xFF, 0xE0, 0x40));
+    p.drawPolygon(QPolygon({{3, 10}, {18, 10}, {14, 17}, {1, 17}}));
+    // the arrow bending out of the folder
+    p.setPen(QPen(QColor(0x00, 0x80, 0x00), 2));
+    p.drawLine(9, 6, 12, 2);
+    p.drawLine(12, 2, 16, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x00, 0x80, 0x00));
+    p.drawPolygon(QPolygon({{15, 0}, {19, 2}, {15, 5}}));
+    return pix;
+}
+
+QPixmap floppyDisk()
+{
+    QPixmap pix = transparentIcon();
+    QPainter p(&pix);
+    p.setPen(Qt::black);
+    p.setBrush(QColor(0x20, 0x20, 0x80));
+    p.drawPolygon(QPolygon({{2, 1}, {16, 1}, {18, 3}, {18, 17}, {2, 17}}));
+    p.setBrush(QColor(0xE0, 0xE0, 0xE0));
+    p.drawRect(5, 1, 9, 6);          // shutter
+    p.setBrush(QColor(0x60, 0x60, 0x60));
+    p.drawRect(11, 2, 2, 4);         // shutter window
+    p.setBrush(Qt::white);
+    p.drawRect(4, 10, 12, 7);        // label
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawLine(6, 12, 14, 12);
+    p.drawLine(6, 14, 14, 14);
+    return pix;
+}
+
+QPixmap binoculars()
+{
+    QPixmap pix = transparentIcon();
+    QPainter p(&pix);
+    p.setPen(Qt::black);
+    p.setBrush(QColor(0x30, 0x30, 0x30));
+    p.drawRect(3, 2, 4, 8);          // left barrel
+    p.drawRect(12, 2, 4, 8);         // right barrel
+    p.drawRect(7, 5, 5, 4);          // bridge
+    p.setBrush(QColor(0x50, 0x50, 0x50));
+    p.drawEllipse(1, 9, 8, 8);       // left eyepiece
+    p.drawEllipse(10, 9, 8, 8);
+    p.setBrush(QColor(0x80, 0xC0, 0xFF));
+    p.drawEllipse(3, 11, 4, 4);      // lenses
+    p.drawEllipse(12, 11, 4, 4);
+    return pix;
+}
+
+QPixmap blankSheet()
+{
+    QPixmap pix = transparentIcon();
+    QPainter p(&pix);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygon({{4, 1}, {12, 1}, {16, 5}, {16, 17}, {4, 17}}));
+    p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+    p.drawPolygon(QPolygon({{12, 1}, {12, 5}, {16, 5}}));
+    return pix;
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        QPixmap pix(size, size);
+        pix.fill(Qt::transparent);
+        QPainter p(&pix);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xFF, 0xD7, 0x00), size / 16.0));
+        p.setBrush(QColor(0x00, 0x80, 0x00));
+        p.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+        QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+        f.setPixelSize(size * 5 / 8);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("馬"));
+        icon.addPixmap(pix);
+    }
+    return icon;
+}
+
+}  // namespace harmona::faces

@@ -1,0 +1,356 @@
+// The main window's controls: where each one sits (twips), its face, its lists and the start state.
+#include "frmUj.h"
+
+#include "Faces.h"
+#include "InputMode.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <limits>
+
+namespace harmona {
+namespace {
+
+QGroupBox* frame(QWidget* parent, int left, int top, int width, int height)
+{
+    auto* f = new QGroupBox(parent);
+    place(f, left, top, width, height);
+    return f;
+}
+
+QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width = 480, int height = 270)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(l, left, top, width, height);
+    return l;
+}
+
+NotifyingLabel* boxedLabel(QWidget* parent, const char* style, int left, int top, int width, int height)
+{
+    auto* l = new NotifyingLabel(parent);
+    l->setStyleSheet(QString::fromLatin1(style));
+    l->setAlignment(Qt::AlignCenter);
+    place(l, left, top, width, height);
+    return l;
+}
+
+QFont boldGothic()
+{
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPointSize(9);
+    f.setBold(true);
+    return f;
+}
+
+// A plain box slightly larger than the picture button that sits at its top-left corner.
+QFrame* pictureBox(QWidget* parent, int left, int top, int width, int height)
+{
+    auto* box = new QFrame(parent);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setGeometry(twips(left), twips(top), twips(width) + 2, twips(height) + 2);
+    return box;
+}
+
+PictureButton* largeButton(QFrame* box, const QString& face, bool yellowCapitals = false)
+{
+    auto* b = new PictureButton(faces::largeFace(face, yellowCapitals), face, box);
+    place(b, 0, 0, 1215, 375);
+    return b;
+}
+
+PictureButton* toolButton(QWidget* parent, const QPixmap& icon, const QString& tip, int left, int top)
+{
+    auto* b = new PictureButton(icon, tip, parent);
+    b->setToolTip(tip);
+    place(b, left, top, 855, 375);
+    return b;
+}
+
+const QStringList conditionWords = {
+    QStringLiteral("踏込"), QStringLiteral("絶好"), QStringLiteral("好勝"), QStringLiteral("のん"),
+    QStringLiteral("イレ"), QStringLiteral("まず"), QStringLiteral("勝負"), QStringLiteral("一番"),
+    QStringLiteral(" //"),
+};
+
+const QStringList margins = {
+    QStringLiteral("ハナ"),    QStringLiteral("アタマ"),  QStringLiteral("クビ"),    QStringLiteral("1/4"),
+    QStringLiteral("1/2"),     QStringLiteral("3/4"),     QStringLiteral("１"),      QStringLiteral("１ 1/4"),
+    QStringLiteral("１ 1/2"),  QStringLiteral("１ 3/4"),  QStringLiteral("２"),      QStringLiteral("２ 1/4"),
+    QStringLiteral("２ 1/2"),  QStringLiteral("２ 3/4"),  QStringLiteral("３"),      QStringLiteral("３ 1/2"),
+    QStringLiteral("４"),      QStringLiteral("５"),      QStringLiteral("６"),      QStringLiteral("７"),
+    QStringLiteral("８"),      QStringLiteral("９"),      QStringLiteral("１０"),    QStringLiteral("大差"),
+};
+
+// Common surnames, not the names of real jockeys: 38 in kanji, then 4 in katakana.
+const QStringList jockeys = {
+    QStringLiteral("佐藤"), QStringLiteral("鈴木"), QStringLiteral("高橋"), QStringLiteral("田中"),
+    QStringLiteral("伊藤"), QStringLiteral("渡辺"), QStringLiteral("山本"), QStringLiteral("中村"),
+    QStringLiteral("小林"), QStringLiteral("加藤"), QStringLiteral("吉田"), QStringLiteral("山田"),
+    QStringLiteral("佐々木"), QStringLiteral("山口"), QStringLiteral("松本"), QStringLiteral("井上"),
+    QStringLiteral("木村"), QStringLiteral("林"), QStringLiteral("斎藤"), QStringLiteral("清水"),
+    QStringLiteral("山崎"), QStringLiteral("森"), QStringLiteral("池田"), QStringLiteral("橋本"),
+    QStringLiteral("阿部"), QStringLiteral("石川"), QStringLiteral("山下"), QStringLiteral("中島"),
+    QStringLiteral("石井"), QStringLiteral("小川"), QStringLiteral("前田"), QStringLiteral("岡田"),
+    QStringLiteral("長谷川"), QStringLiteral("藤田"), QStringLiteral("後藤"), QStringLiteral("近藤"),
+    QStringLiteral("村上"), QStringLiteral("遠藤"),
+    QStringLiteral("スミス"), QStringLiteral("ブラウン"), QStringLiteral("マルタン"), QStringLiteral("ロッシ"),
+};
+
+const QStringList marks = {QStringLiteral("◎"), QStringLiteral("○"), QStringLiteral("▲"), QStringLiteral("△"),
+                           QStringLiteral("－")};
+
+}  // namespace
+
+frmUj::frmUj(Platform& platform, QWidget* parent) : QWidget(parent), m_platform(platform)
+{
+    setWindowTitle(QStringLiteral("★Karvona★　- ハルモナ"));
+    setWindowIcon(faces::programIcon());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(twips(7590), twips(6825));
+
+    createControls();
+    fillLists();
+    setTabOrder();
+    connectHandlers();
+
+    // Form_Initialize: the editor starts on the scroll bar's record.
+    LoadHorseRecord(VScroll2->value());
+}
+
+void frmUj::createControls()
+{
+    // --- top bar: runner-count buttons and the banner
+    Frame4 = frame(this, 120, 0, 5055, 735);
+    Picture1 = pictureBox(Frame4, 240, 200, 2070, 375);
+    Command5 = new PictureButton(faces::runnerCountFace(QStringLiteral("ps")), QStringLiteral("ps"), Picture1);
+    place(Command5, 0, 0, 630, 375);
+    Command6 = new PictureButton(faces::runnerCountFace(QStringLiteral("98")), QStringLiteral("98"), Picture1);
+    place(Command6, 720, 0, 630, 375);
+    Command12 = new PictureButton(faces::runnerCountFace(QStringLiteral("SS")), QStringLiteral("SS"), Picture1);
+    place(Command12, 1440, 0, 630, 375);
+    Label16 = boxedLabel(Frame4, "QLabel { background-color: #008000; color: white; border: 1px solid black; }",
+                         2520, 290, 2295, 255);
+    Label16->setFont(boldGothic());
+    Label16->setAccessibleName(QStringLiteral("表名"));
+
+    // --- record editor
+    Frame2 = frame(this, 120, 800, 5055, 4500);
+    const QStringList fieldCaptions = {QStringLiteral("馬名"), QStringLiteral("馬主"), QStringLiteral("性齢"),
+                                       QStringLiteral("馬重"), QStringLiteral("単勝"), QStringLiteral("斤量"),
+                                       QStringLiteral("騎手"), QStringLiteral("調子"), QStringLiteral("印")};
+    const int captionPlaces[9][2] = {{120, 360},  {120, 840},  {120, 1320}, {120, 1800}, {120, 2280},
+                                     {2040, 1320}, {2040, 1800}, {2040, 2280}, {120, 2760}};
+    for (int i = 0; i < 9; ++i)
+        Label6[i] = caption(Frame2, fieldCaptions[i], captionPlaces[i][0], captionPlaces[i][1]);
+
+    Text16 = new QLineEdit(Frame2);
+    place(Text16, 600, 360, 1935, 270);
+    Label7 = boxedLabel(Frame2, "QLabel { background-color: black; color: #00FFFF; border: 1px solid black; }",
+                        2760, 480, 1335, 255);
+    Label7->setFont(boldGothic());
+    Label7->setAccessibleName(QStringLiteral("レコード番号"));
+    Text17 = new QLineEdit(Frame2);
+    place(Text17, 600, 840, 1935, 270);
+    Label15 = boxedLabel(Frame2,
+                         "QLabel { background-color: white; border: 1px solid black; }"
+                         "QLabel:disabled { color: #808080; }",
+                         2760, 840, 2055, 255);
+    Label15->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label15->setEnabled(false);
+    Label15->setAccessibleName(QStringLiteral("備考"));
+    Text18 = new QLineEdit(Frame2);
+    place(Text18, 600, 1320, 1095, 270);
+    Combo3 = new QComboBox(Frame2);
+    place(Combo3, 2640, 1320, 1095, 300);
+    VScroll2 = new QScrollBar(Qt::Vertical, Frame2);
+    place(VScroll2, 3960, 1320, 855, 615);
+    VScroll2->setRange(1, HorseTable::RecordCount);
+    VScroll2->setSingleStep(1);
+    VScroll2->setPageStep(1);
+    VScroll2->setValue(1);
+    VScroll2->setAccessibleName(QStringLiteral("レコード移動"));
+    Text19 = new QLineEdit(Frame2);
+    place(Text19, 600, 1800, 1095, 270);
+    Combo1 = new QComboBox(Frame2);
+    place(Combo1, 2640, 1800, 1095, 300);
+    Text20 = new QLineEdit(Frame2);
+    place(Text20, 600, 2280, 1095, 270);
+    Combo2 = new QComboBox(Frame2);
+    place(Combo2, 2640, 2280, 1095, 300);
+    Combo4 = new QComboBox(Frame2);
+    place(Combo4, 2640, 2280, 1095, 300);
+    Label1 = caption(Frame2, QStringLiteral("着差"), 2040, 2280);
+    Command7 = toolButton(Frame2, faces::blankSheet(), QStringLiteral("クリアー"), 3960, 2520);
+
+    const int markLefts[5] = {480, 1200, 1920, 2640, 3360};
+    QListWidget** lists[5] = {&List2, &List3, &List4, &List5, &List6};
+    NotifyingLabel** labels[5] = {&Label9, &Label10, &Label11, &Label13, &Label14};
+    for (int i = 0; i < 5; ++i) {
+        auto* list = new QListWidget(Frame2);
+        place(list, markLefts[i], 2760, 375, 960);
+        list->setAccessibleName(QStringLiteral("印%1").arg(i + 1));
+        *lists[i] = list;
+    }
+    Text3 = new QLineEdit(Frame2);
+    place(Text3, 840, 2760, 855, 270);
+    Label21 = caption(Frame2, QStringLiteral("ポイント"), 120, 2760, 720);
+    Text1 = new QLineEdit(Frame2);
+    place(Text1, 2640, 2760, 1095, 270);
+    Label20 = caption(Frame2, QStringLiteral("タイム"), 2040, 2760, 600);
+    Command10 = toolButton(Frame2, faces::binoculars(), QStringLiteral("検索"), 3960, 3000);
+    Text2 = new QLineEdit(Frame2);
+    place(Text2, 2640, 3240, 1095, 270);
+    Label3 = caption(Frame2, QStringLiteral("３Ｆ"), 2040, 3240, 600);
+    Command4 = toolButton(Frame2, faces::openFolder(), QStringLiteral("開く"), 3960, 3480);
+    for (int i = 0; i < 5; ++i) {
+        *labels[i] = boxedLabel(Frame2, "QLabel { background-color: white; border: 1px solid black; }",
+                                markLefts[i], 3840, 375, 240);
+        (*labels[i])->setAccessibleName(QStringLiteral("印%1").arg(i + 1));
+    }
+    Command1 = toolButton(Frame2, faces::floppyDisk(), QStringLiteral("保存"), 3960, 3960);
+    Check1 = new QCheckBox(QStringLiteral("All --"), Frame2);
+    place(Check1, 480, 4230, 855, 180);
+
+    // Accessible names of the boxes: the caption beside each.
+    const std::pair<QWidget*, QString> named[] = {
+        {Text16, fieldCaptions[0]}, {Text17, fieldCaptions[1]}, {Text18, fieldCaptions[2]},
+        {Text19, fieldCaptions[3]}, {Text20, fieldCaptions[4]}, {Combo3, fieldCaptions[5]},
+        {Combo1, fieldCaptions[6]}, {Combo2, fieldCaptions[7]}, {Combo4, QStringLiteral("着差")},
+        {Text3, QStringLiteral("ポイント")}, {Text1, QStringLiteral("タイム")}, {Text2, QStringLiteral("３Ｆ")},
+    };
+    for (const auto& [w, name] : named)
+        w->setAccessibleName(name);
+
+    // --- registration buttons, on the window itself beside the tool buttons
+    Command8 = new QPushButton(QStringLiteral("登録"), this);
+    place(Command8, 4080, 2880, 855, 375);
+    Command15 = new QPushButton(QStringLiteral("確定"), this);
+    place(Command15, 4080, 2880, 855, 375);
+    Command15->setEnabled(false);  // follows the horse name, which starts empty
+
+    // --- race slots
+    for (int i = 0; i < 18; ++i) {
+        const int top = 240 + 360 * i;
+        Label8[i] = caption(this, QString::number(i + 1), i < 9 ? 5355 : 5280, top, 240);
+        Text22[i] = new QLineEdit(this);
+        place(Text22[i], 5520, top, 1905, 270);
+        Text22[i]->setAccessibleName(QStringLiteral("出走馬 %1").arg(i + 1));
+    }
+
+    // --- table buttons
+    Frame3 = frame(this, 120, 5400, 3135, 1280);
+    Picture5 = pictureBox(Frame3, 240, 240, 1215, 375);
+    Command3 = largeButton(Picture5, QStringLiteral("出走表作成"));
+    Picture10 = pictureBox(Frame3, 1680, 240, 1215, 375);
+    Command13 = largeButton(Picture10, QStringLiteral("結果表作成"));
+    Picture9 = pictureBox(Frame3, 240, 720, 1215, 375);
+    Command14 = largeButton(Picture9, QStringLiteral("リスト作成"));
+    Picture8 = pictureBox(Frame3, 1680, 720, 1215, 375);
+    Command11 = largeButton(Picture8, QStringLiteral("表組全消去"));
+    Frame1 = frame(this, 3430, 5400, 1735, 1280);
+    Picture3 = pictureBox(Frame1, 240, 220, 1215, 375);
+    Command9 = largeButton(Picture3, QStringLiteral("CHANGE"), true);
+    Picture2 = pictureBox(Frame1, 240, 740, 1215, 375);
+    Command2 = largeButton(Picture2, QStringLiteral("EXIT"));
+
+    // Input modes, and no box is limited in length: a stored field is never cut when shown.
+    const std::pair<QWidget*, InputMode> modes[] = {
+        {Text16, InputMode::Katakana}, {Text17, InputMode::Hiragana}, {Text18, InputMode::Hiragana},
+        {Combo3, InputMode::Off},      {Text19, InputMode::Off},      {Combo1, InputMode::Hiragana},
+        {Text20, InputMode::Off},      {Combo4, InputMode::Off},      {Text3, InputMode::Off},
+        {Text1, InputMode::Off},       {Text2, InputMode::Off},
+    };
+    for (QComboBox* combo : {Combo3, Combo1, Combo2, Combo4}) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);  // what the user types is stored as typed, never completed
+        combo->setMaxVisibleItems(12);
+    }
+    for (const auto& [w, mode] : modes)
+        applyInputMode(w, mode);
+
+    auto* validator = new ShiftJisValidator([this] { m_platform.beep(); }, this);
+    QList<QLineEdit*> boxes = {Text16, Text17, Text18, Text19, Text20, Text1, Text2, Text3};
+    for (QComboBox* combo : {Combo3, Combo1, Combo2, Combo4})
+        boxes << combo->lineEdit();
+    for (QLineEdit* slot : Text22)
+        boxes << slot;
+    for (QLineEdit* box : boxes) {
+        box->setMaxLength(std::numeric_limits<int>::max());
+        box->setValidator(validator);
+    }
+}
+
+void frmUj::fillLists()
+{
+    for (int w = 48; w <= 69; ++w)
+        Combo3->addItem(QString::number(w));
+    Combo1->addItems(jockeys);
+    Combo2->addItems(conditionWords);
+    Combo4->addItems(margins);
+    // Filling a list selects its first item; every combo box starts empty.
+    for (QComboBox* combo : {Combo3, Combo1, Combo2, Combo4}) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+    }
+    for (QListWidget* list : markLists()) {
+        list->addItems(marks);
+        list->setCurrentRow(-1);
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setTextAlignment(Qt::AlignCenter);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setUniformItemSizes(true);
+        list->setSpacing(0);
+        list->setStyleSheet(QStringLiteral("QListWidget { background-color: white; } "
+                                           "QListWidget::item { padding: 0px; margin: 0px; }"));
+    }
+}
+
+void frmUj::setTabOrder()
+{
+    QList<QWidget*> order = {Text16, Text17, Text18, Text19, Text20, Text3, Combo3, Combo1, Combo2, Check1,
+                             List2,  List3,  List4,  List5,  List6};
+    for (int i = 0; i < 16; ++i)
+        order << Text22[i];
+    order << Command1 << VScroll2;
+    order << Text22[16] << Text22[17] << Combo4 << Text1 << Text2 << Command7 << Command8 << Command15 << Command10
+          << Command4 << Command5 << Command6 << Command12 << Command3 << Command13 << Command14 << Command11
+          << Command9 << Command2;
+    VScroll2->setFocusPolicy(Qt::StrongFocus);
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void frmUj::Form_Load()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frameRect = frameGeometry();
+        frameRect.moveCenter(screen->availableGeometry().center());
+        move(frameRect.topLeft());
+    }
+    show();
+    applyIdleState();
+}
+
+void frmUj::applyIdleState()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Combo4, Text1, Text2, Text3, Label20, Label21, Label3,
+                                                      Command15})
+        w->hide();
+    Command9->setEnabled(false);
+    Command8->setEnabled(false);
+    Check1->hide();
+}
+
+}  // namespace harmona

@@ -1,0 +1,148 @@
+#pragma once
+// The main window: the record editor over the horse table, the race slots, the table buttons.
+#include "Controls.h"
+#include "HorseTable.h"
+#include "Platform.h"
+
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QScrollBar;
+
+namespace harmona {
+
+// Title of message boxes and input boxes that are given no title of their own.
+inline const QString AppTitle = QStringLiteral("★Karvona★ -　ハルモナ");
+
+class frmUj : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmUj(Platform& platform, QWidget* parent = nullptr);
+
+    // Shows the window centred and takes the start state.
+    void Form_Load();
+
+    // Makes record n (1 to 80) the record at HorseCursor and shows it in the editor.
+    void LoadHorseRecord(int n);
+
+    const HorseTable& horseTable() const { return m_horseTable; }
+    int horseCursor() const { return m_horseCursor; }
+
+    // --- top bar
+    QGroupBox* Frame4;
+    QFrame* Picture1;
+    PictureButton* Command5;   // "ps": 16 runners
+    PictureButton* Command6;   // "98": 12 runners
+    PictureButton* Command12;  // "SS": 18 runners
+    NotifyingLabel* Label16;   // banner naming the table being built
+
+    // --- record editor
+    QGroupBox* Frame2;
+    std::array<QLabel*, 9> Label6;  // 馬名 馬主 性齢 馬重 単勝 斤量 騎手 調子 印
+    QLineEdit* Text16;         // horseName
+    NotifyingLabel* Label7;    // record counter
+    QLineEdit* Text17;         // ownerName
+    NotifyingLabel* Label15;   // note (read-only)
+    QLineEdit* Text18;         // sexAge
+    QComboBox* Combo3;         // burdenWeight
+    QScrollBar* VScroll2;      // record navigation
+    QLineEdit* Text19;         // horseWeight
+    QComboBox* Combo1;         // jockey
+    QLineEdit* Text20;         // winOdds
+    QComboBox* Combo2;         // condition
+    QComboBox* Combo4;         // margin (results)
+    QLabel* Label1;            // "着差"
+    PictureButton* Command7;   // clear
+    QListWidget* List2;        // mark pickers
+    QListWidget* List3;
+    QListWidget* List4;
+    QListWidget* List5;
+    QListWidget* List6;
+    QLineEdit* Text3;          // points (results)
+    QLabel* Label21;           // "ポイント"
+    QLineEdit* Text1;          // winner's time (results)
+    QLabel* Label20;           // "タイム"
+    PictureButton* Command10;  // horse-name search
+    QLineEdit* Text2;          // final-3F time (results)
+    QLabel* Label3;            // "３Ｆ"
+    PictureButton* Command4;   // open a horse table file
+    NotifyingLabel* Label9;    // mark1 … mark5
+    NotifyingLabel* Label10;
+    NotifyingLabel* Label11;
+    NotifyingLabel* Label13;
+    NotifyingLabel* Label14;
+    PictureButton* Command1;   // save the horse table file
+    QCheckBox* Check1;         // "All --"
+
+    // --- registration and race slots
+    QPushButton* Command8;     // 登録
+    QPushButton* Command15;    // 確定
+    std::array<QLabel*, 18> Label8;      // slot numbers
+    std::array<QLineEdit*, 18> Text22;   // slot horse names
+
+    // --- table buttons
+    QGroupBox* Frame3;
+    QFrame* Picture5;
+    PictureButton* Command3;   // 出走表作成
+    QFrame* Picture10;
+    PictureButton* Command13;  // 結果表作成
+    QFrame* Picture9;
+    PictureButton* Command14;  // リスト作成
+    QFrame* Picture8;
+    PictureButton* Command11;  // 表組全消去
+    QGroupBox* Frame1;
+    QFrame* Picture3;
+    PictureButton* Command9;   // CHANGE: write the table file
+    QFrame* Picture2;
+    PictureButton* Command2;   // EXIT
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void fillLists();
+    void setTabOrder();
+    void connectHandlers();
+    void applyIdleState();
+
+    // Editor fields by their number in a horse record.
+    QString editorText(HorseField f) const;
+    void setEditorText(HorseField f, const QString& text);
+    std::array<NotifyingLabel*, 5> markLabels() const { return {Label9, Label10, Label11, Label13, Label14}; }
+    std::array<QListWidget*, 5> markLists() const { return {List2, List3, List4, List5, List6}; }
+
+    // Handlers.
+    void storeField(HorseField f, const QString& text);
+    void Text16_Change(const QString& text);
+    void Text18_Change(const QString& text);
+    void markListChosen(int index, QListWidget* list);
+    void Check1_Click(bool ticked);
+    void VScroll2_Change(int value);
+    void Command7_Click();
+    void Command1_Click();
+    void Command4_Click();
+    void Command2_Click();
+
+    FileDialogSettings horseFileDialog() const;
+    void endProgram();
+
+    Platform& m_platform;
+    HorseTable m_horseTable;
+    int m_horseCursor = 1;
+
+    // True while LoadHorseRecord shows a stored record: the editor then only shows values, so it
+    // stores nothing and the sex-age rule leaves the stored burden weight alone.
+    bool m_loadingRecord = false;
+    // True while moving to another record unticks "All --": the marks of the record now shown stay.
+    bool m_untickingAfterMove = false;
+    bool m_ending = false;
+};
+
+}  // namespace harmona

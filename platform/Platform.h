@@ -1,0 +1,57 @@
+#pragma once
+// Everything the windows ask of the desktop: message and input boxes, file dialogs, the beep,
+// folders, the topmost band and ending the program. Tests put a scripted fake in its place.
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace harmona {
+
+enum class MessageButtons { Ok, YesNoDefaultYes, YesNoDefaultNo };
+enum class MessageIcon { None, Question, Stop };
+enum class MessageAnswer { Ok, Yes, No };
+
+struct FileType {
+    QString description;  // as the dialog lists it, e.g. "csv形式 (.csv)"
+    QString pattern;      // e.g. "*.csv"
+};
+
+struct FileDialogSettings {
+    QWidget* owner = nullptr;
+    QString title;
+    QList<FileType> types;    // the first is chosen at start
+    QString initialFolder;
+    QString defaultSuffix;    // added to a name typed without an extension (save dialog only)
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual MessageAnswer message(QWidget* owner, const QString& text, const QString& title,
+                                  MessageButtons buttons, MessageIcon icon) = 0;
+    // The typed text, or nullopt when the box was cancelled.
+    virtual std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                                            const QString& defaultText) = 0;
+    // The chosen path, or nullopt when the dialog was cancelled.
+    virtual std::optional<QString> openFileDialog(const FileDialogSettings& settings) = 0;
+    virtual std::optional<QString> saveFileDialog(const FileDialogSettings& settings) = 0;
+
+    virtual void beep() = 0;
+
+    // The program's own folder: the executable's folder when the user may write there, otherwise a
+    // folder of the user's own for the program, made on first use.
+    virtual QString programDirectory() = 0;
+    virtual QString workingDirectory() = 0;
+    virtual bool setWorkingDirectory(const QString& folder) = 0;
+
+    // Keeps a window above all others (or releases it) at its place and size, and shows it.
+    virtual void setTopMost(QWidget* window, bool topMost) = 0;
+
+    // Ends the program at once: every window closes and nothing more is asked.
+    virtual void quit() = 0;
+};
+
+}  // namespace harmona

@@ -1,0 +1,130 @@
+#include "QtPlatform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace harmona {
+
+MessageAnswer QtPlatform::message(QWidget* owner, const QString& text, const QString& title,
+                                  MessageButtons buttons, MessageIcon icon)
+{
+    QMessageBox box(owner);
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    switch (icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+    }
+    if (buttons == MessageButtons::Ok) {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.exec();
+        return MessageAnswer::Ok;
+    }
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(buttons == MessageButtons::YesNoDefaultYes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+std::optional<QString> QtPlatform::inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                                            const QString& defaultText)
+{
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+namespace {
+
+std::optional<QString> runFileDialog(const FileDialogSettings& settings, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(settings.owner, settings.title, settings.initialFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The list shows the descriptions alone; the pattern travels in the last brackets.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const auto& type : settings.types)
+        filters << type.description + QStringLiteral(" (") + type.pattern + QLatin1Char(')');
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty())
+        dialog.selectNameFilter(filters.first());
+    if (!settings.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(settings.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().first();
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+std::optional<QString> QtPlatform::openFileDialog(const FileDialogSettings& settings)
+{
+    return runFileDialog(settings, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtPlatform::saveFileDialog(const FileDialogSettings& settings)
+{
+    return runFileDialog(settings, QFileDialog::AcceptSave);
+}
+
+void QtPlatform::beep()
+{
+    QApplication::beep();
+}
+
+QString QtPlatform::programDirectory()
+{
+    const QString own = QCoreApplication::applicationDirPath();
+    if (QFileInfo(own).isWritable())
+        return own;
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(user);
+    return user;
+}
+
+QString QtPlatform::workingDirectory()
+{
+    return QDir::currentPath();
+}
+
+bool QtPlatform::setWorkingDirectory(const QString& folder)
+{
+    return QDir::setCurrent(folder);
+}
+
+void QtPlatform::setTopMost(QWidget* window, bool topMost)
+{
+    const QRect place = window->geometry();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);  // hides a shown window
+    window->setGeometry(place);
+    window->show();
+    window->raise();
+}
+
+void QtPlatform::quit()
+{
+    QCoreApplication::exit(0);
+}
+
+}  // namespace harmona

@@ -1,0 +1,23 @@
+#pragma once
+// The desktop as Qt gives it.
+#include "Platform.h"
+
+namespace harmona {
+
+class QtPlatform : public Platform {
+public:
+    MessageAnswer message(QWidget* owner, const QString& text, const QString& title, MessageButtons buttons,
+                          MessageIcon icon) override;
+    std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    std::optional<QString> openFileDialog(const FileDialogSettings& settings) override;
+    std::optional<QString> saveFileDialog(const FileDialogSettings& settings) override;
+    void beep() override;
+    QString programDirectory() override;
+    QString workingDirectory() override;
+    bool setWorkingDirectory(const QString& folder) override;
+    void setTopMost(QWidget* window, bool topMost) override;
+    void quit() override;
+};
+
+}  // namespace harmona

@@ -1,0 +1,151 @@
+#include "../core/TempDir.h"
+#include "HorseTableFile.h"
+#include "MainWindowFixture.h"
+
+using namespace harmona;
+using namespace harmona::testing_support;
+
+namespace {
+
+const std::string emptyLine = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+
+std::string emptyLines(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += emptyLine;
+    return s;
+}
+
+void expectHorseDialog(const FileDialogSettings& s, const QString& programDir)
+{
+    EXPECT_EQ(s.title, QStringLiteral("★Karvona★ - ハルモナ"));
+    ASSERT_EQ(s.types.size(), 3);
+    EXPECT_EQ(s.types[0].description, QStringLiteral("csv形式 (.csv)"));
+    EXPECT_EQ(s.types[0].pattern, QStringLiteral("*.csv"));
+    EXPECT_EQ(s.types[1].description, QStringLiteral("テキスト形式 (.txt)"));
+    EXPECT_EQ(s.types[1].pattern, QStringLiteral("*.txt"));
+    EXPECT_EQ(s.types[2].description, QStringLiteral("すべての形式 (*.*)"));
+    EXPECT_EQ(s.types[2].pattern, QStringLiteral("*.*"));
+    EXPECT_EQ(s.initialFolder, programDir);
+    EXPECT_NE(s.owner, nullptr);
+}
+
+class HorseFileWindowTest : public MainWindowTest {
+protected:
+    QString path(const char* name) const { return QString::fromStdString(dir.file(name)); }
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(HorseFileWindowTest, SavesTheWholeTableAndConfirms)
+{
+    window->VScroll2->setValue(2);
+    type(window->Text16, QStringLiteral("ハルモナ"));
+    type(window->Text18, QStringLiteral("牝４"));
+    TempDir::write(dir.file("horses.csv"), "old");
+
+    platform.answerSave(path("horses.csv"));
+    click(window->Command1);
+
+    ASSERT_EQ(platform.saveDialogs.size(), 1u);
+    expectHorseDialog(platform.saveDialogs[0], platform.programDir);
+    EXPECT_EQ(platform.saveDialogs[0].defaultSuffix, QStringLiteral("csv"));
+    EXPECT_EQ(platform.cwd, QString::fromStdString(dir.path()));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, QStringLiteral("セーブしました"));
+    EXPECT_EQ(platform.messages[0].title, QStringLiteral("確認！"));
+    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::None);
+    const std::string line2 = "\"\x83\x6e\x83\x8b\x83\x82\x83\x69\",\"\",\"\x96\xc4\x82\x53\",\"\",\"\",\"53\","
+                              "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    EXPECT_EQ(TempDir::read(dir.file("horses.csv")), emptyLine + line2 + emptyLines(78));
+}
+
+TEST_F(HorseFileWindowTest, CancelledDialogsDoNothing)
+{
+    platform.answerSave(std::nullopt);
+    click(window->Command1);
+    platform.answerOpen(std::nullopt);
+    click(window->Command4);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.events, QStringList({"save", "open"}));
+}
+
+TEST_F(HorseFileWindowTest, AFailedSaveNamesTheFileAndNeverConfirms)
+{
+    const QString target = path("missing-folder/horses.csv");
+    platform.answerSave(target);
+    click(window->Command1);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].text.contains(target));
+    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("フォルダが見つかりません。")));
+    EXPECT_EQ(platform.messages[0].title, AppTitle);
+}
+
+TEST_F(HorseFileWindowTest, OpeningShowsTheRecordAtTheCursorAsStored)
+{
+    HorseTable table;
+    table.record(5).fields = {"ハルモナ", "やまだ", "牝４", "480", "3.5", "60", "佐藤", "絶好",
+                              "◎",       "○",     "▲",   "△",  "",    "備考"};
+    ASSERT_EQ(saveHorseTable(dir.file("horses.csv"), table), std::nullopt);
+    window->VScroll2->setValue(5);
+    window->Check1->show();
+    click(window->Check1);
+
+    platform.answerOpen(path("horses.csv"));
+    click(window->Command4);
+
+    ASSERT_EQ(platform.openDialogs.size(), 1u);
+    expectHorseDialog(platform.openDialogs[0], platform.programDir);
+    EXPECT_TRUE(platform.openDialogs[0].defaultSuffix.isEmpty());
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(window->horseTable(), table);
+    EXPECT_EQ(window->Label7->text(), QStringLiteral(" 5/ 80"));
+    EXPECT_EQ(window->Text16->text(), QStringLiteral("ハルモナ"));
+    EXPECT_EQ(window->Combo3->currentText(), QStringLiteral("60"));  // as stored, not the rule's 53
+    EXPECT_EQ(window->Label15->text(), QStringLiteral("備考"));
+    EXPECT_EQ(window->Label9->text(), QStringLiteral("◎"));
+    EXPECT_TRUE(window->Check1->isChecked());  // loading leaves the tick alone
+    EXPECT_TRUE(window->Command15->isEnabled());
+    EXPECT_EQ(platform.cwd, QString::fromStdString(dir.path()));
+}
+
+TEST_F(HorseFileWindowTest, AnUnfitFileChangesNothingAndKeepsRunning)
+{
+    type(window->Text16, QStringLiteral("ハルモナ"));
+    const HorseTable before = window->horseTable();
+    TempDir::write(dir.file("short.csv"), emptyLines(79));
+    TempDir::write(dir.file("bad-bytes.csv"), emptyLines(79) + "\"\x82\"" + emptyLine.substr(2));
+    TempDir::write(dir.file("empty.csv"), "");
+    for (const char* name : {"short.csv", "bad-bytes.csv", "empty.csv", "missing.csv"}) {
+        platform.messages.clear();
+        platform.answerOpen(path(name));
+        click(window->Command4);
+        ASSERT_EQ(platform.messages.size(), 1u) << name;
+        EXPECT_EQ(platform.messages[0].text, QStringLiteral("指定したファイルは不適合です。"));
+        EXPECT_EQ(platform.messages[0].title, QStringLiteral("★Karvona★ -　ハルモナ"));
+        EXPECT_EQ(platform.messages[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(platform.messages[0].icon, MessageIcon::None);
+        EXPECT_EQ(window->horseTable(), before);
+        EXPECT_EQ(window->Text16->text(), QStringLiteral("ハルモナ"));
+    }
+    EXPECT_FALSE(platform.quitCalled);
+}
+
+TEST_F(HorseFileWindowTest, SaveAndReopenGiveTheSameTable)
+{
+    window->VScroll2->setValue(80);
+    type(window->Text16, QStringLiteral("カンマ,と\"引用\""));
+    type(window->Text17, QStringLiteral("  空白  "));
+    choose(window->List5, QStringLiteral("△"));
+    const HorseTable saved = window->horseTable();
+    platform.answerSave(path("round.csv"));
+    click(window->Command1);
+    click(window->Command7);
+    platform.answerOpen(path("round.csv"));
+    click(window->Command4);
+    EXPECT_EQ(window->horseTable(), saved);
+    EXPECT_EQ(window->Text17->text(), QStringLiteral("  空白  "));
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The main window on the offscreen platform, driven like a user through a scripted platform.
+#include "FakePlatform.h"
+#include "frmUj.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace harmona::testing_support {
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<frmUj>(platform);
+        window->Form_Load();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(platform.scriptUsedUp()) << "the script expected a dialog that never came";
+    }
+
+    const HorseRecord& record(int n) const { return window->horseTable().record(n); }
+    std::string field(int n, HorseField f) const { return record(n)[f]; }
+
+    // Replaces the text of a box the way a user does: select all, then type.
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            typeText(box, text);
+    }
+
+    // Key presses that type the text one character at a time, as an input method commits it
+    // (QTest's own key clicks know ASCII only).
+    static void typeText(QWidget* box, const QString& text)
+    {
+        for (uint codePoint : text.toUcs4()) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(reinterpret_cast<const char32_t*>(&codePoint), 1));
+            QApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier);
+            QApplication::sendEvent(box, &release);
+        }
+    }
+    static void type(QComboBox* combo, const QString& text) { type(combo->lineEdit(), text); }
+
+    // Picks an item of a list the way a user does: a click on it.
+    static void choose(QListWidget* list, const QString& text)
+    {
+        const auto items = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        const QRect r = list->visualItemRect(items.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    FakePlatform platform;
+    std::unique_ptr<frmUj> window;
+};
+
+}  // namespace harmona::testing_support
