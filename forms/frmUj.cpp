@@ -340,17 +340,7 @@ void frmUj::Form_Load()
         move(frameRect.topLeft());
     }
     show();
-    applyIdleState();
-}
-
-void frmUj::applyIdleState()
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Combo4, Text1, Text2, Text3, Label20, Label21, Label3,
-                                                      Command15})
-        w->hide();
-    Command9->setEnabled(false);
-    Command8->setEnabled(false);
-    Check1->hide();
+    applyModeState(TableMode::Idle);
 }
 
 }  // namespace harmona

@@ -3,6 +3,8 @@
 #include "Controls.h"
 #include "HorseTable.h"
 #include "Platform.h"
+#include "RaceSlots.h"
+#include "Registration.h"
 
 #include <QWidget>
 #include <array>
@@ -33,6 +35,13 @@ public:
 
     const HorseTable& horseTable() const { return m_horseTable; }
     int horseCursor() const { return m_horseCursor; }
+
+    enum class TableMode { Idle, RaceCard, Results, ListMaking };
+    TableMode tableMode() const { return m_tableMode; }
+    const RaceSlots& raceSlots() const { return m_raceSlots; }
+    // Bare file names from the typed race names; the results one ends with "結果".
+    const QString& raceCardPath() const { return RaceCardPath; }
+    const QString& resultsPath() const { return ResultsPath; }
 
     // --- top bar
     QGroupBox* Frame4;
@@ -110,7 +119,7 @@ private:
     void fillLists();
     void setTabOrder();
     void connectHandlers();
-    void applyIdleState();
+    void applyModeState(TableMode mode);
 
     // Editor fields by their number in a horse record.
     QString editorText(HorseField f) const;
@@ -130,6 +139,25 @@ private:
     void Command4_Click();
     void Command2_Click();
 
+    // Table modes, runner counts, registration and the table file.
+    void Command3_Click();
+    void Command13_Click();
+    void Command14_Click();
+    std::optional<QString> askRaceName();
+    void Command6_Click();
+    void Command5_Click();
+    void Command12_Click();
+    void showSlots(int count);
+    void showFifthMarkWithTheOthers();
+    void Command11_Click();
+    void Text22_Change(int index, const QString& text);
+    void Command8_Click();
+    void Command15_Click();
+    void applyRegistration(const RegistrationOutcome& outcome);
+    EditorValues editorValues() const;
+    void Command9_Click();
+    void closeRunnerListWindow();
+
     FileDialogSettings horseFileDialog() const;
     void endProgram();
 
@@ -143,6 +171,11 @@ private:
     // True while moving to another record unticks "All --": the marks of the record now shown stay.
     bool m_untickingAfterMove = false;
     bool m_ending = false;
+
+    TableMode m_tableMode = TableMode::Idle;
+    QString RaceCardPath;
+    QString ResultsPath;
+    RaceSlots m_raceSlots;
 };
 
 }  // namespace harmona

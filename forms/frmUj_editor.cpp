@@ -116,6 +116,20 @@ void frmUj::connectHandlers()
     connect(Command1, &QPushButton::clicked, this, &frmUj::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, &frmUj::Command4_Click);
     connect(Command2, &QPushButton::clicked, this, &frmUj::Command2_Click);
+
+    connect(Command3, &QPushButton::clicked, this, &frmUj::Command3_Click);
+    connect(Command13, &QPushButton::clicked, this, &frmUj::Command13_Click);
+    connect(Command14, &QPushButton::clicked, this, &frmUj::Command14_Click);
+    connect(Command6, &QPushButton::clicked, this, &frmUj::Command6_Click);
+    connect(Command5, &QPushButton::clicked, this, &frmUj::Command5_Click);
+    connect(Command12, &QPushButton::clicked, this, &frmUj::Command12_Click);
+    connect(Command11, &QPushButton::clicked, this, &frmUj::Command11_Click);
+    connect(Command8, &QPushButton::clicked, this, &frmUj::Command8_Click);
+    connect(Command15, &QPushButton::clicked, this, &frmUj::Command15_Click);
+    connect(Command9, &QPushButton::clicked, this, &frmUj::Command9_Click);
+    for (int i = 0; i < RaceSlots::Count; ++i)
+        connect(Text22[static_cast<size_t>(i)], &QLineEdit::textChanged, this,
+                [this, i](const QString& t) { Text22_Change(i, t); });
 }
 
 void frmUj::storeField(HorseField f, const QString& text)

@@ -1,61 +1,19 @@
 #pragma once
-// A scripted desktop for window tests: dialogs answer from queues the test fills, and everything
-// shown is recorded. A dialog the script did not expect fails the test.
-#include "Platform.h"
+// The scripted platform, with every unexpected dialog failing the test.
+#include "ScriptedPlatform.h"
 
-#include <QStringList>
-#include <deque>
-#include <optional>
-#include <vector>
+#include <gtest/gtest.h>
 
 namespace harmona::testing_support {
 
-struct ShownMessage {
-    QString text;
-    QString title;
-    MessageButtons buttons;
-    MessageIcon icon;
-};
-
-class FakePlatform : public Platform {
+class FakePlatform : public ScriptedPlatform {
 public:
-    // The script.
-    void answerMessage(MessageAnswer a) { m_messageAnswers.push_back(a); }
-    void answerInput(std::optional<QString> text) { m_inputAnswers.emplace_back(text.has_value(), text.value_or(QString())); }
-    void answerOpen(std::optional<QString> path) { m_openAnswers.emplace_back(path.has_value(), path.value_or(QString())); }
-    void answerSave(std::optional<QString> path) { m_saveAnswers.emplace_back(path.has_value(), path.value_or(QString())); }
-    bool scriptUsedUp() const;
-
-    // What happened, in order: "beep", "message:<text>", "input:<prompt>", "open", "save", "quit",
-    // "cwd:<folder>", "topmost:<0|1>".
-    QStringList events;
-    std::vector<ShownMessage> messages;
-    std::vector<FileDialogSettings> openDialogs;
-    std::vector<FileDialogSettings> saveDialogs;
-    std::vector<QString> inputTitles;
-    int beeps = 0;
-    bool quitCalled = false;
-    QString programDir = QStringLiteral("/nonexistent/program");
-    QString cwd = QStringLiteral("/nonexistent/start");
-
-    MessageAnswer message(QWidget* owner, const QString& text, const QString& title, MessageButtons buttons,
-                          MessageIcon icon) override;
-    std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
-                                    const QString& defaultText) override;
-    std::optional<QString> openFileDialog(const FileDialogSettings& settings) override;
-    std::optional<QString> saveFileDialog(const FileDialogSettings& settings) override;
-    void beep() override;
-    QString programDirectory() override { return programDir; }
-    QString workingDirectory() override { return cwd; }
-    bool setWorkingDirectory(const QString& folder) override;
-    void setTopMost(QWidget* window, bool topMost) override;
-    void quit() override;
-
-private:
-    std::deque<MessageAnswer> m_messageAnswers;
-    std::deque<std::pair<bool, QString>> m_inputAnswers;
-    std::deque<std::pair<bool, QString>> m_openAnswers;
-    std::deque<std::pair<bool, QString>> m_saveAnswers;
+    FakePlatform()
+    {
+        onUnexpected = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
+    }
 };
+
+using harmona::ShownMessage;
 
 }  // namespace harmona::testing_support

@@ -1,9 +1,8 @@
-#include "FakePlatform.h"
+#include "ScriptedPlatform.h"
 
 #include <QWidget>
-#include <gtest/gtest.h>
 
-namespace harmona::testing_support {
+namespace harmona {
 
 namespace {
 // Queued answers are kept as a flag and a text, which GCC follows more easily than optional<QString>.
@@ -17,12 +16,18 @@ std::optional<QString> takeFront(std::deque<std::pair<bool, QString>>& queue)
 }
 }  // namespace
 
-bool FakePlatform::scriptUsedUp() const
+void ScriptedPlatform::unexpected(const QString& what)
+{
+    if (onUnexpected)
+        onUnexpected(what);
+}
+
+bool ScriptedPlatform::scriptUsedUp() const
 {
     return m_messageAnswers.empty() && m_inputAnswers.empty() && m_openAnswers.empty() && m_saveAnswers.empty();
 }
 
-MessageAnswer FakePlatform::message(QWidget*, const QString& text, const QString& title, MessageButtons buttons,
+MessageAnswer ScriptedPlatform::message(QWidget*, const QString& text, const QString& title, MessageButtons buttons,
                                     MessageIcon icon)
 {
     events << QStringLiteral("message:") + text;
@@ -30,7 +35,7 @@ MessageAnswer FakePlatform::message(QWidget*, const QString& text, const QString
     if (buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     if (m_messageAnswers.empty()) {
-        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        unexpected(QStringLiteral("unexpected question: ") + text);
         return MessageAnswer::No;
     }
     const MessageAnswer a = m_messageAnswers.front();
@@ -38,62 +43,62 @@ MessageAnswer FakePlatform::message(QWidget*, const QString& text, const QString
     return a;
 }
 
-std::optional<QString> FakePlatform::inputBox(QWidget*, const QString& prompt, const QString& title, const QString&)
+std::optional<QString> ScriptedPlatform::inputBox(QWidget*, const QString& prompt, const QString& title, const QString&)
 {
     events << QStringLiteral("input:") + prompt;
     inputTitles.push_back(title);
     if (m_inputAnswers.empty()) {
-        ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
+        unexpected(QStringLiteral("unexpected input box: ") + prompt);
         return std::nullopt;
     }
     return takeFront(m_inputAnswers);
 }
 
-std::optional<QString> FakePlatform::openFileDialog(const FileDialogSettings& settings)
+std::optional<QString> ScriptedPlatform::openFileDialog(const FileDialogSettings& settings)
 {
     events << QStringLiteral("open");
     openDialogs.push_back(settings);
     if (m_openAnswers.empty()) {
-        ADD_FAILURE() << "unexpected open dialog";
+        unexpected(QStringLiteral("unexpected open dialog"));
         return std::nullopt;
     }
     return takeFront(m_openAnswers);
 }
 
-std::optional<QString> FakePlatform::saveFileDialog(const FileDialogSettings& settings)
+std::optional<QString> ScriptedPlatform::saveFileDialog(const FileDialogSettings& settings)
 {
     events << QStringLiteral("save");
     saveDialogs.push_back(settings);
     if (m_saveAnswers.empty()) {
-        ADD_FAILURE() << "unexpected save dialog";
+        unexpected(QStringLiteral("unexpected save dialog"));
         return std::nullopt;
     }
     return takeFront(m_saveAnswers);
 }
 
-void FakePlatform::beep()
+void ScriptedPlatform::beep()
 {
     events << QStringLiteral("beep");
     ++beeps;
 }
 
-bool FakePlatform::setWorkingDirectory(const QString& folder)
+bool ScriptedPlatform::setWorkingDirectory(const QString& folder)
 {
     events << QStringLiteral("cwd:") + folder;
     cwd = folder;
     return true;
 }
 
-void FakePlatform::setTopMost(QWidget* window, bool topMost)
+void ScriptedPlatform::setTopMost(QWidget* window, bool topMost)
 {
     events << QStringLiteral("topmost:") + (topMost ? QStringLiteral("1") : QStringLiteral("0"));
     window->show();
 }
 
-void FakePlatform::quit()
+void ScriptedPlatform::quit()
 {
     events << QStringLiteral("quit");
     quitCalled = true;
 }
 
-}  // namespace harmona::testing_support
+}  // namespace harmona

@@ -1,0 +1,61 @@
+#include "TableFile.h"
+
+#include "Cp932.h"
+
+namespace harmona {
+namespace {
+
+std::string rowsOf(const RaceSlots& slots)
+{
+    std::string rows;
+    for (int n = 1; n <= RaceSlots::Count; ++n)
+        rows += slots.row(n);
+    return rows;
+}
+
+}  // namespace
+
+std::string assembleRaceCard(const std::string& caption, const RaceSlots& slots)
+{
+    return "<TABLE  border=2>\r\n"
+           "<TR><TH colspan=10>" + caption + "</TR>\r\n"
+           "<TR>\r\n"
+           "<TH>馬番<TH>馬名<TH>予想<TH>性齢<TH>馬体重\r\n"
+           "<TH>斤量<TH>騎手<TH>単勝<TH>状態<TH>馬主名</TR>\r\n" +
+           rowsOf(slots) + "</TABLE>\r\n";
+}
+
+std::string assembleResults(const std::string& caption, const std::string& finalThreeF, const RaceSlots& slots)
+{
+    return "<TABLE  border=2>\r\n"
+           "<TR><TH colspan=10>" + caption + "<TABLE border=0 align=right>\r\n"
+           "<TR><TD>3F " + finalThreeF + "</TR>\r\n"
+           "</TABLE>\r\n"
+           "<TR>\r\n"
+           "<TH>着順<TH>馬名<TH>性齢<TH>馬体重\r\n"
+           "<TH>騎手<TH>斤量<TH>単勝<TH>着差<TH>馬主名<TH>ポイント</TR>\r\n" +
+           rowsOf(slots) + "</TABLE>\r\n";
+}
+
+bool isBareFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::optional<std::string> writeTableFile(const std::string& folder, const std::string& name,
+                                          const std::string& content, FileOps& ops)
+{
+    if (!isBareFileName(name))
+        return "レース名「" + name + "」はファイル名に使えません。\n「/」を含まない名前で表を作り直して下さい。";
+    const auto bytes = toCp932(content);
+    if (!bytes)
+        return "「" + firstCharacterOutsideCp932(content) +
+               "」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。";
+    const std::string path = folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+    if (auto error = writeFileAtomically(path, *bytes, ops))
+        return "「" + error->path + "」を保存できませんでした。\n" + error->reason;
+    return std::nullopt;
+}
+
+}  // namespace harmona

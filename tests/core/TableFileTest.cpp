@@ -1,0 +1,72 @@
+#include "FailingFileOps.h"
+#include "Registration.h"
+#include "TableFile.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace harmona;
+using namespace harmona::testing_support;
+
+TEST(TableFile, RaceCardWithoutRunners)
+{
+    EXPECT_EQ(assembleRaceCard("レースA", RaceSlots{}),
+              "<TABLE  border=2>\r\n"
+              "<TR><TH colspan=10>レースA</TR>\r\n"
+              "<TR>\r\n"
+              "<TH>馬番<TH>馬名<TH>予想<TH>性齢<TH>馬体重\r\n"
+              "<TH>斤量<TH>騎手<TH>単勝<TH>状態<TH>馬主名</TR>\r\n"
+              "</TABLE>\r\n");
+}
+
+TEST(TableFile, ResultsRowsInSlotOrderWithoutGaps)
+{
+    RaceSlots slots;
+    slots.setName(3, "C");
+    slots.setRow(3, "<TR>\r\nthree</TR>\r\n");
+    slots.setName(17, "Q");  // hidden by the twelve-runner layout, written all the same
+    slots.setRow(17, "<TR>\r\nseventeen</TR>\r\n");
+    slots.setName(1, "A");
+    slots.setRow(1, "<TR>\r\none</TR>\r\n");
+    EXPECT_EQ(assembleResults("レースA結果", "", slots),
+              "<TABLE  border=2>\r\n"
+              "<TR><TH colspan=10>レースA結果<TABLE border=0 align=right>\r\n"
+              "<TR><TD>3F </TR>\r\n"
+              "</TABLE>\r\n"
+              "<TR>\r\n"
+              "<TH>着順<TH>馬名<TH>性齢<TH>馬体重\r\n"
+              "<TH>騎手<TH>斤量<TH>単勝<TH>着差<TH>馬主名<TH>ポイント</TR>\r\n"
+              "<TR>\r\none</TR>\r\n<TR>\r\nthree</TR>\r\n<TR>\r\nseventeen</TR>\r\n"
+              "</TABLE>\r\n");
+}
+
+TEST(TableFile, BareFileNames)
+{
+    for (const char* good : {"レースA", "レースA結果", "a b", ".hidden", "..."})
+        EXPECT_TRUE(isBareFileName(good)) << good;
+    for (const char* bad : {"", ".", "..", "a/b", "/etc/passwd", "../up"})
+        EXPECT_FALSE(isBareFileName(bad)) << bad;
+}
+
+TEST(TableFile, WritesShiftJisIntoTheFolderOrRefuses)
+{
+    TempDir dir;
+    EXPECT_EQ(writeTableFile(dir.path(), "レース", "<TH>馬番\r\n"), std::nullopt);
+    EXPECT_EQ(TempDir::read(dir.file("レース")), "<TH>\x94\x6e\x94\xd4\r\n");
+
+    const auto slash = writeTableFile(dir.path(), "../escape", "x");
+    ASSERT_TRUE(slash.has_value());
+    EXPECT_NE(slash->find("ファイル名に使えません"), std::string::npos);
+
+    const auto unencodable = writeTableFile(dir.path(), "レース", "😀");
+    ASSERT_TRUE(unencodable.has_value());
+    EXPECT_NE(unencodable->find("😀"), std::string::npos);
+    EXPECT_EQ(TempDir::read(dir.file("レース")), "<TH>\x94\x6e\x94\xd4\r\n");
+
+    FailingFileOps ops(FailingFileOps::Step::Rename);
+    const auto failed = writeTableFile(dir.path(), "レース", "new", ops);
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_NE(failed->find(dir.file("レース")), std::string::npos);
+    EXPECT_EQ(TempDir::read(dir.file("レース")), "<TH>\x94\x6e\x94\xd4\r\n");
+    EXPECT_EQ(dir.entryCount(), 1u);
+}
