@@ -1,9 +1,11 @@
 # make run:  installs what is missing, builds and starts the program.
 # make test: installs what is missing, builds and runs every test.
+# make demo: a race day driven on the real main window without a screen.
 BUILD_DIR ?= build
 NINJA_JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build clean
+.PHONY: run test demo deps build clean
+DEMO_DIR ?= demo-output
 
 deps:
 	@scripts/install-deps
@@ -17,10 +19,15 @@ test: build
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-		echo "make run: no display here (DISPLAY and WAYLAND_DISPLAY are unset); start it from a desktop session." >&2; \
-		exit 1; \
+		echo "make run: no display here, so the demonstration runs instead (make demo)."; \
+		$(BUILD_DIR)/harmona_demo examples/horses.csv $(DEMO_DIR); \
+	else \
+		$(BUILD_DIR)/harmona; \
 	fi
-	@$(BUILD_DIR)/harmona
+
+# A race day on the real main window without a screen: both table files and pictures of the window.
+demo: build
+	@$(BUILD_DIR)/harmona_demo examples/horses.csv $(DEMO_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

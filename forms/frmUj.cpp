@@ -306,12 +306,17 @@ void frmUj::fillLists()
     for (QListWidget* list : markLists()) {
         list->addItems(marks);
         list->setCurrentRow(-1);
-        for (int i = 0; i < list->count(); ++i)
+        // All five marks stay in sight in the short list: rows of 12 pixels, no scrolling.
+        for (int i = 0; i < list->count(); ++i) {
             list->item(i)->setTextAlignment(Qt::AlignCenter);
+            list->item(i)->setSizeHint(QSize(twips(375) - 4, 12));
+        }
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setUniformItemSizes(true);
         list->setSpacing(0);
+        list->setFrameShape(QFrame::Box);
+        list->setLineWidth(1);
         list->setStyleSheet(QStringLiteral("QListWidget { background-color: white; } "
                                            "QListWidget::item { padding: 0px; margin: 0px; }"));
     }

@@ -1,0 +1,113 @@
+// A race day on the real main window, without a screen: opens a horse table, builds a race card
+// and a results table, writes both table files and pictures of the window, and prints their paths.
+#include "ScriptedPlatform.h"
+#include "Startup.h"
+#include "frmUj.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+
+#include <cstdio>
+
+using namespace harmona;
+
+namespace {
+
+struct Finisher {
+    int record;
+    const char* points;
+    const char* margin;  // empty for the winner
+};
+
+int fail(const QString& why)
+{
+    std::fprintf(stderr, "demo: %s\n", why.toUtf8().constData());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setUpApplication(app);
+    if (argc != 3)
+        return fail(QStringLiteral("usage: harmona_demo HORSE_TABLE.csv OUTPUT_FOLDER"));
+    const QString horseTable = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QString out = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+    if (!QDir().mkpath(out))
+        return fail(QStringLiteral("cannot make the folder ") + out);
+
+    ScriptedPlatform platform;
+    QStringList problems;
+    platform.onUnexpected = [&](const QString& what) { problems << what; };
+    platform.programDir = out;
+    platform.cwd = out;
+
+    frmUj window(platform);
+    window.Form_Load();
+
+    // The horse table.
+    platform.answerOpen(horseTable);
+    window.Command4->click();
+
+    // The race card: ten runners, each with its five marks picked from the lists.
+    const QString race = QStringLiteral("みなと特別");
+    platform.answerInput(race);
+    window.Command3->click();
+    const QString markOrder = QStringLiteral("◎○▲△－");
+    QListWidget* lists[] = {window.List2, window.List3, window.List4, window.List5, window.List6};
+    for (int record = 1; record <= 10; ++record) {
+        window.VScroll2->setValue(record);
+        const auto& stored = window.horseTable().record(record);
+        const HorseField marks[] = {HorseField::mark1, HorseField::mark2, HorseField::mark3, HorseField::mark4,
+                                    HorseField::mark5};
+        for (int m = 0; m < 5; ++m) {
+            lists[m]->setCurrentRow(-1);
+            lists[m]->setCurrentRow(static_cast<int>(markOrder.indexOf(fromCore(stored[marks[m]]))));
+        }
+        window.Command8->click();
+    }
+    window.Command9->click();
+    const QString cardPicture = out + QStringLiteral("/race-card-window.png");
+    window.grab().save(cardPicture);
+
+    // The results: clear the slots, then the winner with its times and the finishers in order.
+    platform.answerMessage(MessageAnswer::Yes);
+    window.Command11->click();
+    platform.answerInput(race);
+    window.Command13->click();
+    window.Text1->setText(QStringLiteral("1.34.6"));
+    window.Text2->setText(QStringLiteral("35.2"));
+    const Finisher finishers[] = {{3, "10", ""},      {1, "6", "クビ"},   {2, "4", "１ 1/2"}, {5, "3", "ハナ"},
+                                  {4, "2", "２"},      {7, "1", "３ 1/2"}, {6, "0", "アタマ"}, {8, "0", "５"},
+                                  {10, "0", "大差"}};
+    for (const Finisher& f : finishers) {
+        window.VScroll2->setValue(f.record);
+        window.Text3->setText(QString::fromUtf8(f.points));
+        window.Combo4->setEditText(QString::fromUtf8(f.margin));
+        window.Command15->click();
+    }
+    window.Command9->click();
+    const QString resultsPicture = out + QStringLiteral("/results-window.png");
+    window.grab().save(resultsPicture);
+
+    for (const ShownMessage& m : platform.messages) {
+        if (m.text != QStringLiteral("保存しました") && m.text != QStringLiteral("表組を初期化しますか？"))
+            problems << QStringLiteral("message: ") + m.text;
+    }
+    if (!problems.isEmpty())
+        return fail(problems.join(QStringLiteral("; ")));
+
+    for (const QString& path : {out + QLatin1Char('/') + race, out + QLatin1Char('/') + race + QStringLiteral("結果"),
+                                cardPicture, resultsPicture})
+        std::printf("%s\n", path.toUtf8().constData());
+    return 0;
+}
