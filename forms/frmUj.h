@@ -2,10 +2,12 @@
 // The main window: the record editor over the horse table, the race slots, the table buttons.
 #include "Controls.h"
 #include "HorseTable.h"
+#include "NameSearch.h"
 #include "Platform.h"
 #include "RaceSlots.h"
 #include "Registration.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -18,6 +20,8 @@ class QListWidget;
 class QScrollBar;
 
 namespace harmona {
+
+class frmDr;
 
 // Title of message boxes and input boxes that are given no title of their own.
 inline const QString AppTitle = QStringLiteral("★Karvona★ -　ハルモナ");
@@ -32,6 +36,14 @@ public:
 
     // Makes record n (1 to 80) the record at HorseCursor and shows it in the editor.
     void LoadHorseRecord(int n);
+
+    // Shows record k as the horse search found it: moved to with the scroll bar, then its fields
+    // (all but the note) and the counter shown once more.
+    void showFoundHorse(int k);
+
+    // The runner list window (created at its first opening) and the horse search dialog, if loaded.
+    frmDr* runnerListWindow() const { return m_frmDr; }
+    frmShh* searchDialog() const { return m_frmShh; }
 
     const HorseTable& horseTable() const { return m_horseTable; }
     int horseCursor() const { return m_horseCursor; }
@@ -138,6 +150,7 @@ private:
     void Command1_Click();
     void Command4_Click();
     void Command2_Click();
+    void Command10_Click();
 
     // Table modes, runner counts, registration and the table file.
     void Command3_Click();
@@ -176,6 +189,9 @@ private:
     QString RaceCardPath;
     QString ResultsPath;
     RaceSlots m_raceSlots;
+
+    frmDr* m_frmDr = nullptr;
+    QPointer<frmShh> m_frmShh;
 };
 
 }  // namespace harmona

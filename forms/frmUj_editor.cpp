@@ -2,6 +2,7 @@
 // reactions, navigation, the horse table file and leaving the program.
 #include "EditorRules.h"
 #include "HorseTableFile.h"
+#include "NameSearch.h"
 #include "frmUj.h"
 
 #include <QCheckBox>
@@ -116,6 +117,7 @@ void frmUj::connectHandlers()
     connect(Command1, &QPushButton::clicked, this, &frmUj::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, &frmUj::Command4_Click);
     connect(Command2, &QPushButton::clicked, this, &frmUj::Command2_Click);
+    connect(Command10, &QPushButton::clicked, this, &frmUj::Command10_Click);
 
     connect(Command3, &QPushButton::clicked, this, &frmUj::Command3_Click);
     connect(Command13, &QPushButton::clicked, this, &frmUj::Command13_Click);
@@ -181,6 +183,28 @@ void frmUj::LoadHorseRecord(int n)
             setEditorText(f, fromCore(record[f]));
     }
     Label7->setText(fromCore(formatCounter(n, HorseTable::RecordCount)));
+}
+
+void frmUj::showFoundHorse(int k)
+{
+    m_horseCursor = k;
+    VScroll2->setValue(k);
+    {
+        Guard loading(m_loadingRecord);
+        const HorseRecord& record = m_horseTable.record(k);
+        for (HorseField f : allFields) {
+            if (f != HorseField::note)
+                setEditorText(f, fromCore(record[f]));
+        }
+    }
+    Label7->setText(fromCore(formatCounter(k, HorseTable::RecordCount)));
+}
+
+void frmUj::Command10_Click()
+{
+    if (!m_frmShh)
+        m_frmShh = new frmShh(m_platform, *this);
+    m_frmShh->showDialog();
 }
 
 void frmUj::VScroll2_Change(int value)

@@ -1,5 +1,6 @@
 // The race tables: table modes, runner counts, registration into the race slots and the table file.
 #include "TableFile.h"
+#include "frmDr.h"
 #include "frmUj.h"
 
 #include <QCheckBox>
@@ -130,11 +131,16 @@ void frmUj::Command14_Click()
 {
     Label16->setText(QStringLiteral("出走馬リスト作成(.csv)"));
     Frame2->setTitle(QStringLiteral("リスト作成"));
+    if (!m_frmDr)
+        m_frmDr = new frmDr(m_platform, *this);
+    m_frmDr->openWindow();
     applyModeState(TableMode::ListMaking);
 }
 
 void frmUj::closeRunnerListWindow()
 {
+    if (m_frmDr)
+        m_frmDr->hide();
 }
 
 void frmUj::showSlots(int count)

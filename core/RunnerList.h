@@ -1,0 +1,49 @@
+#pragma once
+// A runner list: three header fields and 30 runners of 13 text columns, read from a file made
+// elsewhere. The program reads, holds and passes on every column; it never writes such a file.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace harmona {
+
+struct RunnerRecord {
+    static constexpr int ColumnCount = 13;
+    // Columns the program uses; the others are carried unchanged.
+    static constexpr int horseName = 1;
+    static constexpr int note = 2;
+    static constexpr int horseWeight = 4;
+    static constexpr int sexAge = 9;
+    static constexpr int jockey = 11;
+
+    std::array<std::string, ColumnCount> columns;
+
+    // c is 1 to 13.
+    std::string& column(int c) { return columns.at(static_cast<size_t>(c) - 1); }
+    const std::string& column(int c) const { return columns.at(static_cast<size_t>(c) - 1); }
+    bool operator==(const RunnerRecord&) const = default;
+};
+
+struct RunnerList {
+    static constexpr int RecordCount = 30;
+    static constexpr int FieldCount = 3 + RecordCount * RunnerRecord::ColumnCount;  // 393
+
+    std::string ownerName, header2, header3;
+    std::array<RunnerRecord, RecordCount> records{};
+
+    // n is 1 to 30.
+    RunnerRecord& record(int n) { return records.at(static_cast<size_t>(n) - 1); }
+    const RunnerRecord& record(int n) const { return records.at(static_cast<size_t>(n) - 1); }
+
+    // The first runner, 1 to 30, whose name equals `name` exactly; 0 when none does.
+    int findHorseName(const std::string& name) const;
+
+    bool operator==(const RunnerList&) const = default;
+};
+
+// The first 393 fields of a file; nullopt when it ends before them or a field is not Shift_JIS.
+std::optional<RunnerList> decodeRunnerList(std::string_view bytes);
+std::optional<RunnerList> loadRunnerList(const std::string& path);
+
+}  // namespace harmona

@@ -1,0 +1,131 @@
+#include "NameSearch.h"
+
+#include "Controls.h"
+#include "InputMode.h"
+#include "frmDr.h"
+#include "frmUj.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <limits>
+
+namespace harmona {
+
+NameSearchDialog::NameSearchDialog(Platform& platform, const Layout& layout)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_platform(platform),
+      m_escapeCancels(layout.escapeCancels), m_centred(layout.centred)
+{
+    setWindowTitle(QStringLiteral("検索 - ハルモナ"));
+    setFixedSize(twips(layout.clientWidth), twips(layout.clientHeight));
+    setModal(false);
+
+    Label1 = new QLabel(layout.labelText, this);
+    place(Label1, layout.labelLeft, layout.labelTop, layout.comboLeft - layout.labelLeft, 240);
+    Combo1 = new QComboBox(this);
+    place(Combo1, layout.comboLeft, layout.comboTop, layout.comboWidth, 300);
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);  // the history grows by successful searches only
+    Combo1->setCompleter(nullptr);
+    Combo1->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    Combo1->setValidator(new ShiftJisValidator([this] { m_platform.beep(); }, this));
+    Combo1->setAccessibleName(layout.labelText);
+    applyInputMode(Combo1, InputMode::Katakana);
+    Command2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    place(Command2, layout.cancelLeft, layout.buttonTop, layout.buttonWidth, 375);
+    Command2->setAutoDefault(false);
+    Command1 = new QPushButton(QStringLiteral("検索"), this);
+    place(Command1, layout.searchLeft, layout.buttonTop, layout.buttonWidth, 375);
+    Command1->setDefault(true);
+    Label1->setBuddy(Combo1);
+
+    connect(Command1, &QPushButton::clicked, this, &NameSearchDialog::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &NameSearchDialog::Command2_Click);
+}
+
+void NameSearchDialog::showDialog()
+{
+    if (isHidden() && m_centred) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(screen->availableGeometry().center());
+            move(r.topLeft());
+        }
+        m_centred = false;  // centred at its first showing; afterwards it stays where the user put it
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void NameSearchDialog::reject()
+{
+    if (m_escapeCancels)
+        Command2->click();
+}
+
+void NameSearchDialog::Command1_Click()
+{
+    const QString name = Combo1->currentText();
+    if (name.isEmpty()) {
+        m_platform.message(this, QStringLiteral("馬名を入力して下さい！"), QStringLiteral("ハルモナ"),
+                           MessageButtons::Ok, MessageIcon::Stop);
+        return;
+    }
+    const int k = find(toCore(name));
+    if (k == 0) {
+        m_platform.message(this, QStringLiteral("該当する馬名がありません！"), QStringLiteral("検索結果"),
+                           MessageButtons::Ok, MessageIcon::Stop);
+        return;
+    }
+    Combo1->addItem(name);
+    Combo1->setEditText(name);
+    showFound(k);
+    hide();
+}
+
+void NameSearchDialog::Command2_Click()
+{
+    hide();
+    deleteLater();  // unloaded: text and history go with it
+}
+
+frmShh::frmShh(Platform& platform, frmUj& mainWindow)
+    : NameSearchDialog(platform, {4080, 1485, QStringLiteral("検索馬名"), 120, 400, 960, 360, 2655, 840, 1215, 960,
+                                  2400, false, false}),
+      m_main(mainWindow)
+{
+}
+
+int frmShh::find(const std::string& name) const
+{
+    return m_main.horseTable().findHorseName(name);
+}
+
+void frmShh::showFound(int k)
+{
+    m_main.showFoundHorse(k);
+}
+
+frmSh::frmSh(Platform& platform, frmDr& runnerListWindow)
+    : NameSearchDialog(platform, {3945, 1200, QStringLiteral("検索する馬名"), 360, 300, 1560, 240, 2175, 720, 975,
+                                  1560, 2760, true, true}),
+      m_runnerList(runnerListWindow)
+{
+}
+
+int frmSh::find(const std::string& name) const
+{
+    return m_runnerList.runnerList().findHorseName(name);
+}
+
+void frmSh::showFound(int k)
+{
+    m_runnerList.showFoundRunner(k);
+}
+
+}  // namespace harmona

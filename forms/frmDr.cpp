@@ -1,0 +1,300 @@
+// The runner list window's controls (twips inside its frame) and handlers.
+#include "frmDr.h"
+
+#include "Cp932.h"
+#include "EditorRules.h"
+#include "Faces.h"
+#include "InputMode.h"
+#include "NameSearch.h"
+#include "frmUj.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollBar>
+
+#include <limits>
+
+namespace harmona {
+
+ShiftJisPlainTextEdit::ShiftJisPlainTextEdit(std::function<void()> onRefused, QWidget* parent)
+    : QPlainTextEdit(parent), m_onRefused(std::move(onRefused))
+{
+}
+
+bool ShiftJisPlainTextEdit::refuses(const QString& text)
+{
+    if (text.isEmpty() || fitsCp932(toCore(text)))
+        return false;
+    if (m_onRefused)
+        m_onRefused();
+    return true;
+}
+
+void ShiftJisPlainTextEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (!refuses(e->text()))
+        QPlainTextEdit::keyPressEvent(e);
+}
+
+void ShiftJisPlainTextEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (!refuses(e->commitString()))
+        QPlainTextEdit::inputMethodEvent(e);
+}
+
+void ShiftJisPlainTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!refuses(source->text()))
+        QPlainTextEdit::insertFromMimeData(source);
+}
+
+namespace {
+
+QLabel* caption(QWidget* parent, const QString& text, int left, int top)
+{
+    auto* l = new QLabel(text, parent);
+    place(l, left, top, 480, 240);
+    return l;
+}
+
+QLineEdit* hiddenBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setMaxLength(std::numeric_limits<int>::max());
+    box->hide();
+    return box;
+}
+
+}  // namespace
+
+frmDr::frmDr(Platform& platform, frmUj& mainWindow)
+    : QDialog(&mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_platform(platform),
+      m_main(mainWindow)
+{
+    setWindowTitle(QStringLiteral("出走馬リスト作成"));
+    setFixedSize(twips(5130), twips(1455));
+    setModal(false);
+
+    Frame1 = new QGroupBox(QStringLiteral("Select"), this);
+    Frame1->setGeometry(0, 0, width(), height());
+
+    Label3 = caption(Frame1, QStringLiteral("馬名"), 120, 290);
+    Text4 = new QLineEdit(Frame1);
+    place(Text4, 600, 240, 1905, 270);
+    Label4 = caption(Frame1, QStringLiteral("馬主"), 120, 600);
+    Text1 = new QLineEdit(Frame1);
+    place(Text1, 600, 600, 1905, 270);
+    Label5 = caption(Frame1, QStringLiteral("性齢"), 120, 960);
+    Text12 = new QLineEdit(Frame1);
+    place(Text12, 600, 960, 735, 270);
+    Text7 = new ShiftJisPlainTextEdit([this] { m_platform.beep(); }, Frame1);
+    place(Text7, 1760, 960, 735, 270);
+    Text7->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
+    Text7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text7->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text7->document()->setDocumentMargin(1);
+    Label12 = new NotifyingLabel(Frame1);
+    place(Label12, 2640, 600, 960, 240);
+    Label12->setAlignment(Qt::AlignCenter);
+    Label12->setStyleSheet(QStringLiteral("QLabel { background-color: black; color: #00FF00; border: 1px solid black; }"));
+    QFont counterFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    counterFont.setPointSize(9);
+    counterFont.setBold(true);
+    Label12->setFont(counterFont);
+    VScroll1 = new QScrollBar(Qt::Vertical, Frame1);
+    place(VScroll1, 3720, 240, 375, 615);
+    VScroll1->setRange(1, RunnerList::RecordCount);
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(1);
+    VScroll1->setValue(1);
+    VScroll1->setFocusPolicy(Qt::StrongFocus);
+    Command3 = new QPushButton(QStringLiteral("追加"), Frame1);
+    place(Command3, 4200, 480, 705, 375);
+    Command19 = new PictureButton(faces::openFolder(), QStringLiteral("開く"), Frame1);
+    Command19->setToolTip(QStringLiteral("開く"));
+    place(Command19, 2760, 960, 615, 255);
+    Command16 = new PictureButton(faces::binoculars(), QStringLiteral("検索"), Frame1);
+    Command16->setToolTip(QStringLiteral("検索"));
+    place(Command16, 3460, 960, 615, 255);
+    for (PictureButton* b : {Command19, Command16})
+        b->setIconSize(QSize(15, 14));
+    Command1 = new QPushButton(QStringLiteral("閉じる"), Frame1);
+    place(Command1, 4200, 960, 705, 255);
+    Command1->setDefault(true);
+    for (QPushButton* b : {Command3, static_cast<QPushButton*>(Command19), static_cast<QPushButton*>(Command16)})
+        b->setAutoDefault(false);  // Enter in a box always closes, wherever the focus was before
+
+    Text5 = hiddenBox(Frame1);
+    Text6 = hiddenBox(Frame1);
+    Text8 = hiddenBox(Frame1);
+    Text9 = hiddenBox(Frame1);
+    Text10 = hiddenBox(Frame1);
+    Text11 = hiddenBox(Frame1);
+    Text13 = hiddenBox(Frame1);
+    Text14 = hiddenBox(Frame1);
+    Text15 = hiddenBox(Frame1);
+    Label1 = new QLabel(Frame1);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->hide();
+    Text2 = hiddenBox(Frame1);
+    Text3 = hiddenBox(Frame1);
+    Label2 = new QLabel(Frame1);
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->hide();
+
+    applyInputMode(Text4, InputMode::Katakana);
+    applyInputMode(Text1, InputMode::Hiragana);
+    applyInputMode(Text12, InputMode::Hiragana);
+    applyInputMode(Text7, InputMode::Off);
+    auto* validator = new ShiftJisValidator([this] { m_platform.beep(); }, this);
+    for (QLineEdit* box : {Text4, Text1, Text12}) {
+        box->setMaxLength(std::numeric_limits<int>::max());
+        box->setValidator(validator);
+    }
+    const std::pair<QWidget*, QString> named[] = {{Text4, QStringLiteral("馬名")}, {Text1, QStringLiteral("馬主")},
+                                                  {Text12, QStringLiteral("性齢")}, {Text7, QStringLiteral("馬体重")},
+                                                  {Label12, QStringLiteral("レコード番号")},
+                                                  {VScroll1, QStringLiteral("出走馬移動")}};
+    for (const auto& [w, name] : named)
+        w->setAccessibleName(name);
+
+    // The three editable columns are bound to the runner shown.
+    connect(Text4, &QLineEdit::textChanged, this, [this](const QString& t) { storeColumn(RunnerRecord::horseName, t); });
+    connect(Text12, &QLineEdit::textChanged, this, [this](const QString& t) { storeColumn(RunnerRecord::sexAge, t); });
+    connect(Text7, &QPlainTextEdit::textChanged, this,
+            [this] { storeColumn(RunnerRecord::horseWeight, Text7->toPlainText()); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, &frmDr::VScroll1_Change);
+    connect(Command19, &QPushButton::clicked, this, &frmDr::Command19_Click);
+    connect(Command16, &QPushButton::clicked, this, &frmDr::Command16_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmDr::Command3_Click);
+    connect(Command1, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void frmDr::reject()
+{
+}
+
+void frmDr::storeColumn(int column, const QString& text)
+{
+    if (m_showingRunner)
+        return;
+    m_runnerList.record(m_runnerCursor).column(column) = toCore(text);
+}
+
+// Puts the 13 columns of the runner at RunnerCursor into their controls and sets the counter.
+void frmDr::showRunner()
+{
+    {
+        const bool wasShowing = m_showingRunner;
+        m_showingRunner = true;
+        const RunnerRecord& r = m_runnerList.record(m_runnerCursor);
+        QLineEdit* boxes[] = {Text4, Text5, Text6, nullptr, Text8, Text9, Text10, Text11, Text12, Text13, Text14, Text15};
+        for (int c = 1; c <= 12; ++c) {
+            if (QLineEdit* box = boxes[c - 1])
+                box->setText(fromCore(r.column(c)));
+            else if (Text7->toPlainText() != fromCore(r.column(c)))
+                Text7->setPlainText(fromCore(r.column(c)));
+        }
+        Label1->setText(fromCore(r.column(13)));
+        m_showingRunner = wasShowing;
+    }
+    Label12->setText(fromCore(formatCounter(m_runnerCursor, RunnerList::RecordCount)));
+}
+
+void frmDr::openWindow()
+{
+    m_platform.setTopMost(this, true);
+    Command3->setEnabled(true);
+    m_runnerCursor = VScroll1->value();
+    Text1->setText(fromCore(m_runnerList.ownerName));
+    Text2->setText(fromCore(m_runnerList.header2));
+    Text3->setText(fromCore(m_runnerList.header3));
+    showRunner();
+}
+
+void frmDr::showFoundRunner(int k)
+{
+    if (isHidden())
+        openWindow();
+    m_runnerCursor = k;
+    VScroll1->setValue(k);
+    showRunner();
+}
+
+void frmDr::VScroll1_Change(int value)
+{
+    m_runnerCursor = value;
+    showRunner();
+}
+
+void frmDr::Command19_Click()
+{
+    FileDialogSettings s;
+    s.owner = &m_main;
+    s.title = QStringLiteral("★Karvona★ - ハルモナ");
+    s.types = {{QStringLiteral("rq形式 (.rq)"), QStringLiteral("*.rq")},
+               {QStringLiteral("テキスト形式 (.txt)"), QStringLiteral("*.txt")},
+               {QStringLiteral("すべての形式 (*.*)"), QStringLiteral("*.*")}};
+    s.initialFolder = m_platform.programDirectory();
+    const auto path = m_platform.openFileDialog(s);
+    if (!path || path->isEmpty()) {
+        Label2->setText(QStringLiteral("キャンセルしました"));
+        return;
+    }
+    Label2->setText(path->trimmed());
+    m_platform.setWorkingDirectory(QFileInfo(*path).absolutePath());
+    // The whole list is read aside first: a file that fails part-way changes nothing.
+    auto loaded = loadRunnerList(toCore(*path));
+    if (!loaded) {
+        m_platform.message(&m_main, QStringLiteral("指定したファイルは不適合です。"), AppTitle, MessageButtons::Ok,
+                           MessageIcon::None);
+        return;
+    }
+    m_runnerList = std::move(*loaded);
+    m_runnerCursor = VScroll1->value();
+    Text1->setText(fromCore(m_runnerList.ownerName));
+    Text2->setText(fromCore(m_runnerList.header2));
+    Text3->setText(fromCore(m_runnerList.header3));
+    showRunner();
+}
+
+void frmDr::Command16_Click()
+{
+    if (!m_frmSh)
+        m_frmSh = new frmSh(m_platform, *this);
+    m_frmSh->showDialog();
+}
+
+void frmDr::Command3_Click()
+{
+    if (Text4->text().isEmpty()) {
+        m_platform.message(this, QStringLiteral("ファイルを読み込んで下さい！"), QStringLiteral("確認！"),
+                           MessageButtons::Ok, MessageIcon::None);
+        return;
+    }
+    const QString title = QStringLiteral("ハルモナ");
+    if (m_main.Text16->text() == Text4->text()) {
+        if (m_platform.message(this, QStringLiteral("登録済みです！上書きしますか？"), title,
+                               MessageButtons::YesNoDefaultNo, MessageIcon::Question) != MessageAnswer::Yes)
+            return;
+    } else if (!m_main.Text16->text().isEmpty()) {
+        if (m_platform.message(this, QStringLiteral("上書きしますか？"), title, MessageButtons::YesNoDefaultNo,
+                               MessageIcon::Question) != MessageAnswer::Yes)
+            return;
+    }
+    // Through the editor's binding, as typing would: a changed sex-age sets the burden weight.
+    const RunnerRecord& runner = m_runnerList.record(m_runnerCursor);
+    m_main.Text16->setText(Text4->text());
+    m_main.Text17->setText(Text1->text());
+    m_main.Text18->setText(Text12->text());
+    m_main.Text19->setText(fromCore(runner.column(RunnerRecord::horseWeight)));
+    m_main.Combo1->setEditText(Text14->text());
+    m_main.Label15->setText(Text5->text());
+}
+
+}  // namespace harmona
