@@ -2,9 +2,11 @@
 # make test: installs what is missing, builds and runs every test.
 # make demo: a race day driven on the real main window without a screen.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-asan
+FUZZ_SECONDS ?= 60
 NINJA_JOBS ?= $(shell nproc)
 
-.PHONY: run test demo deps build clean
+.PHONY: run test demo fuzz deps build sanitize-build clean
 DEMO_DIR ?= demo-output
 
 deps:
@@ -14,8 +16,23 @@ build: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS)
 
-test: build
+# Every test twice, the second time under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# fuzzers for a bounded time.
+test: build sanitize-build
 	@cd $(BUILD_DIR) && ctest --output-on-failure
+	@cd $(SANITIZE_DIR) && ctest --output-on-failure
+	@scripts/fuzz $(SANITIZE_DIR) $(FUZZ_SECONDS)
+
+sanitize-build:
+	@scripts/install-deps --sanitizers
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DHARMONA_SANITIZE=ON -DHARMONA_FUZZ=ON > /dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(NINJA_JOBS)
+
+# Longer fuzzing by hand: make fuzz FUZZ_SECONDS=3600
+fuzz: FUZZ_SECONDS = 600
+fuzz: sanitize-build
+	@scripts/fuzz $(SANITIZE_DIR) $(FUZZ_SECONDS)
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -30,4 +47,4 @@ demo: build
 	@$(BUILD_DIR)/harmona_demo examples/horses.csv $(DEMO_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(DEMO_DIR)

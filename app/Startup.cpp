@@ -27,6 +27,9 @@ void setUpApplication(QApplication& app)
         palette.setColor(group, QPalette::Text, Qt::black);
     }
     palette.setColor(QPalette::Disabled, QPalette::Base, grey);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::Light, QColor(0xE0, 0xE0, 0xE0));
     QApplication::setPalette(palette);
 
     // The windows were drawn for the Windows proportional Gothic; IPAPGothic keeps its metrics.

@@ -29,7 +29,7 @@ struct HorseRecord {
 
     std::string& operator[](HorseField f) { return fields[static_cast<size_t>(f) - 1]; }
     const std::string& operator[](HorseField f) const { return fields[static_cast<size_t>(f) - 1]; }
-    bool operator==(const HorseRecord&) const = default;
+    bool operator==(const HorseRecord& other) const { return fields == other.fields; }
 };
 
 class HorseTable {
@@ -43,10 +43,10 @@ public:
     // The first record, 1 to 80, whose horse name equals `name` exactly; 0 when none does.
     int findHorseName(const std::string& name) const;
 
-    bool operator==(const HorseTable&) const = default;
+    bool operator==(const HorseTable& other) const { return m_records == other.m_records; }
 
 private:
-    std::array<HorseRecord, RecordCount> m_records{};
+    std::array<HorseRecord, RecordCount> m_records;
 };
 
 // Caption of a field as the editor shows it beside its box ("馬名", … "印"; the note has "備考").

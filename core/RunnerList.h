@@ -22,7 +22,7 @@ struct RunnerRecord {
     // c is 1 to 13.
     std::string& column(int c) { return columns.at(static_cast<size_t>(c) - 1); }
     const std::string& column(int c) const { return columns.at(static_cast<size_t>(c) - 1); }
-    bool operator==(const RunnerRecord&) const = default;
+    bool operator==(const RunnerRecord& other) const { return columns == other.columns; }
 };
 
 struct RunnerList {
@@ -30,7 +30,7 @@ struct RunnerList {
     static constexpr int FieldCount = 3 + RecordCount * RunnerRecord::ColumnCount;  // 393
 
     std::string ownerName, header2, header3;
-    std::array<RunnerRecord, RecordCount> records{};
+    std::array<RunnerRecord, RecordCount> records;
 
     // n is 1 to 30.
     RunnerRecord& record(int n) { return records.at(static_cast<size_t>(n) - 1); }
@@ -39,7 +39,11 @@ struct RunnerList {
     // The first runner, 1 to 30, whose name equals `name` exactly; 0 when none does.
     int findHorseName(const std::string& name) const;
 
-    bool operator==(const RunnerList&) const = default;
+    bool operator==(const RunnerList& other) const
+    {
+        return ownerName == other.ownerName && header2 == other.header2 && header3 == other.header3 &&
+               records == other.records;
+    }
 };
 
 // The first 393 fields of a file; nullopt when it ends before them or a field is not Shift_JIS.

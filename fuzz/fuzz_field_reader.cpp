@@ -1,0 +1,40 @@
+// Any bytes: the reader ends, every field it finds is part of the input, and the fields it
+// decodes come back the same after writing them out and reading them again.
+#include "FieldReader.h"
+#include "FieldWriter.h"
+#include "FuzzCheck.h"
+
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    harmona::FieldReader reader(bytes);
+    std::vector<std::string> fields;
+    size_t rawTotal = 0;
+    while (auto field = reader.nextRaw()) {
+        rawTotal += field->size();
+        FUZZ_CHECK(rawTotal <= size);  // doubled quotes only shrink a field
+        FUZZ_CHECK(fields.size() <= size);  // each field uses up at least one byte
+        fields.push_back(*field);
+    }
+
+    harmona::FieldReader decoding(bytes);
+    std::vector<std::string> decoded;
+    while (auto field = decoding.next())
+        decoded.push_back(*field);
+    if (decoded.empty())
+        return 0;  // no fields at all: a written line would read back as one empty field
+    harmona::FieldWriter writer;
+    if (!writer.writeRecord(decoded))
+        return 0;  // a decoded character that has no way back (none is known)
+    harmona::FieldReader again(writer.bytes());
+    for (const auto& expected : decoded) {
+        auto field = again.next();
+        FUZZ_CHECK(field.has_value());
+        FUZZ_CHECK(*field == expected);
+    }
+    FUZZ_CHECK(!again.next().has_value());
+    return 0;
+}

@@ -1,0 +1,16 @@
+// Any bytes as a horse table file: a table that loads saves and loads back the same.
+#include "FuzzCheck.h"
+#include "HorseTableFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const auto table = harmona::decodeHorseTable({reinterpret_cast<const char*>(data), size});
+    if (!table)
+        return 0;
+    const auto encoded = harmona::encodeHorseTable(*table);
+    FUZZ_CHECK(encoded.bytes.has_value());
+    const auto reloaded = harmona::decodeHorseTable(*encoded.bytes);
+    FUZZ_CHECK(reloaded.has_value());
+    FUZZ_CHECK(*reloaded == *table);
+    return 0;
+}
