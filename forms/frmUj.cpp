@@ -110,7 +110,8 @@ const QStringList marks = {QStringLiteral("◎"), QStringLiteral("○"), QString
 
 }  // namespace
 
-frmUj::frmUj(Platform& platform, QWidget* parent) : QWidget(parent), m_platform(platform)
+frmUj::frmUj(Platform& platform, FileOps& fileOps, QWidget* parent)
+    : QWidget(parent), m_platform(platform), m_fileOps(fileOps)
 {
     setWindowTitle(QStringLiteral("★Karvona★　- ハルモナ"));
     setWindowIcon(faces::programIcon());

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the record editor over the horse table, the race slots, the table buttons.
 #include "Controls.h"
+#include "FileIO.h"
 #include "HorseTable.h"
 #include "NameSearch.h"
 #include "Platform.h"
@@ -29,7 +30,8 @@ inline const QString AppTitle = QStringLiteral("★Karvona★ -　ハルモナ")
 class frmUj : public QWidget {
     Q_OBJECT
 public:
-    explicit frmUj(Platform& platform, QWidget* parent = nullptr);
+    // Files are written through `fileOps`, which tests replace to make writes fail.
+    explicit frmUj(Platform& platform, FileOps& fileOps = systemFileOps(), QWidget* parent = nullptr);
 
     // Shows the window centred and takes the start state.
     void Form_Load();
@@ -175,6 +177,7 @@ private:
     void endProgram();
 
     Platform& m_platform;
+    FileOps& m_fileOps;
     HorseTable m_horseTable;
     int m_horseCursor = 1;
 

@@ -246,7 +246,7 @@ void frmUj::Command1_Click()
     if (!path || path->isEmpty())
         return;
     m_platform.setWorkingDirectory(QFileInfo(*path).absolutePath());
-    if (const auto failure = saveHorseTable(toCore(*path), m_horseTable)) {
+    if (const auto failure = saveHorseTable(toCore(*path), m_horseTable, m_fileOps)) {
         m_platform.message(this, fromCore(*failure), AppTitle, MessageButtons::Ok, MessageIcon::Stop);
         return;
     }

@@ -260,7 +260,7 @@ void frmUj::Command9_Click()
     const std::string content = results ? assembleResults(caption, toCore(Text2->text()), m_raceSlots)
                                         : assembleRaceCard(caption, m_raceSlots);
     const QString name = results ? ResultsPath : RaceCardPath;
-    if (const auto failure = writeTableFile(toCore(m_platform.workingDirectory()), toCore(name), content)) {
+    if (const auto failure = writeTableFile(toCore(m_platform.workingDirectory()), toCore(name), content, m_fileOps)) {
         m_platform.message(this, fromCore(*failure), AppTitle, MessageButtons::Ok, MessageIcon::Stop);
         return;
     }

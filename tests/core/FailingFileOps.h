@@ -38,6 +38,14 @@ public:
         return m_step == Step::Rename ? fail(-1) : FileOps::rename(from, to);
     }
 
+    // Fails another step from now on, counting writes afresh.
+    void failAt(Step step, int nthWrite = 1)
+    {
+        m_step = step;
+        m_nth = nthWrite;
+        writes = 0;
+    }
+
     int writes = 0;
 
 private:

@@ -1,0 +1,106 @@
+// Random horse tables save and load back equal: fields with commas, quotes, line ends of every
+// kind, outer blanks, empty fields, every mark, and any character Shift_JIS can hold.
+#include "Cp932.h"
+#include "HorseTableFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace harmona;
+
+namespace {
+
+// Every character code page 932 holds, as UTF-8: printable ASCII, half-width katakana and every
+// double-byte code that decodes.
+const std::vector<std::string>& everyCharacter()
+{
+    static const std::vector<std::string> pool = [] {
+        std::vector<std::string> chars;
+        for (int b = 0x20; b <= 0x7E; ++b)
+            chars.emplace_back(1, static_cast<char>(b));
+        for (int b = 0xA1; b <= 0xDF; ++b)
+            chars.push_back(*fromCp932(std::string(1, static_cast<char>(b))));
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (lead > 0x9F && lead < 0xE0)
+                continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+                if (auto text = fromCp932(bytes))
+                    chars.push_back(*text);
+            }
+        }
+        return chars;
+    }();
+    return pool;
+}
+
+std::string randomField(std::mt19937& rng)
+{
+    static const std::vector<std::string> awkward = {",", "\"", "\"\"", "\r", "\n", "\r\n", " ", "  ", "\t",
+                                                     "◎", "○", "▲", "△", "－", "～", "１", "ｱ", "A"};
+    const auto& pool = everyCharacter();
+    std::uniform_int_distribution<int> length(0, 10);
+    std::uniform_int_distribution<int> kind(0, 2);
+    std::uniform_int_distribution<size_t> pickAwkward(0, awkward.size() - 1);
+    std::uniform_int_distribution<size_t> pickAny(0, pool.size() - 1);
+    std::string field;
+    const int n = length(rng) == 0 ? 0 : length(rng);
+    for (int i = 0; i < n; ++i)
+        field += kind(rng) == 0 ? pool[pickAny(rng)] : awkward[pickAwkward(rng)];
+    return field;
+}
+
+unsigned seedFromEnvironment()
+{
+    if (const char* s = std::getenv("HARMONA_SEED"))
+        return static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+    return 20261212u;
+}
+
+}  // namespace
+
+TEST(RoundTripProperty, RandomTablesSaveAndLoadBackEqual)
+{
+    const unsigned seed = seedFromEnvironment();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (HARMONA_SEED=" + std::to_string(seed) + " repeats this run)");
+    std::mt19937 rng(seed);
+    std::bernoulli_distribution filled(0.5);
+    for (int round = 0; round < 300; ++round) {
+        HorseTable table;
+        for (int n = 1; n <= HorseTable::RecordCount; ++n) {
+            if (!filled(rng))
+                continue;
+            for (auto& field : table.record(n).fields)
+                field = randomField(rng);
+        }
+        const auto encoded = encodeHorseTable(table);
+        ASSERT_TRUE(encoded.bytes.has_value()) << "round " << round;
+        const auto decoded = decodeHorseTable(*encoded.bytes);
+        ASSERT_TRUE(decoded.has_value()) << "round " << round;
+        for (int n = 1; n <= HorseTable::RecordCount; ++n)
+            ASSERT_EQ(decoded->record(n).fields, table.record(n).fields) << "round " << round << ", record " << n;
+    }
+}
+
+TEST(RoundTripProperty, EveryShiftJisCharacterSurvives)
+{
+    // Each character once, twenty to a field, in one table.
+    const auto& pool = everyCharacter();
+    ASSERT_GT(pool.size(), 7000u);
+    HorseTable table;
+    size_t next = 0;
+    for (int n = 1; n <= HorseTable::RecordCount && next < pool.size(); ++n)
+        for (auto& field : table.record(n).fields)
+            for (int i = 0; i < 20 && next < pool.size(); ++i)
+                field += pool[next++];
+    ASSERT_EQ(next, pool.size());
+    const auto decoded = decodeHorseTable(*encodeHorseTable(table).bytes);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, table);
+}
