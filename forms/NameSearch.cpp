@@ -37,7 +37,6 @@ NameSearchDialog::NameSearchDialog(Platform& platform, const Layout& layout)
     applyInputMode(Combo1, InputMode::Katakana);
     Command2 = new QPushButton(QStringLiteral("キャンセル"), this);
     place(Command2, layout.cancelLeft, layout.buttonTop, layout.buttonWidth, 375);
-    Command2->setAutoDefault(false);
     Command1 = new QPushButton(QStringLiteral("検索"), this);
     place(Command1, layout.searchLeft, layout.buttonTop, layout.buttonWidth, 375);
     Command1->setDefault(true);

@@ -126,8 +126,6 @@ frmDr::frmDr(Platform& platform, frmUj& mainWindow)
     Command1 = new QPushButton(QStringLiteral("閉じる"), Frame1);
     place(Command1, 4200, 960, 705, 255);
     Command1->setDefault(true);
-    for (QPushButton* b : {Command3, static_cast<QPushButton*>(Command19), static_cast<QPushButton*>(Command16)})
-        b->setAutoDefault(false);  // Enter in a box always closes, wherever the focus was before
 
     Text5 = hiddenBox(Frame1);
     Text6 = hiddenBox(Frame1);

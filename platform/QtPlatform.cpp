@@ -115,9 +115,15 @@ bool QtPlatform::setWorkingDirectory(const QString& folder)
 
 void QtPlatform::setTopMost(QWidget* window, bool topMost)
 {
-    const QRect place = window->geometry();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);  // hides a shown window
-    window->setGeometry(place);
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != topMost) {
+        // Changing the flag hides a shown window; it comes back at the same place and size. A
+        // window never shown yet keeps the place the system gives it.
+        const bool wasVisible = window->isVisible();
+        const QRect place = window->geometry();
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+        if (wasVisible)
+            window->setGeometry(place);
+    }
     window->show();
     window->raise();
 }

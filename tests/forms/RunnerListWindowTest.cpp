@@ -218,6 +218,9 @@ TEST_F(RunnerListWindowTest, EnterClosesFromOneLineBoxesButNotFromTheWeightBox)
     for (QLineEdit* box : {dr->Text4, dr->Text1, dr->Text12}) {
         click(window->Command14);
         ASSERT_TRUE(dr->isVisible());
+        QApplication::setActiveWindow(dr);
+        dr->Command3->setFocus();  // a button that had the focus before does not keep Enter
+        ASSERT_TRUE(dr->Command3->hasFocus());
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_FALSE(dr->isVisible());
