@@ -102,10 +102,21 @@ RegistrationOutcome RegisterEntry(const EditorValues& v, RaceSlots& slots)
     return registerInto(RegistrationKind::Entry, v, slots);
 }
 
+RegistrationOutcome RegisterWinner(const EditorValues& v, RaceSlots& slots)
+{
+    return registerInto(RegistrationKind::Winner, v, slots);
+}
+
+RegistrationOutcome RegisterFinisher(const EditorValues& v, RaceSlots& slots)
+{
+    return registerInto(RegistrationKind::Finisher, v, slots);
+}
+
+// The time and the final-3F time are needed for the winner only, and are checked before anything else.
 RegistrationOutcome ConfirmFinisher(bool winnerAwaited, const EditorValues& v, RaceSlots& slots)
 {
     if (!winnerAwaited)
-        return registerInto(RegistrationKind::Finisher, v, slots);
+        return RegisterFinisher(v, slots);
     RegistrationOutcome outcome;
     outcome.kind = RegistrationKind::Winner;
     if (v.time.empty())
@@ -113,7 +124,7 @@ RegistrationOutcome ConfirmFinisher(bool winnerAwaited, const EditorValues& v, R
     else if (v.finalThreeF.empty())
         outcome.refusal = "３Ｆタイムを入力して下さい！";
     else
-        outcome = registerInto(RegistrationKind::Winner, v, slots);
+        outcome = RegisterWinner(v, slots);
     return outcome;
 }
 

@@ -38,6 +38,9 @@ struct RegistrationOutcome {
 
 // 登録: registers a race card runner.
 RegistrationOutcome RegisterEntry(const EditorValues& v, RaceSlots& slots);
+// The first finisher of a results table, and every later one.
+RegistrationOutcome RegisterWinner(const EditorValues& v, RaceSlots& slots);
+RegistrationOutcome RegisterFinisher(const EditorValues& v, RaceSlots& slots);
 
 // 確定: the winner when `winnerAwaited` (after the time and final-3F checks), else a later finisher.
 RegistrationOutcome ConfirmFinisher(bool winnerAwaited, const EditorValues& v, RaceSlots& slots);

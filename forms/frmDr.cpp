@@ -206,7 +206,7 @@ void frmDr::showRunner()
 
 void frmDr::openWindow()
 {
-    m_platform.setTopMost(this, true);
+    SetTopMost(m_platform, this, 1);
     Command3->setEnabled(true);
     m_runnerCursor = VScroll1->value();
     Text1->setText(fromCore(m_runnerList.ownerName));

@@ -54,4 +54,13 @@ public:
     virtual void quit() = 0;
 };
 
+// Mode 1 keeps the window above all others, mode 0 releases it; both keep its place and size and
+// show it. Any other mode does nothing. The result is nonzero, as the platform call succeeded.
+inline int SetTopMost(Platform& platform, QWidget* window, int mode)
+{
+    if (mode == 1 || mode == 0)
+        platform.setTopMost(window, mode == 1);
+    return 1;
+}
+
 }  // namespace harmona
