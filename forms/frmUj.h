@@ -158,7 +158,8 @@ private:
     void Command3_Click();
     void Command13_Click();
     void Command14_Click();
-    std::optional<QString> askRaceName();
+    std::optional<QString> askRaceName(TableMode mode, const QString& alreadyMessage);
+    bool endsOnEmptyName(const QString& raceName, const QString& endMessage);
     void Command6_Click();
     void Command5_Click();
     void Command12_Click();

@@ -80,27 +80,39 @@ void frmUj::applyModeState(TableMode mode)
     m_tableMode = mode;
 }
 
-std::optional<QString> frmUj::askRaceName()
+// The steps both table modes take before the race name is known: the refusal when already in the
+// mode, closing the runner list window, the program's folder as working folder, and the input box.
+// nullopt when refused; Cancel gives an empty name.
+std::optional<QString> frmUj::askRaceName(TableMode mode, const QString& alreadyMessage)
 {
+    if (m_tableMode == mode) {
+        m_platform.message(this, alreadyMessage, QStringLiteral("確認！"), MessageButtons::Ok, MessageIcon::None);
+        return std::nullopt;
+    }
+    closeRunnerListWindow();
     m_platform.setWorkingDirectory(m_platform.programDirectory());
-    return m_platform.inputBox(this, QStringLiteral("レース名（ファイル名）を入力してください。"), AppTitle, QString());
+    return m_platform.inputBox(this, QStringLiteral("レース名（ファイル名）を入力してください。"), AppTitle, QString())
+        .value_or(QString());
+}
+
+// An empty race name ends the mode change with a beep and a message; true then.
+bool frmUj::endsOnEmptyName(const QString& raceName, const QString& endMessage)
+{
+    if (!raceName.isEmpty())
+        return false;
+    m_platform.beep();
+    m_platform.message(this, endMessage, AppTitle, MessageButtons::Ok, MessageIcon::None);
+    return true;
 }
 
 void frmUj::Command3_Click()
 {
-    if (m_tableMode == TableMode::RaceCard) {
-        m_platform.message(this, QStringLiteral("既に出走表作成モードです"), QStringLiteral("確認！"),
-                           MessageButtons::Ok, MessageIcon::None);
+    const auto raceName = askRaceName(TableMode::RaceCard, QStringLiteral("既に出走表作成モードです"));
+    if (!raceName)
         return;
-    }
-    closeRunnerListWindow();
-    RaceCardPath = askRaceName().value_or(QString());
-    if (RaceCardPath.isEmpty()) {
-        m_platform.beep();
-        m_platform.message(this, QStringLiteral("出走表作成を終了します"), AppTitle, MessageButtons::Ok,
-                           MessageIcon::None);
+    RaceCardPath = *raceName;
+    if (endsOnEmptyName(*raceName, QStringLiteral("出走表作成を終了します")))
         return;
-    }
     Label16->setText(RaceCardPath);
     Frame2->setTitle(QStringLiteral("出走表作成"));
     applyModeState(TableMode::RaceCard);
@@ -108,20 +120,12 @@ void frmUj::Command3_Click()
 
 void frmUj::Command13_Click()
 {
-    if (m_tableMode == TableMode::Results) {
-        m_platform.message(this, QStringLiteral("既に結果表作成モードです"), QStringLiteral("確認！"),
-                           MessageButtons::Ok, MessageIcon::None);
+    const auto raceName = askRaceName(TableMode::Results, QStringLiteral("既に結果表作成モードです"));
+    if (!raceName)
         return;
-    }
-    closeRunnerListWindow();
-    const QString raceName = askRaceName().value_or(QString());
-    ResultsPath = raceName + QStringLiteral("結果");
-    if (raceName.isEmpty()) {
-        m_platform.beep();
-        m_platform.message(this, QStringLiteral("結果表作成を終了します"), AppTitle, MessageButtons::Ok,
-                           MessageIcon::None);
+    ResultsPath = *raceName + QStringLiteral("結果");
+    if (endsOnEmptyName(*raceName, QStringLiteral("結果表作成を終了します")))
         return;
-    }
     Label16->setText(ResultsPath);
     Frame2->setTitle(QStringLiteral("結果表作成"));
     applyModeState(TableMode::Results);
