@@ -19,6 +19,20 @@ void placeAt(QWidget* w, int left, int top);  // keeps the widget's own size
 inline std::string toCore(const QString& s) { return s.toStdString(); }
 inline QString fromCore(const std::string& s) { return QString::fromStdString(s); }
 
+// A flag set for one block and restored afterwards, even when reactions nest: it tells the change
+// reactions what kind of change they are seeing.
+class ScopedFlag {
+public:
+    explicit ScopedFlag(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~ScopedFlag() { m_flag = m_old; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
 // A label whose caption change is reported, like a text box's. Captions are always plain text.
 class NotifyingLabel : public QLabel {
     Q_OBJECT

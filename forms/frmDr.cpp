@@ -188,8 +188,7 @@ void frmDr::storeColumn(int column, const QString& text)
 void frmDr::showRunner()
 {
     {
-        const bool wasShowing = m_showingRunner;
-        m_showingRunner = true;
+        ScopedFlag showing(m_showingRunner);
         const RunnerRecord& r = m_runnerList.record(m_runnerCursor);
         QLineEdit* boxes[] = {Text4, Text5, Text6, nullptr, Text8, Text9, Text10, Text11, Text12, Text13, Text14, Text15};
         for (int c = 1; c <= 12; ++c) {
@@ -199,7 +198,6 @@ void frmDr::showRunner()
                 Text7->setPlainText(fromCore(r.column(c)));
         }
         Label1->setText(fromCore(r.column(13)));
-        m_showingRunner = wasShowing;
     }
     Label12->setText(fromCore(formatCounter(m_runnerCursor, RunnerList::RecordCount)));
 }

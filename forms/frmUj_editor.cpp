@@ -16,19 +16,6 @@
 namespace harmona {
 namespace {
 
-// A flag that is set for one block and restored afterwards, even when reactions nest.
-class Guard {
-public:
-    explicit Guard(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~Guard() { m_flag = m_old; }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
-
 constexpr HorseField allFields[] = {
     HorseField::horseName, HorseField::ownerName, HorseField::sexAge, HorseField::horseWeight,
     HorseField::winOdds,   HorseField::burdenWeight, HorseField::jockey, HorseField::condition,
@@ -177,7 +164,7 @@ void frmUj::LoadHorseRecord(int n)
 {
     m_horseCursor = n;
     {
-        Guard loading(m_loadingRecord);
+        ScopedFlag loading(m_loadingRecord);
         const HorseRecord& record = m_horseTable.record(n);
         for (HorseField f : allFields)
             setEditorText(f, fromCore(record[f]));
@@ -190,7 +177,7 @@ void frmUj::showFoundHorse(int k)
     m_horseCursor = k;
     VScroll2->setValue(k);
     {
-        Guard loading(m_loadingRecord);
+        ScopedFlag loading(m_loadingRecord);
         const HorseRecord& record = m_horseTable.record(k);
         for (HorseField f : allFields) {
             if (f != HorseField::note)
@@ -210,7 +197,7 @@ void frmUj::Command10_Click()
 void frmUj::VScroll2_Change(int value)
 {
     LoadHorseRecord(value);
-    Guard moving(m_untickingAfterMove);
+    ScopedFlag moving(m_untickingAfterMove);
     Check1->setChecked(false);
 }
 
