@@ -43,6 +43,16 @@ protected:
                 choose(list, QStringLiteral("◎"));
     }
 
+    // A winner with every field, both times and points, confirmed with 確定.
+    void confirmWinner(const QString& name, int record)
+    {
+        fillHorse(name, record);
+        type(window->Text1, QStringLiteral("1.12.3"));
+        type(window->Text2, QStringLiteral("35.1"));
+        type(window->Text3, QStringLiteral("10"));
+        click(window->Command15);
+    }
+
     QString lastMessage() const { return platform.messages.empty() ? QString() : platform.messages.back().text; }
     std::string written(const char* name) const { return TempDir::read(dir.file(name)); }
 
@@ -246,11 +256,7 @@ TEST_F(RaceTablesWindowTest, FullSlotsStillReadyTheNextFinisher)
     for (int i = 0; i < 18; ++i)
         window->Text22[i]->setText(QStringLiteral("馬%1").arg(i + 1));
     enterResults(QStringLiteral("レースA"));
-    fillHorse(QStringLiteral("アルファ"), 1);
-    type(window->Text1, QStringLiteral("1.12.3"));
-    type(window->Text2, QStringLiteral("35.1"));
-    type(window->Text3, QStringLiteral("10"));
-    click(window->Command15);
+    confirmWinner(QStringLiteral("アルファ"), 1);
     EXPECT_EQ(lastMessage(), QStringLiteral("これ以上出走していません！"));
     EXPECT_TRUE(window->Combo4->isEnabled());
     EXPECT_EQ(window->Text3->text(), QStringLiteral("0"));
@@ -261,11 +267,7 @@ TEST_F(RaceTablesWindowTest, FullSlotsStillReadyTheNextFinisher)
 TEST_F(RaceTablesWindowTest, ResetAsksThenEmptiesSlotsAndTimes)
 {
     enterResults(QStringLiteral("レースA"));
-    fillHorse(QStringLiteral("アルファ"), 1);
-    type(window->Text1, QStringLiteral("1.12.3"));
-    type(window->Text2, QStringLiteral("35.1"));
-    type(window->Text3, QStringLiteral("10"));
-    click(window->Command15);
+    confirmWinner(QStringLiteral("アルファ"), 1);
     ASSERT_TRUE(window->Combo4->isEnabled());
 
     platform.answerMessage(MessageAnswer::No);
