@@ -85,8 +85,10 @@ TEST_F(NameSearchTest, HorseSearchFindsTheFirstExactName)
     click(d->Command1);
     EXPECT_EQ(window->horseCursor(), 12);
     click(window->Command10);
-    search(d, QStringLiteral("スエ"));
+    d->Combo1->setEditText(QStringLiteral("スエ"));
+    QTest::keyClick(d->Combo1->lineEdit(), Qt::Key_Return);  // Enter presses 検索
     EXPECT_EQ(window->Label7->text(), QStringLiteral(" 80/ 80"));
+    EXPECT_FALSE(d->isVisible());
     click(window->Command10);
     search(d, QStringLiteral("ハルモナ"));
     EXPECT_EQ(history(d), QStringList({"ハルモナ", "ハルモナ", "スエ", "ハルモナ"}));
