@@ -54,7 +54,8 @@ TEST(RunnerListFile, RefusesShortEmptyAndUndecodableFiles)
     EXPECT_FALSE(decodeRunnerList("").has_value());
     EXPECT_FALSE(decodeRunnerList(runnerFile(29)).has_value());
     std::string bad = runnerFile();
-    bad.replace(bad.find("r5c5"), 4, "\x82\x22\x22\x22");  // a lead byte cut off by a quote
+    bad.replace(bad.find("r5c5"), 4, "r5\xff" "5");  // 0xFF is no Shift_JIS byte
+    ASSERT_EQ(bad.size(), runnerFile().size());
     EXPECT_FALSE(decodeRunnerList(bad).has_value());
     EXPECT_FALSE(loadRunnerList("/nonexistent/list.rq").has_value());
 }
