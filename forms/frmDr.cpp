@@ -173,6 +173,12 @@ frmDr::frmDr(Platform& platform, frmUj& mainWindow)
     connect(Command1, &QPushButton::clicked, this, &QWidget::hide);
 }
 
+// The runner search belongs to no window; it outlives a closed runner list window but not this object.
+frmDr::~frmDr()
+{
+    delete m_frmSh;
+}
+
 void frmDr::reject()
 {
 }

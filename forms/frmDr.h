@@ -38,6 +38,7 @@ class frmDr : public QDialog {
     Q_OBJECT
 public:
     frmDr(Platform& platform, frmUj& mainWindow);
+    ~frmDr() override;
 
     // Shows the window above all others and fills it from the runner at the scroll bar's place.
     void openWindow();

@@ -128,6 +128,12 @@ frmUj::frmUj(Platform& platform, FileOps& fileOps, QWidget* parent)
     LoadHorseRecord(VScroll2->value());
 }
 
+// The horse search belongs to no window, so it goes with the main window at the end of the run.
+frmUj::~frmUj()
+{
+    delete m_frmShh;
+}
+
 void frmUj::createControls()
 {
     // --- top bar: runner-count buttons and the banner

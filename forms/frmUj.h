@@ -32,6 +32,7 @@ class frmUj : public QWidget {
 public:
     // Files are written through `fileOps`, which tests replace to make writes fail.
     explicit frmUj(Platform& platform, FileOps& fileOps = systemFileOps(), QWidget* parent = nullptr);
+    ~frmUj() override;
 
     // Shows the window centred and takes the start state.
     void Form_Load();
