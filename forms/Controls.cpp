@@ -14,6 +14,26 @@ void placeAt(QWidget* w, int left, int top)
     w->move(twips(left), twips(top));
 }
 
+QFont counterFont()
+{
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPointSize(9);
+    f.setBold(true);
+    return f;
+}
+
+FileDialogSettings dataFileDialog(QWidget* owner, const FileType& firstType, const QString& initialFolder)
+{
+    FileDialogSettings s;
+    s.owner = owner;
+    s.title = QStringLiteral("★Karvona★ - ハルモナ");
+    s.types = {firstType,
+               {QStringLiteral("テキスト形式 (.txt)"), QStringLiteral("*.txt")},
+               {QStringLiteral("すべての形式 (*.*)"), QStringLiteral("*.*")}};
+    s.initialFolder = initialFolder;
+    return s;
+}
+
 NotifyingLabel::NotifyingLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);

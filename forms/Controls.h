@@ -1,6 +1,9 @@
 #pragma once
 // Small pieces every window is built from: places in twips, labels that report a changed caption,
 // picture buttons, boxes that refuse what Shift_JIS cannot hold, and the QString/UTF-8 crossing.
+#include "Platform.h"
+
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QValidator>
@@ -18,6 +21,13 @@ void placeAt(QWidget* w, int left, int top);  // keeps the widget's own size
 // The one crossing between the windows' QString and the core's UTF-8 std::string.
 inline std::string toCore(const QString& s) { return s.toStdString(); }
 inline QString fromCore(const std::string& s) { return QString::fromStdString(s); }
+
+// The bold 9-point Gothic of the record counters and the banner.
+QFont counterFont();
+
+// The open and save dialogs of the program's data files: its title, the given first file type, then
+// text files and all files.
+FileDialogSettings dataFileDialog(QWidget* owner, const FileType& firstType, const QString& initialFolder);
 
 // A flag set for one block and restored afterwards, even when reactions nest: it tells the change
 // reactions what kind of change they are seeing.

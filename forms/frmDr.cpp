@@ -102,10 +102,7 @@ frmDr::frmDr(Platform& platform, frmUj& mainWindow)
     place(Label12, 2640, 600, 960, 240);
     Label12->setAlignment(Qt::AlignCenter);
     Label12->setStyleSheet(QStringLiteral("QLabel { background-color: black; color: #00FF00; border: 1px solid black; }"));
-    QFont counterFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    counterFont.setPointSize(9);
-    counterFont.setBold(true);
-    Label12->setFont(counterFont);
+    Label12->setFont(counterFont());
     VScroll1 = new QScrollBar(Qt::Vertical, Frame1);
     place(VScroll1, 3720, 240, 375, 615);
     VScroll1->setRange(1, RunnerList::RecordCount);
@@ -236,14 +233,8 @@ void frmDr::VScroll1_Change(int value)
 
 void frmDr::Command19_Click()
 {
-    FileDialogSettings s;
-    s.owner = &m_main;
-    s.title = QStringLiteral("★Karvona★ - ハルモナ");
-    s.types = {{QStringLiteral("rq形式 (.rq)"), QStringLiteral("*.rq")},
-               {QStringLiteral("テキスト形式 (.txt)"), QStringLiteral("*.txt")},
-               {QStringLiteral("すべての形式 (*.*)"), QStringLiteral("*.*")}};
-    s.initialFolder = m_platform.programDirectory();
-    const auto path = m_platform.openFileDialog(s);
+    const auto path = m_platform.openFileDialog(dataFileDialog(
+        &m_main, {QStringLiteral("rq形式 (.rq)"), QStringLiteral("*.rq")}, m_platform.programDirectory()));
     if (!path || path->isEmpty()) {
         Label2->setText(QStringLiteral("キャンセルしました"));
         return;

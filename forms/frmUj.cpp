@@ -43,14 +43,6 @@ NotifyingLabel* boxedLabel(QWidget* parent, const char* style, int left, int top
     return l;
 }
 
-QFont boldGothic()
-{
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSize(9);
-    f.setBold(true);
-    return f;
-}
-
 // A plain box slightly larger than the picture button that sits at its top-left corner.
 QFrame* pictureBox(QWidget* parent, int left, int top, int width, int height)
 {
@@ -147,7 +139,7 @@ void frmUj::createControls()
     place(Command12, 1440, 0, 630, 375);
     Label16 = boxedLabel(Frame4, "QLabel { background-color: #008000; color: white; border: 1px solid black; }",
                          2520, 290, 2295, 255);
-    Label16->setFont(boldGothic());
+    Label16->setFont(counterFont());
     Label16->setAccessibleName(QStringLiteral("表名"));
 
     // --- record editor
@@ -164,7 +156,7 @@ void frmUj::createControls()
     place(Text16, 600, 360, 1935, 270);
     Label7 = boxedLabel(Frame2, "QLabel { background-color: black; color: #00FFFF; border: 1px solid black; }",
                         2760, 480, 1335, 255);
-    Label7->setFont(boldGothic());
+    Label7->setFont(counterFont());
     Label7->setAccessibleName(QStringLiteral("レコード番号"));
     Text17 = new QLineEdit(Frame2);
     place(Text17, 600, 840, 1935, 270);

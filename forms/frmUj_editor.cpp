@@ -215,14 +215,8 @@ void frmUj::Command7_Click()
 
 FileDialogSettings frmUj::horseFileDialog() const
 {
-    FileDialogSettings s;
-    s.owner = const_cast<frmUj*>(this);
-    s.title = QStringLiteral("★Karvona★ - ハルモナ");
-    s.types = {{QStringLiteral("csv形式 (.csv)"), QStringLiteral("*.csv")},
-               {QStringLiteral("テキスト形式 (.txt)"), QStringLiteral("*.txt")},
-               {QStringLiteral("すべての形式 (*.*)"), QStringLiteral("*.*")}};
-    s.initialFolder = m_platform.programDirectory();
-    return s;
+    return dataFileDialog(const_cast<frmUj*>(this), {QStringLiteral("csv形式 (.csv)"), QStringLiteral("*.csv")},
+                          m_platform.programDirectory());
 }
 
 void frmUj::Command1_Click()

@@ -54,26 +54,27 @@ std::optional<QString> ScriptedPlatform::inputBox(QWidget*, const QString& promp
     return takeFront(m_inputAnswers);
 }
 
-std::optional<QString> ScriptedPlatform::openFileDialog(const FileDialogSettings& settings)
+std::optional<QString> ScriptedPlatform::fileDialog(const QString& kind, const FileDialogSettings& settings,
+                                                    std::vector<FileDialogSettings>& shown,
+                                                    std::deque<std::pair<bool, QString>>& answers)
 {
-    events << QStringLiteral("open");
-    openDialogs.push_back(settings);
-    if (m_openAnswers.empty()) {
-        unexpected(QStringLiteral("unexpected open dialog"));
+    events << kind;
+    shown.push_back(settings);
+    if (answers.empty()) {
+        unexpected(QStringLiteral("unexpected ") + kind + QStringLiteral(" dialog"));
         return std::nullopt;
     }
-    return takeFront(m_openAnswers);
+    return takeFront(answers);
+}
+
+std::optional<QString> ScriptedPlatform::openFileDialog(const FileDialogSettings& settings)
+{
+    return fileDialog(QStringLiteral("open"), settings, openDialogs, m_openAnswers);
 }
 
 std::optional<QString> ScriptedPlatform::saveFileDialog(const FileDialogSettings& settings)
 {
-    events << QStringLiteral("save");
-    saveDialogs.push_back(settings);
-    if (m_saveAnswers.empty()) {
-        unexpected(QStringLiteral("unexpected save dialog"));
-        return std::nullopt;
-    }
-    return takeFront(m_saveAnswers);
+    return fileDialog(QStringLiteral("save"), settings, saveDialogs, m_saveAnswers);
 }
 
 void ScriptedPlatform::beep()

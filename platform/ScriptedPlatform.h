@@ -57,6 +57,9 @@ public:
 
 private:
     void unexpected(const QString& what);
+    std::optional<QString> fileDialog(const QString& kind, const FileDialogSettings& settings,
+                                      std::vector<FileDialogSettings>& shown,
+                                      std::deque<std::pair<bool, QString>>& answers);
 
     std::deque<MessageAnswer> m_messageAnswers;
     std::deque<std::pair<bool, QString>> m_inputAnswers;

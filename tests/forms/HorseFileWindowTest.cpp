@@ -20,13 +20,8 @@ std::string emptyLines(int n)
 void expectHorseDialog(const FileDialogSettings& s, const QString& programDir)
 {
     EXPECT_EQ(s.title, QStringLiteral("★Karvona★ - ハルモナ"));
-    ASSERT_EQ(s.types.size(), 3);
-    EXPECT_EQ(s.types[0].description, QStringLiteral("csv形式 (.csv)"));
-    EXPECT_EQ(s.types[0].pattern, QStringLiteral("*.csv"));
-    EXPECT_EQ(s.types[1].description, QStringLiteral("テキスト形式 (.txt)"));
-    EXPECT_EQ(s.types[1].pattern, QStringLiteral("*.txt"));
-    EXPECT_EQ(s.types[2].description, QStringLiteral("すべての形式 (*.*)"));
-    EXPECT_EQ(s.types[2].pattern, QStringLiteral("*.*"));
+    EXPECT_EQ(fileTypes(s),
+              QStringList({"csv形式 (.csv) *.csv", "テキスト形式 (.txt) *.txt", "すべての形式 (*.*) *.*"}));
     EXPECT_EQ(s.initialFolder, programDir);
     EXPECT_NE(s.owner, nullptr);
 }

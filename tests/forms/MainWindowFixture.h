@@ -17,6 +17,15 @@
 
 namespace harmona::testing_support {
 
+// A dialog's file types as "description pattern", in order.
+inline QStringList fileTypes(const FileDialogSettings& s)
+{
+    QStringList out;
+    for (const FileType& t : s.types)
+        out << t.description + QLatin1Char(' ') + t.pattern;
+    return out;
+}
+
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override

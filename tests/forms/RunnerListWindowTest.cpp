@@ -86,11 +86,7 @@ TEST_F(RunnerListWindowTest, ReadingAListShowsTheRunnerAtTheScrollBar)
     const FileDialogSettings& s = platform.openDialogs[0];
     EXPECT_EQ(s.owner, window.get());
     EXPECT_EQ(s.title, QStringLiteral("★Karvona★ - ハルモナ"));
-    ASSERT_EQ(s.types.size(), 3);
-    EXPECT_EQ(s.types[0].description, QStringLiteral("rq形式 (.rq)"));
-    EXPECT_EQ(s.types[0].pattern, QStringLiteral("*.rq"));
-    EXPECT_EQ(s.types[1].description, QStringLiteral("テキスト形式 (.txt)"));
-    EXPECT_EQ(s.types[2].description, QStringLiteral("すべての形式 (*.*)"));
+    EXPECT_EQ(fileTypes(s), QStringList({"rq形式 (.rq) *.rq", "テキスト形式 (.txt) *.txt", "すべての形式 (*.*) *.*"}));
     EXPECT_EQ(s.initialFolder, platform.programDir);
     EXPECT_TRUE(s.defaultSuffix.isEmpty());
 
