@@ -1,5 +1,7 @@
 #pragma once
-// Conversion between the program's UTF-8 text and the Shift_JIS (code page 932) bytes of its files.
+// Conversion between the program's UTF-8 text and the Shift_JIS (code page 932) bytes of its files,
+// and the rule for which characters a box may hold so that the file gives back exactly what it shows.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +14,37 @@ std::optional<std::string> toCp932(std::string_view utf8);
 // CP932 bytes to UTF-8; nullopt when the bytes are not valid CP932.
 std::optional<std::string> fromCp932(std::string_view bytes);
 
-// True when every character of the UTF-8 text can be written as CP932.
-bool fitsCp932(std::string_view utf8);
+// The longest field the program writes and reads, in characters. Every box stops at it, and a file
+// field longer than it is not one of the program's files. Each of these characters takes at most two
+// bytes in the file, so a field is at most MaxFieldBytes there (before its quotes are doubled).
+constexpr std::size_t MaxFieldCharacters = 32768;
+constexpr std::size_t MaxFieldBytes = 2 * MaxFieldCharacters;
 
-// The first character of the UTF-8 text that CP932 cannot hold, as UTF-8; empty when there is none.
-std::string firstCharacterOutsideCp932(std::string_view utf8);
+// True when a file written and read again gives back this very character. glibc's CP932 also writes
+// nine characters that come back as others (¥ ‾ 〜 — ‖ − ¢ £ ¬): those are not kept. Control
+// characters other than tab, CR and LF are not kept either: no box can show them.
+bool cp932Keeps(char32_t c);
+
+// What a box holds in place of a typed character: the character itself when the file keeps it; for the
+// nine that the file would give back as another, the look-alike the file does keep (¥→￥ ‾→￣ 〜→～
+// —→― ‖→∥ −→－ ¢→￠ £→￡ ¬→￢); 0 when the character cannot be held at all.
+char32_t boxCharacterFor(char32_t c);
+
+// The text as a box holds it after the replacements above; nullopt when it has a character that no box
+// can hold, or is longer than MaxFieldCharacters.
+std::optional<std::string> textForBox(std::string_view utf8);
+
+// True when the text can be stored as it stands: every character kept, no longer than the limit.
+bool isStorableText(std::string_view utf8);
+
+// The first character of the UTF-8 text that the file would not give back, as UTF-8; empty when there
+// is none.
+std::string firstCharacterNotKept(std::string_view utf8);
+
+// One character as UTF-8.
+std::string utf8Character(char32_t c);
+
+// The number of characters (code points) of UTF-8 text.
+std::size_t characterCount(std::string_view utf8);
 
 }  // namespace harmona

@@ -8,34 +8,67 @@
 // text, so older files that did not double their quotes keep their text. A bare field runs to the
 // next separator and loses its trailing blanks. A last field without a line end runs to the end of
 // the file.
+//
+// The reader takes bytes from its source only as far as the fields asked for need them, so whatever
+// follows the last of them is never read. A field longer than the program can write (MaxFieldBytes,
+// or MaxFieldCharacters once decoded), or a run of blanks that long, ends the reading: no file of the
+// program holds one, and reading on could take without bound.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace harmona {
 
+// Where the reader's bytes come from.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to `size` bytes into `buffer`: how many, 0 at the end, nullopt when reading failed.
+    virtual std::optional<size_t> read(char* buffer, size_t size) = 0;
+};
+
+// Bytes already in memory.
+class MemorySource : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes) : m_rest(bytes) {}
+    std::optional<size_t> read(char* buffer, size_t size) override;
+
+private:
+    std::string_view m_rest;
+};
+
 class FieldReader {
 public:
     // The reader looks at the raw bytes; separators and quotes never occur inside a double-byte
     // Shift_JIS character, so the fields are found before the text is decoded.
-    explicit FieldReader(std::string_view bytes) : m_bytes(bytes) {}
+    explicit FieldReader(std::string_view bytes);
+    explicit FieldReader(ByteSource& source);
+    ~FieldReader();
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
 
-    // The next field's raw bytes, or nullopt when the file ends before a field begins.
+    // The next field's raw bytes, or nullopt when the file ends before a field begins, the field is
+    // too long or the source failed.
     std::optional<std::string> nextRaw();
 
-    // The next field decoded from CP932 to UTF-8; nullopt at the end of the file or when the
-    // field's bytes are not valid Shift_JIS.
+    // The next field decoded from CP932 to UTF-8; nullopt as above, or when the field's bytes are not
+    // valid Shift_JIS or hold a character no box can show (a control character other than tab, CR, LF).
     std::optional<std::string> next();
 
 private:
-    bool atEnd() const { return m_pos >= m_bytes.size(); }
-    char peek(size_t ahead = 0) const { return m_bytes[m_pos + ahead]; }
-    bool separatorFollows(size_t from) const;
-    void skipBlanks();
+    bool available(size_t count);  // at least `count` bytes from the current one on; reads as needed
+    char at(size_t ahead) const { return m_buffer[m_pos + ahead]; }
+    enum class Follows { Separator, Text, TooFar };
+    Follows whatFollows(size_t ahead);
+    bool skipBlanks();
     void consumeSeparator();
 
-    std::string_view m_bytes;
+    std::optional<MemorySource> m_ownSource;
+    ByteSource& m_source;
+    std::string m_buffer;
     size_t m_pos = 0;
+    bool m_sourceEnded = false;
 };
 
 }  // namespace harmona

@@ -8,7 +8,8 @@ bool FieldWriter::writeRecord(const std::vector<std::string>& fields, size_t* ba
 {
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) {
-        auto encoded = toCp932(fields[i]);
+        // Only what reads back exactly as it stands is written.
+        auto encoded = isStorableText(fields[i]) ? toCp932(fields[i]) : std::nullopt;
         if (!encoded) {
             if (badField)
                 *badField = i;

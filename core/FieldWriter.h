@@ -10,7 +10,7 @@ namespace harmona {
 class FieldWriter {
 public:
     // Appends one line holding the fields (UTF-8 text). Returns false and appends nothing when a
-    // field holds a character Shift_JIS cannot; `badField` then gets that field's index.
+    // field holds a character the file would not give back (see isStorableText), or is too long; `badField` then gets that field's index.
     bool writeRecord(const std::vector<std::string>& fields, size_t* badField = nullptr);
 
     const std::string& bytes() const { return m_bytes; }

@@ -1,10 +1,13 @@
 #pragma once
-// Reading whole files and writing them atomically: the new content goes to a temporary file in the
+// Reading files safely and writing them atomically: the new content goes to a temporary file in the
 // same folder, which is renamed over the target only when every byte is on disk, so a failed write
 // leaves the old file exactly as it was.
+#include "FieldReader.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace harmona {
@@ -19,6 +22,11 @@ public:
     virtual int close(int fd);
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
+    virtual int stat(const char* path, struct stat* st);
+    virtual int lstat(const char* path, struct stat* st);
+    virtual ssize_t readlink(const char* path, char* buffer, size_t size);
+    virtual int access(const char* path, int mode);
+    virtual int fchmod(int fd, mode_t mode);
 };
 
 FileOps& systemFileOps();
@@ -26,20 +34,36 @@ FileOps& systemFileOps();
 struct FileError {
     std::string path;    // the file as the user named it
     std::string reason;  // in Japanese, for the message box
+    bool oldFileKept = false;  // a file of that name was there before and is still as it was
 };
 
-// Writes `bytes` to `path` atomically. nullopt on success.
+// Writes `bytes` to `path` atomically. nullopt on success. A symbolic link is followed (its target made
+// if it is missing), and the replacement keeps the old file's permissions. Temporary files that an
+// earlier run of the program left behind in that folder when it was killed are removed.
 std::optional<FileError> writeFileAtomically(const std::string& path, std::string_view bytes,
                                              FileOps& ops = systemFileOps());
 
-// The whole content of a file; an error when it cannot be opened or read.
-struct ReadResult {
-    std::optional<std::string> bytes;
-    std::optional<FileError> error;
+// The bytes of a file, given out as a reader asks for them. Only a regular file is opened: a FIFO, a
+// device or a socket would block or never end, so it is refused before it is opened.
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(const std::string& path);
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    std::optional<size_t> read(char* buffer, size_t size) override;
+
+private:
+    int m_fd = -1;
 };
-ReadResult readWholeFile(const std::string& path);
 
 // A Japanese description of a system error number.
 std::string describeFileError(int errorNumber);
+
+// The name the temporary files of this process take; a file of this shape whose process is gone is
+// what a killed save left behind.
+std::string temporaryFileName(long pid, unsigned counter);
 
 }  // namespace harmona

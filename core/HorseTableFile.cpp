@@ -20,10 +20,10 @@ EncodedHorseTable encodeHorseTable(const HorseTable& table)
     return {writer.bytes()};
 }
 
-std::optional<HorseTable> decodeHorseTable(std::string_view bytes)
+std::optional<HorseTable> decodeHorseTable(ByteSource& source)
 {
     HorseTable staged;
-    FieldReader reader(bytes);
+    FieldReader reader(source);
     for (int n = 1; n <= HorseTable::RecordCount; ++n) {
         for (auto& field : staged.record(n).fields) {
             auto text = reader.next();
@@ -35,27 +35,38 @@ std::optional<HorseTable> decodeHorseTable(std::string_view bytes)
     return staged;
 }
 
+std::optional<HorseTable> decodeHorseTable(std::string_view bytes)
+{
+    MemorySource source(bytes);
+    return decodeHorseTable(source);
+}
+
 std::optional<std::string> saveHorseTable(const std::string& path, const HorseTable& table, FileOps& ops)
 {
     const auto encoded = encodeHorseTable(table);
     if (!encoded.bytes) {
         const auto& field = table.record(encoded.badRecord)[encoded.badField];
-        return "レコード " + std::to_string(encoded.badRecord) + " の「" + horseFieldCaption(encoded.badField) +
-               "」に Shift_JIS で保存できない文字「" + firstCharacterOutsideCp932(field) +
+        const std::string where = "レコード " + std::to_string(encoded.badRecord) + " の「" +
+                                  horseFieldCaption(encoded.badField) + "」";
+        const std::string bad = firstCharacterNotKept(field);
+        if (bad.empty())
+            return where + "が長すぎます（" + std::to_string(MaxFieldCharacters) +
+                   " 文字まで）。\n直してから保存して下さい。ファイルは書き込んでいません。";
+        return where + "に Shift_JIS で保存できない文字「" + bad +
                "」があります。\n直してから保存して下さい。ファイルは書き込んでいません。";
     }
     if (auto error = writeFileAtomically(path, *encoded.bytes, ops))
         return "「" + error->path + "」を保存できませんでした。\n" + error->reason +
-               "\n元のファイルはそのままです。";
+               (error->oldFileKept ? "\n元のファイルはそのままです。" : "");
     return std::nullopt;
 }
 
 std::optional<HorseTable> loadHorseTable(const std::string& path)
 {
-    const auto read = readWholeFile(path);
-    if (!read.bytes)
+    FileSource source(path);
+    if (!source.isOpen())
         return std::nullopt;
-    return decodeHorseTable(*read.bytes);
+    return decodeHorseTable(source);
 }
 
 }  // namespace harmona

@@ -18,16 +18,19 @@ struct EncodedHorseTable {
 
 EncodedHorseTable encodeHorseTable(const HorseTable& table);
 
-// A whole table from a file's bytes: the first 1,120 fields, 14 for each record in turn.
-// nullopt when the file ends before the last field or a field is not valid Shift_JIS.
+// A whole table from a file's bytes: the first 1,120 fields, 14 for each record in turn; what follows
+// them is not read. nullopt when the file ends before the last field or a field is not one the
+// program could have written (not valid Shift_JIS, too long, a control character).
 std::optional<HorseTable> decodeHorseTable(std::string_view bytes);
+std::optional<HorseTable> decodeHorseTable(ByteSource& source);
 
 // Saves the table to `path`. nullopt on success, otherwise the message to show; the old file is
 // then as it was.
 std::optional<std::string> saveHorseTable(const std::string& path, const HorseTable& table,
                                           FileOps& ops = systemFileOps());
 
-// Reads a whole table from `path`; nullopt when the file cannot be read or is not a horse table.
+// Reads a whole table from `path`; nullopt when it is not a regular file, cannot be read or is not a
+// horse table.
 std::optional<HorseTable> loadHorseTable(const std::string& path);
 
 }  // namespace harmona

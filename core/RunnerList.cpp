@@ -14,10 +14,10 @@ int RunnerList::findHorseName(const std::string& name) const
     return 0;
 }
 
-std::optional<RunnerList> decodeRunnerList(std::string_view bytes)
+std::optional<RunnerList> decodeRunnerList(ByteSource& source)
 {
     RunnerList staged;
-    FieldReader reader(bytes);
+    FieldReader reader(source);
     for (std::string* header : {&staged.ownerName, &staged.header2, &staged.header3}) {
         auto text = reader.next();
         if (!text)
@@ -35,12 +35,18 @@ std::optional<RunnerList> decodeRunnerList(std::string_view bytes)
     return staged;
 }
 
+std::optional<RunnerList> decodeRunnerList(std::string_view bytes)
+{
+    MemorySource source(bytes);
+    return decodeRunnerList(source);
+}
+
 std::optional<RunnerList> loadRunnerList(const std::string& path)
 {
-    const auto read = readWholeFile(path);
-    if (!read.bytes)
+    FileSource source(path);
+    if (!source.isOpen())
         return std::nullopt;
-    return decodeRunnerList(*read.bytes);
+    return decodeRunnerList(source);
 }
 
 }  // namespace harmona

@@ -1,6 +1,8 @@
 #pragma once
 // A runner list: three header fields and 30 runners of 13 text columns, read from a file made
 // elsewhere. The program reads, holds and passes on every column; it never writes such a file.
+#include "FieldReader.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -46,8 +48,10 @@ struct RunnerList {
     }
 };
 
-// The first 393 fields of a file; nullopt when it ends before them or a field is not Shift_JIS.
+// The first 393 fields of a file, what follows them unread; nullopt when it ends before them or a
+// field is not one the program could hold (not Shift_JIS, too long, a control character).
 std::optional<RunnerList> decodeRunnerList(std::string_view bytes);
+std::optional<RunnerList> decodeRunnerList(ByteSource& source);
 std::optional<RunnerList> loadRunnerList(const std::string& path);
 
 }  // namespace harmona

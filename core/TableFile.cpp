@@ -46,11 +46,13 @@ bool isBareFileName(const std::string& name)
 std::optional<std::string> writeTableFile(const std::string& folder, const std::string& name,
                                           const std::string& content, FileOps& ops)
 {
+    if (name == "." || name == "..")
+        return "レース名「" + name + "」はファイル名に使えません。\n「.」や「..」だけの名前はフォルダを指します。別の名前で表を作り直して下さい。";
     if (!isBareFileName(name))
         return "レース名「" + name + "」はファイル名に使えません。\n「/」を含まない名前で表を作り直して下さい。";
     const auto bytes = toCp932(content);
-    if (!bytes)
-        return "「" + firstCharacterOutsideCp932(content) +
+    if (!bytes || !firstCharacterNotKept(content).empty())
+        return "「" + firstCharacterNotKept(content) +
                "」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。";
     const std::string path = folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
     if (auto error = writeFileAtomically(path, *bytes, ops))

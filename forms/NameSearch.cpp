@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <limits>
 
 namespace harmona {
 
@@ -31,7 +30,7 @@ NameSearchDialog::NameSearchDialog(Platform& platform, const Layout& layout)
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);  // the history grows by successful searches only
     Combo1->setCompleter(nullptr);
-    Combo1->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    limitBoxLength(Combo1->lineEdit());
     Combo1->setValidator(new ShiftJisValidator([this] { m_platform.beep(); }, this));
     Combo1->setAccessibleName(layout.labelText);
     applyInputMode(Combo1, InputMode::Katakana);

@@ -17,7 +17,6 @@
 #include <QMimeData>
 #include <QScrollBar>
 
-#include <limits>
 
 namespace harmona {
 
@@ -26,31 +25,49 @@ ShiftJisPlainTextEdit::ShiftJisPlainTextEdit(std::function<void()> onRefused, QW
 {
 }
 
-bool ShiftJisPlainTextEdit::refuses(const QString& text)
+// The text to insert as the box will hold it, or nullopt (with the beep) when it cannot go in.
+std::optional<QString> ShiftJisPlainTextEdit::accepted(QString text)
 {
-    if (text.isEmpty() || fitsCp932(toCore(text)))
-        return false;
+    const qsizetype kept = document()->characterCount() - 1 - textCursor().selectedText().size();
+    if (makeBoxText(text) && kept + text.size() <= static_cast<qsizetype>(MaxFieldCharacters))
+        return text;
     if (m_onRefused)
         m_onRefused();
-    return true;
+    return std::nullopt;
 }
 
 void ShiftJisPlainTextEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (!refuses(e->text()))
+    // Enter, Tab, Backspace and the other keys that edit rather than type keep their own meaning.
+    if (e->text().isEmpty() || (e->text().size() == 1 && e->text().at(0).category() == QChar::Other_Control)) {
         QPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    if (const auto text = accepted(e->text())) {
+        if (*text == e->text())
+            QPlainTextEdit::keyPressEvent(e);
+        else
+            insertPlainText(*text);
+    }
 }
 
 void ShiftJisPlainTextEdit::inputMethodEvent(QInputMethodEvent* e)
 {
-    if (!refuses(e->commitString()))
+    if (e->commitString().isEmpty()) {
         QPlainTextEdit::inputMethodEvent(e);
+        return;
+    }
+    if (const auto text = accepted(e->commitString())) {
+        QInputMethodEvent held(e->preeditString(), e->attributes());
+        held.setCommitString(*text, e->replacementStart(), e->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&held);
+    }
 }
 
 void ShiftJisPlainTextEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (!refuses(source->text()))
-        QPlainTextEdit::insertFromMimeData(source);
+    if (const auto text = accepted(source->text()))
+        insertPlainText(*text);
 }
 
 namespace {
@@ -65,7 +82,7 @@ QLabel* caption(QWidget* parent, const QString& text, int left, int top)
 QLineEdit* hiddenBox(QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
-    box->setMaxLength(std::numeric_limits<int>::max());
+    limitBoxLength(box);
     box->hide();
     return box;
 }
@@ -148,7 +165,7 @@ frmDr::frmDr(Platform& platform, frmUj& mainWindow)
     applyInputMode(Text7, InputMode::Off);
     auto* validator = new ShiftJisValidator([this] { m_platform.beep(); }, this);
     for (QLineEdit* box : {Text4, Text1, Text12}) {
-        box->setMaxLength(std::numeric_limits<int>::max());
+        limitBoxLength(box);
         box->setValidator(validator);
     }
     const std::pair<QWidget*, QString> named[] = {{Text4, QStringLiteral("馬名")}, {Text1, QStringLiteral("馬主")},

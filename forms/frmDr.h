@@ -18,7 +18,8 @@ namespace harmona {
 class frmUj;
 class frmSh;
 
-// A multi-line box that refuses characters Shift_JIS cannot hold, with a beep.
+// A multi-line box that holds only what its file gives back: what is typed, composed or pasted goes
+// through the same rule as the one-line boxes' validator.
 class ShiftJisPlainTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    bool refuses(const QString& text);
+    std::optional<QString> accepted(QString text);
     std::function<void()> m_onRefused;
 };
 

@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include <limits>
 
 namespace harmona {
 namespace {
@@ -279,13 +278,14 @@ void frmUj::createControls()
         applyInputMode(w, mode);
 
     auto* validator = new ShiftJisValidator([this] { m_platform.beep(); }, this);
+    m_raceNameValidator = new ShiftJisValidator([this] { m_platform.beep(); }, this);
     QList<QLineEdit*> boxes = {Text16, Text17, Text18, Text19, Text20, Text1, Text2, Text3};
     for (QComboBox* combo : {Combo3, Combo1, Combo2, Combo4})
         boxes << combo->lineEdit();
     for (QLineEdit* slot : Text22)
         boxes << slot;
     for (QLineEdit* box : boxes) {
-        box->setMaxLength(std::numeric_limits<int>::max());
+        limitBoxLength(box);
         box->setValidator(validator);
     }
 }

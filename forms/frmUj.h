@@ -180,6 +180,7 @@ private:
 
     Platform& m_platform;
     FileOps& m_fileOps;
+    ShiftJisValidator* m_raceNameValidator = nullptr;  // the race name is typed under the boxes' rule
     HorseTable m_horseTable;
     int m_horseCursor = 1;
 

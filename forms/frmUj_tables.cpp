@@ -91,7 +91,8 @@ std::optional<QString> frmUj::askRaceName(TableMode mode, const QString& already
     }
     closeRunnerListWindow();
     m_platform.setWorkingDirectory(m_platform.programDirectory());
-    return m_platform.inputBox(this, QStringLiteral("レース名（ファイル名）を入力してください。"), AppTitle, QString())
+    return m_platform.inputBox(this, QStringLiteral("レース名（ファイル名）を入力してください。"), AppTitle, QString(),
+                               m_raceNameValidator)
         .value_or(QString());
 }
 

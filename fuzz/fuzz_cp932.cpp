@@ -13,10 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(encoded.has_value());
         FUZZ_CHECK(harmona::fromCp932(*encoded) == text);
     }
-    // The same bytes read as UTF-8 text: encodable or not, never a crash, and agreeing with fitsCp932.
-    FUZZ_CHECK(harmona::toCp932(bytes).has_value() == harmona::fitsCp932(bytes));
-    const std::string outside = harmona::firstCharacterOutsideCp932(bytes);
-    if (!outside.empty())
-        FUZZ_CHECK(!harmona::fitsCp932(outside));
+    // The same bytes read as UTF-8 text, as a box would take them: what a box holds is written and
+    // read back unchanged.
+    if (const auto held = harmona::textForBox(bytes)) {
+        FUZZ_CHECK(harmona::isStorableText(*held));
+        FUZZ_CHECK(harmona::firstCharacterNotKept(*held).empty());
+        const auto encoded = harmona::toCp932(*held);
+        FUZZ_CHECK(encoded.has_value());
+        FUZZ_CHECK(harmona::fromCp932(*encoded) == held);
+    } else if (harmona::characterCount(bytes) <= harmona::MaxFieldCharacters) {
+        FUZZ_CHECK(!harmona::isStorableText(bytes));
+    }
     return 0;
 }

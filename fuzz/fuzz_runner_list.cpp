@@ -1,5 +1,5 @@
 // Any bytes as a runner list file: it loads or is refused, and a loaded list holds only text
-// that has a Shift_JIS form again.
+// that a box can hold and the file gives back.
 #include "Cp932.h"
 #include "FuzzCheck.h"
 #include "RunnerList.h"
@@ -9,10 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto list = harmona::decodeRunnerList({reinterpret_cast<const char*>(data), size});
     if (!list)
         return 0;
-    FUZZ_CHECK(harmona::fitsCp932(list->ownerName));
+    FUZZ_CHECK(harmona::isStorableText(list->ownerName));
     for (const auto& record : list->records) {
         for (const auto& column : record.columns)
-            FUZZ_CHECK(harmona::fitsCp932(column));
+            FUZZ_CHECK(harmona::isStorableText(column));
         FUZZ_CHECK(list->findHorseName(record.column(1)) >= 1);
     }
     return 0;

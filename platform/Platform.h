@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+class QValidator;
 class QWidget;
 
 namespace harmona {
@@ -32,9 +33,10 @@ public:
 
     virtual MessageAnswer message(QWidget* owner, const QString& text, const QString& title,
                                   MessageButtons buttons, MessageIcon icon) = 0;
-    // The typed text, or nullopt when the box was cancelled.
+    // The typed text, or nullopt when the box was cancelled. A validator given here judges every edit
+    // of the box as it is typed.
     virtual std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
-                                            const QString& defaultText) = 0;
+                                            const QString& defaultText, QValidator* validator = nullptr) = 0;
     // The chosen path, or nullopt when the dialog was cancelled.
     virtual std::optional<QString> openFileDialog(const FileDialogSettings& settings) = 0;
     virtual std::optional<QString> saveFileDialog(const FileDialogSettings& settings) = 0;

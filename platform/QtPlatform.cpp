@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -37,13 +38,17 @@ MessageAnswer QtPlatform::message(QWidget* owner, const QString& text, const QSt
 }
 
 std::optional<QString> QtPlatform::inputBox(QWidget* owner, const QString& prompt, const QString& title,
-                                            const QString& defaultText)
+                                            const QString& defaultText, QValidator* validator)
 {
     QInputDialog dialog(owner);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
     dialog.setInputMode(QInputDialog::TextInput);
+    if (validator) {
+        if (auto* box = dialog.findChild<QLineEdit*>())
+            box->setValidator(validator);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

@@ -9,7 +9,7 @@ public:
     MessageAnswer message(QWidget* owner, const QString& text, const QString& title, MessageButtons buttons,
                           MessageIcon icon) override;
     std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
-                                    const QString& defaultText) override;
+                                    const QString& defaultText, QValidator* validator = nullptr) override;
     std::optional<QString> openFileDialog(const FileDialogSettings& settings) override;
     std::optional<QString> saveFileDialog(const FileDialogSettings& settings) override;
     void beep() override;

@@ -1,5 +1,6 @@
 #include "ScriptedPlatform.h"
 
+#include <QValidator>
 #include <QWidget>
 
 namespace harmona {
@@ -43,7 +44,8 @@ MessageAnswer ScriptedPlatform::message(QWidget*, const QString& text, const QSt
     return a;
 }
 
-std::optional<QString> ScriptedPlatform::inputBox(QWidget*, const QString& prompt, const QString& title, const QString&)
+std::optional<QString> ScriptedPlatform::inputBox(QWidget*, const QString& prompt, const QString& title, const QString&,
+                                                  QValidator* validator)
 {
     events << QStringLiteral("input:") + prompt;
     inputTitles.push_back(title);
@@ -51,7 +53,21 @@ std::optional<QString> ScriptedPlatform::inputBox(QWidget*, const QString& promp
         unexpected(QStringLiteral("unexpected input box: ") + prompt);
         return std::nullopt;
     }
-    return takeFront(m_inputAnswers);
+    const auto answer = takeFront(m_inputAnswers);
+    if (!answer || !validator)
+        return answer;
+    // The answer is typed into the box a character at a time, as a user would: what the validator
+    // refuses does not go in, and what it replaces is replaced.
+    QString box;
+    for (qsizetype i = 0; i < answer->size(); ++i) {
+        const qsizetype step = answer->at(i).isHighSurrogate() && i + 1 < answer->size() ? 2 : 1;
+        QString edited = box + answer->mid(i, step);
+        int pos = static_cast<int>(edited.size());
+        if (validator->validate(edited, pos) != QValidator::Invalid)
+            box = edited;
+        i += step - 1;
+    }
+    return box;
 }
 
 std::optional<QString> ScriptedPlatform::fileDialog(const QString& kind, const FileDialogSettings& settings,

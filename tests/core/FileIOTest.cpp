@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 using namespace harmona;
 using namespace harmona::testing_support;
@@ -68,11 +73,169 @@ TEST(AtomicWrite, WritesThroughASymbolicLink)
     EXPECT_EQ(TempDir::read(dir.file("real.csv")), "new");
 }
 
-TEST(ReadWholeFile, ReadsBytesOrReportsAMissingFile)
+
+namespace {
+
+// Answers "no" when asked whether a file may be written, as the system does for a write-protected file
+// to an ordinary user (root may write anything, so this cannot be shown with a real file as root).
+class WriteProtectedOps : public FileOps {
+public:
+    int access(const char*, int) override
+    {
+        errno = EACCES;
+        return -1;
+    }
+};
+
+// Records what was opened and synced, to see the folder synced after the rename.
+class RecordingOps : public FileOps {
+public:
+    int open(const char* path, int flags, mode_t mode) override
+    {
+        const int fd = FileOps::open(path, flags, mode);
+        if ((flags & O_DIRECTORY) != 0)
+            folderFd = fd;
+        return fd;
+    }
+    int rename(const char* from, const char* to) override
+    {
+        steps.push_back("rename");
+        return FileOps::rename(from, to);
+    }
+    int fsync(int fd) override
+    {
+        steps.push_back(fd == folderFd ? "fsync folder" : "fsync file");
+        return FileOps::fsync(fd);
+    }
+    int folderFd = -2;
+    std::vector<std::string> steps;
+};
+
+}  // namespace
+
+TEST(AtomicWrite, RefusesAWriteProtectedFileAndLeavesIt)
+{
+    TempDir dir;
+    const auto path = dir.file("table.csv");
+    TempDir::write(path, "old");
+    ::chmod(path.c_str(), 0444);
+    WriteProtectedOps seam;
+    for (FileOps* ops : {static_cast<FileOps*>(&seam), &systemFileOps()}) {
+        if (ops == &systemFileOps() && ::geteuid() == 0)
+            continue;  // root may write a write-protected file
+        const auto error = writeFileAtomically(path, "new", *ops);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->reason, "書き込む権限がありません。");
+        EXPECT_TRUE(error->oldFileKept);
+        EXPECT_EQ(TempDir::read(path), "old");
+        EXPECT_EQ(dir.entryCount(), 1u);
+    }
+}
+
+TEST(AtomicWrite, FollowsLinksEvenToAMissingTargetAndReportsLoops)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("races"));
+    std::filesystem::create_directory(dir.file("other"));
+    std::filesystem::create_symlink("../other/missing.csv", dir.file("races/d.csv"));
+    EXPECT_EQ(writeFileAtomically(dir.file("races/d.csv"), "new"), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("races/d.csv")));
+    EXPECT_EQ(TempDir::read(dir.file("other/missing.csv")), "new");
+
+    std::filesystem::create_symlink("b.csv", dir.file("a.csv"));
+    std::filesystem::create_symlink("a.csv", dir.file("b.csv"));
+    const auto loop = writeFileAtomically(dir.file("a.csv"), "x");
+    ASSERT_TRUE(loop.has_value());
+    EXPECT_EQ(loop->reason, "シンボリックリンクが循環しています。");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("a.csv")));
+
+    std::filesystem::create_symlink("nowhere/x.csv", dir.file("c.csv"));
+    const auto noFolder = writeFileAtomically(dir.file("c.csv"), "x");
+    ASSERT_TRUE(noFolder.has_value());
+    EXPECT_EQ(noFolder->reason, "フォルダが見つかりません。");
+    EXPECT_FALSE(noFolder->oldFileKept);
+}
+
+TEST(AtomicWrite, SyncsTheFileBeforeAndTheFolderAfterTheRename)
+{
+    TempDir dir;
+    RecordingOps ops;
+    EXPECT_EQ(writeFileAtomically(dir.file("t.csv"), "x", ops), std::nullopt);
+    EXPECT_EQ(ops.steps, (std::vector<std::string>{"fsync file", "rename", "fsync folder"}));
+}
+
+TEST(AtomicWrite, SavesUnderTheLongestNameTheFileSystemTakes)
+{
+    TempDir dir;
+    std::string name;
+    for (int i = 0; i < 85; ++i)
+        name += "あ";  // 255 bytes
+    EXPECT_EQ(writeFileAtomically(dir.file(name), "x"), std::nullopt);
+    EXPECT_EQ(TempDir::read(dir.file(name)), "x");
+}
+
+TEST(AtomicWrite, RemovesOnlyTheTemporaryFilesOfEndedSaves)
+{
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);  // a process number that no longer runs
+    const std::string stale = temporaryFileName(child, 7);
+    const std::string live = temporaryFileName(::getppid(), 7);
+    for (const auto& name : {stale, live, std::string(".harmona-12x.tmp"), std::string("notes.tmp")})
+        TempDir::write(dir.file(name), "left");
+    EXPECT_EQ(writeFileAtomically(dir.file("t.csv"), "x"), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(dir.file(stale)));
+    EXPECT_TRUE(std::filesystem::exists(dir.file(live)));
+    EXPECT_EQ(dir.entryCount(), 4u);
+}
+
+TEST(AtomicWrite, SaysTheOldFileIsKeptOnlyWhenThereWasOne)
+{
+    using Step = FailingFileOps::Step;
+    TempDir dir;
+    FailingFileOps ops(Step::Write);
+    const auto fresh = writeFileAtomically(dir.file("new.csv"), "x", ops);
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_FALSE(fresh->oldFileKept);
+    TempDir::write(dir.file("old.csv"), "old");
+    ops.failAt(Step::Write);
+    const auto replacing = writeFileAtomically(dir.file("old.csv"), "x", ops);
+    ASSERT_TRUE(replacing.has_value());
+    EXPECT_TRUE(replacing->oldFileKept);
+}
+
+TEST(AtomicWrite, NeverReplacesAFifoOrADevice)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
+    const auto error = writeFileAtomically(dir.file("pipe"), "x");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe")));
+    EXPECT_EQ(dir.entryCount(), 1u);
+}
+
+// Only a regular file is opened for reading; anything else is refused at once, without blocking.
+TEST(FileSource, OpensOnlyRegularFiles)
 {
     TempDir dir;
     TempDir::write(dir.file("a"), std::string("a\0b", 3));
-    EXPECT_EQ(readWholeFile(dir.file("a")).bytes, std::optional<std::string>(std::string("a\0b", 3)));
-    EXPECT_FALSE(readWholeFile(dir.file("missing")).bytes.has_value());
-    EXPECT_FALSE(readWholeFile(dir.path()).bytes.has_value());
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);  // nobody writes to it: opening would block
+    struct Case {
+        std::string path;
+        bool opens;
+    };
+    const Case cases[] = {
+        {dir.file("a"), true}, {dir.file("missing"), false}, {dir.path(), false},
+        {dir.file("pipe"), false}, {"/dev/zero", false}, {"/dev/null", false},
+    };
+    for (const auto& c : cases) {
+        FileSource source(c.path);
+        EXPECT_EQ(source.isOpen(), c.opens) << c.path;
+    }
+    FileSource source(dir.file("a"));
+    char buffer[8];
+    EXPECT_EQ(source.read(buffer, sizeof buffer), std::optional<size_t>(3));
+    EXPECT_EQ(source.read(buffer, sizeof buffer), std::optional<size_t>(0));
 }

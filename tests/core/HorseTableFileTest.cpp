@@ -1,8 +1,11 @@
+#include "Cp932.h"
 #include "FailingFileOps.h"
 #include "HorseTableFile.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace harmona;
 using namespace harmona::testing_support;
@@ -130,4 +133,115 @@ TEST(HorseTableFile, FailedSaveKeepsTheOldFileAndNamesIt)
 
     EXPECT_EQ(saveHorseTable(path, table), std::nullopt);
     EXPECT_EQ(loadHorseTable(path), std::optional<HorseTable>(table));
+}
+
+namespace {
+
+// A source that repeats a pattern without end, counting what it gave: /dev/zero, a FIFO that keeps
+// talking, or a gigabyte file, without making one.
+class EndlessSource : public ByteSource {
+public:
+    EndlessSource(std::string head, std::string pattern) : m_head(std::move(head)), m_pattern(std::move(pattern)) {}
+    std::optional<size_t> read(char* buffer, size_t size) override
+    {
+        for (size_t i = 0; i < size; ++i, ++given)
+            buffer[i] = given < m_head.size() ? m_head[given] : m_pattern[(given - m_head.size()) % m_pattern.size()];
+        return size;
+    }
+    size_t given = 0;
+
+private:
+    std::string m_head, m_pattern;
+};
+
+}  // namespace
+
+// Whatever a source holds, the reader answers after a bounded number of bytes: a table loads without
+// reading what follows its last field, and endless or oversized content is not a table.
+TEST(HorseTableFile, ReadsNoFurtherThanItNeeds)
+{
+    const std::string table = repeat(emptyLine, 80);
+    const std::string quotedMax = "\"" + repeat("\x82\xa0", MaxFieldCharacters) + "\",";
+    struct Case {
+        const char* name;
+        std::string head, pattern;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"table_then_endless_junk", table, "\xff\x82junk", true},
+        {"zeros", "", std::string(1, '\0'), false},
+        {"blanks", "", " ", false},
+        {"one_open_quoted_field", "\"", "x", false},
+        {"one_endless_bare_field", "", "x", false},
+        {"quote_then_endless_blanks", "\"a\"", " ", false},
+        {"largest_field_then_endless_junk", quotedMax + table, "\xff", true},
+        {"a_field_one_byte_too_long", "\"" + std::string(MaxFieldBytes + 1, 'x') + "\"," + table, "", false},
+    };
+    for (const auto& c : cases) {
+        EndlessSource source(c.head, c.pattern.empty() ? std::string(",") : c.pattern);
+        EXPECT_EQ(decodeHorseTable(source).has_value(), c.loads) << c.name;
+        EXPECT_LT(source.given, c.head.size() + 2 * MaxFieldBytes + 256 * 1024) << c.name;
+    }
+}
+
+// A field the program could not have written is not a table: a control character no box can show, or
+// more characters than a box holds. Tab, CR and LF inside a quoted field are text.
+TEST(HorseTableFile, RefusesFieldsNoBoxCanHold)
+{
+    const std::string rest = repeat(emptyLine, 79) + repeat("\"\",", 13);
+    struct Case {
+        const char* name;
+        std::string field;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"nul", std::string("\"A\0B\"", 5), false},
+        {"escape", "\"A\x1b\"", false},
+        {"delete", "\"A\x7f\"", false},
+        {"tab_cr_lf", "\"A\tB\r\nC\"", true},
+        {"largest_double_byte_field", "\"" + repeat("\x82\xa0", MaxFieldCharacters) + "\"", true},
+        {"largest_single_byte_field", "\"" + std::string(MaxFieldCharacters, 'x') + "\"", true},
+        {"one_character_too_many", "\"" + std::string(MaxFieldCharacters + 1, 'x') + "\"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decodeHorseTable(rest + c.field + "\r\n").has_value(), c.loads) << c.name;
+}
+
+// Whatever the boxes hold saves and loads again: the longest field, and fields that stand for
+// nothing but quotes.
+TEST(HorseTableFile, TheLongestFieldsSaveAndLoadBack)
+{
+    TempDir dir;
+    HorseTable table;
+    table.record(1)[HorseField::horseName] = repeat("あ", MaxFieldCharacters);
+    table.record(80)[HorseField::note] = std::string(MaxFieldCharacters, '"');
+    ASSERT_EQ(saveHorseTable(dir.file("t.csv"), table), std::nullopt);
+    EXPECT_EQ(loadHorseTable(dir.file("t.csv")), std::optional<HorseTable>(table));
+
+    table.record(2)[HorseField::ownerName] = std::string(MaxFieldCharacters + 1, 'x');
+    const auto message = saveHorseTable(dir.file("t.csv"), table);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find("レコード 2 の「馬主」が長すぎます"), std::string::npos) << *message;
+}
+
+TEST(HorseTableFile, LoadsOnlyRegularFiles)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
+    for (const std::string& path : {dir.file("pipe"), std::string("/dev/zero"), dir.path()})
+        EXPECT_FALSE(loadHorseTable(path).has_value()) << path;
+}
+
+TEST(HorseTableFile, FailedSaveMentionsTheOldFileOnlyWhenThereWasOne)
+{
+    TempDir dir;
+    HorseTable table;
+    FailingFileOps ops(FailingFileOps::Step::Rename);
+    const auto fresh = saveHorseTable(dir.file("new.csv"), table, ops);
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(fresh->find("元のファイルはそのままです。"), std::string::npos) << *fresh;
+    TempDir::write(dir.file("old.csv"), "old");
+    const auto replacing = saveHorseTable(dir.file("old.csv"), table, ops);
+    ASSERT_TRUE(replacing.has_value());
+    EXPECT_NE(replacing->find("元のファイルはそのままです。"), std::string::npos) << *replacing;
 }

@@ -1,5 +1,6 @@
 // Random horse tables save and load back equal: fields with commas, quotes, line ends of every
-// kind, outer blanks, empty fields, every mark, and any character Shift_JIS can hold.
+// kind, outer blanks, empty fields, every mark, any character Shift_JIS can hold, and characters from
+// all of Unicode's planes typed into a box, which holds what the file gives back or refuses them.
 #include "Cp932.h"
 #include "HorseTableFile.h"
 
@@ -40,20 +41,55 @@ const std::vector<std::string>& everyCharacter()
     return pool;
 }
 
+// Any Unicode scalar value, as UTF-8.
+std::string anyCharacter(std::mt19937& rng)
+{
+    std::uniform_int_distribution<unsigned> pick(1, 0x10FFFF - 0x800);
+    unsigned c = pick(rng);
+    if (c >= 0xD800)
+        c += 0x800;  // no surrogates
+    return utf8Character(c);
+}
+
 std::string randomField(std::mt19937& rng)
 {
     static const std::vector<std::string> awkward = {",", "\"", "\"\"", "\r", "\n", "\r\n", " ", "  ", "\t",
-                                                     "◎", "○", "▲", "△", "－", "～", "１", "ｱ", "A"};
+                                                     "◎", "○", "▲", "△", "－", "～", "１", "ｱ", "A",
+                                                     "¥", "‾", "〜", "—", "‖", "−", "¢", "£", "¬",
+                                                     std::string(1, '\0'), "\x01", "\x7f", "😀", "𠀋"};
     const auto& pool = everyCharacter();
     std::uniform_int_distribution<int> length(0, 10);
-    std::uniform_int_distribution<int> kind(0, 2);
+    std::uniform_int_distribution<int> kind(0, 3);
     std::uniform_int_distribution<size_t> pickAwkward(0, awkward.size() - 1);
     std::uniform_int_distribution<size_t> pickAny(0, pool.size() - 1);
     std::string field;
     const int n = length(rng) == 0 ? 0 : length(rng);
-    for (int i = 0; i < n; ++i)
-        field += kind(rng) == 0 ? pool[pickAny(rng)] : awkward[pickAwkward(rng)];
+    for (int i = 0; i < n; ++i) {
+        const int k = kind(rng);
+        field += k == 0 ? pool[pickAny(rng)] : k == 1 ? anyCharacter(rng) : awkward[pickAwkward(rng)];
+    }
     return field;
+}
+
+// What a box holds after the text was typed into it a character at a time: a character it refuses
+// does not go in, one the file would change goes in as the look-alike the file keeps.
+std::string typedIntoBox(const std::string& typed)
+{
+    std::string held;
+    for (size_t i = 0; i < typed.size();) {
+        size_t len = 1;
+        const auto lead = static_cast<unsigned char>(typed[i]);
+        if (lead >= 0xF0)
+            len = 4;
+        else if (lead >= 0xE0)
+            len = 3;
+        else if (lead >= 0xC0)
+            len = 2;
+        if (auto ch = textForBox(typed.substr(i, len)))
+            held += *ch;
+        i += len;
+    }
+    return held;
 }
 
 unsigned seedFromEnvironment()
@@ -76,8 +112,10 @@ TEST(RoundTripProperty, RandomTablesSaveAndLoadBackEqual)
         for (int n = 1; n <= HorseTable::RecordCount; ++n) {
             if (!filled(rng))
                 continue;
-            for (auto& field : table.record(n).fields)
-                field = randomField(rng);
+            for (auto& field : table.record(n).fields) {
+                field = typedIntoBox(randomField(rng));
+                ASSERT_TRUE(isStorableText(field)) << "round " << round;
+            }
         }
         const auto encoded = encodeHorseTable(table);
         ASSERT_TRUE(encoded.bytes.has_value()) << "round " << round;

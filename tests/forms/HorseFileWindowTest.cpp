@@ -1,5 +1,8 @@
 #include "../core/TempDir.h"
+#include "Cp932.h"
 #include "HorseTableFile.h"
+
+#include <sys/stat.h>
 #include "MainWindowFixture.h"
 
 using namespace harmona;
@@ -143,4 +146,40 @@ TEST_F(HorseFileWindowTest, SaveAndReopenGiveTheSameTable)
     click(window->Command4);
     EXPECT_EQ(window->horseTable(), saved);
     EXPECT_EQ(window->Text17->text(), QStringLiteral("  空白  "));
+}
+
+// What a box shows is what the file gives back: typed "〜" becomes the "～" the file keeps, at once, so
+// the record, the saved file and an exact-name search after reopening all agree with the box.
+TEST_F(HorseFileWindowTest, WhatTheBoxShowsComesBackFromTheFile)
+{
+    type(window->Text16, QStringLiteral("ハルカ〜"));
+    EXPECT_EQ(window->Text16->text(), QStringLiteral("ハルカ～"));
+    EXPECT_EQ(field(1, HorseField::horseName), "ハルカ～");
+    type(window->Text17, QStringLiteral("¥と𠀋"));
+    EXPECT_EQ(window->Text17->text(), QStringLiteral("￥と"));
+
+    platform.answerSave(path("horses.csv"));
+    click(window->Command1);
+    type(window->Text16, QStringLiteral("べつ"));
+    platform.answerOpen(path("horses.csv"));
+    click(window->Command4);
+    EXPECT_EQ(window->Text16->text(), QStringLiteral("ハルカ～"));
+    EXPECT_EQ(window->Text17->text(), QStringLiteral("￥と"));
+    EXPECT_EQ(window->Text16->maxLength(), static_cast<int>(MaxFieldCharacters));
+}
+
+// Picking something that is not a regular file, or a file with a character no box can show, is
+// answered at once and changes nothing.
+TEST_F(HorseFileWindowTest, FilesThatAreNotTablesChangeNothing)
+{
+    type(window->Text16, QStringLiteral("残る馬"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.csv").c_str(), 0644), 0);
+    TempDir::write(dir.file("nul.csv"), std::string("\"A\0B\",", 6) + emptyLines(80));
+    for (const char* name : {"pipe.csv", "nul.csv"}) {
+        platform.answerOpen(path(name));
+        click(window->Command4);
+        EXPECT_EQ(platform.messages.back().text, QStringLiteral("指定したファイルは不適合です。")) << name;
+        EXPECT_EQ(window->Text16->text(), QStringLiteral("残る馬"));
+        EXPECT_EQ(field(1, HorseField::horseName), "残る馬");
+    }
 }

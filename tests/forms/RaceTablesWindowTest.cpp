@@ -299,12 +299,24 @@ TEST_F(RaceTablesWindowTest, TableFileRefusesNamesThatAreNotBareFileNames)
     EXPECT_NE(lastMessage(), QStringLiteral("保存しました"));
     EXPECT_EQ(window->tableMode(), frmUj::TableMode::RaceCard);
 
-    enterResults(QStringLiteral("絵文字😀"));  // typed into the input box, which has no filter
-    click(window->Command9);
-    EXPECT_TRUE(lastMessage().contains(QStringLiteral("Shift_JIS")));
+    // The results file of "." is ".結果", a fine name; the race card's "." and ".." are folders.
+    enterResults(QStringLiteral("レースB"));
+    for (const QString& dots : {QStringLiteral("."), QStringLiteral("..")}) {
+        enterRaceCard(dots);
+        click(window->Command9);
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("「.」や「..」だけの名前"))) << dots.toStdString();
+        EXPECT_FALSE(lastMessage().contains(QStringLiteral("「/」"))) << dots.toStdString();
+        enterResults(QStringLiteral("レースB"));
+    }
     EXPECT_EQ(dir.entryCount(), 0u);
 
-    enterRaceCard(QStringLiteral("レースA"));
+    // The input box takes the race name under the boxes' rule: what Shift_JIS cannot hold never goes in.
+    const int beeps = platform.beeps;
+    enterRaceCard(QStringLiteral("絵文字😀𠀋〜"));
+    EXPECT_EQ(platform.beeps, beeps + 2);
+    EXPECT_EQ(window->Label16->text(), QStringLiteral("絵文字～"));
+
+    enterResults(QStringLiteral("レースA"));
     platform.cwd = QString::fromStdString(dir.file("gone"));  // a working folder that has vanished
     click(window->Command9);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("保存できませんでした")));

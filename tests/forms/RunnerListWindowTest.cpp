@@ -6,6 +6,8 @@
 
 #include <QGroupBox>
 
+#include <sys/stat.h>
+
 using namespace harmona;
 using namespace harmona::testing_support;
 
@@ -116,14 +118,36 @@ TEST_F(RunnerListWindowTest, AnUnfitListChangesNothingAndKeepsRunning)
     shortList.resize(shortList.size() / 2);
     TempDir::write(dir.file("short.rq"), *toCp932(shortList));
     TempDir::write(dir.file("empty.rq"), "");
-    for (const char* name : {"short.rq", "empty.rq", "missing.rq"}) {
+    TempDir::write(dir.file("nul.rq"), std::string("\"A\0B\",", 6) + *toCp932(runnerFileText()));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.rq").c_str(), 0644), 0);  // opening it to read would block
+    for (const char* name : {"short.rq", "empty.rq", "missing.rq", "nul.rq", "pipe.rq"}) {
         readList(dr, name);
         EXPECT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。")) << name;
         EXPECT_EQ(platform.messages.back().title, AppTitle);
-        EXPECT_EQ(dr->runnerList(), before);
+        EXPECT_EQ(dr->runnerList(), before) << name;
         EXPECT_EQ(dr->Text4->text(), QStringLiteral("馬1"));
     }
     EXPECT_FALSE(platform.quitCalled);
+}
+
+// The runner boxes hold what a file would give back, the multi-line weight box as well: a character
+// Shift_JIS reads back as another goes in as the look-alike it keeps, one it cannot hold is refused.
+TEST_F(RunnerListWindowTest, BoxesHoldOnlyWhatAFileGivesBack)
+{
+    frmDr* dr = openRunnerList();
+    readList(dr);
+    type(dr->Text4, QStringLiteral("ハルカ〜😀"));
+    EXPECT_EQ(dr->Text4->text(), QStringLiteral("ハルカ～"));
+    EXPECT_EQ(dr->runnerList().record(1).column(1), "ハルカ～");
+    EXPECT_EQ(dr->Text4->maxLength(), static_cast<int>(MaxFieldCharacters));
+
+    const int beeps = platform.beeps;
+    dr->Text7->setFocus();
+    dr->Text7->selectAll();
+    typeText(dr->Text7, QStringLiteral("4−8𠀋0"));
+    EXPECT_EQ(dr->Text7->toPlainText(), QStringLiteral("4－80"));
+    EXPECT_EQ(dr->runnerList().record(1).column(4), "4－80");
+    EXPECT_EQ(platform.beeps, beeps + 1);
 }
 
 TEST_F(RunnerListWindowTest, EditsSurvivePagingAndTheOwnerBoxIsPlain)
