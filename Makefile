@@ -6,14 +6,16 @@ SANITIZE_DIR ?= build-asan
 FUZZ_SECONDS ?= 60
 NINJA_JOBS ?= $(shell nproc)
 
-.PHONY: run test demo fuzz deps build sanitize-build clean
+.PHONY: run test demo fuzz deps configure build sanitize-build package clean
 DEMO_DIR ?= demo-output
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+
+build: configure
 	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS)
 
 # Every test twice, the second time under AddressSanitizer and UndefinedBehaviorSanitizer, then the
@@ -34,13 +36,21 @@ fuzz: FUZZ_SECONDS = 600
 fuzz: sanitize-build
 	@scripts/fuzz $(SANITIZE_DIR) $(FUZZ_SECONDS)
 
-run: build
+# Builds the program alone (no test targets) and starts it.
+run: configure
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		echo "make run: no display here, so the demonstration runs instead (make demo)."; \
+		cmake --build $(BUILD_DIR) -j $(NINJA_JOBS) --target harmona_demo && \
 		$(BUILD_DIR)/harmona_demo examples/horses.csv $(DEMO_DIR); \
 	else \
+		cmake --build $(BUILD_DIR) -j $(NINJA_JOBS) --target harmona && \
 		$(BUILD_DIR)/harmona; \
 	fi
+
+# A Debian package of the program: apt install ./build/harmona_<version>_<arch>.deb
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@ls $(BUILD_DIR)/harmona_*.deb
 
 # A race day on the real main window without a screen: both table files and pictures of the window.
 demo: build

@@ -12,7 +12,9 @@ namespace harmona {
 
 void setUpApplication(QApplication& app)
 {
+    // The window's class (harmona) and the desktop entry's id agree, so docks show the program's icon.
     QApplication::setApplicationName(QStringLiteral("harmona"));
+    QApplication::setDesktopFileName(QStringLiteral("jp.karvona.Harmona"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     // Windows and buttons are the classic light grey.

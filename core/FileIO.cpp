@@ -40,6 +40,7 @@ std::string describeFileError(int errorNumber)
     case ENOENT:
     case ENOTDIR: return "フォルダが見つかりません。";
     case EISDIR: return "同じ名前のフォルダがあります。";
+    case EEXIST: return "同じ名前のファイルがあります。";
     case ENAMETOOLONG: return "ファイル名が長すぎます。";
     case EIO: return "ディスクの読み書きに失敗しました。";
     case ELOOP: return "シンボリックリンクが循環しています。";

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QFontMetricsF>
 #include <QPainterPath>
 
 namespace harmona::faces {
@@ -161,6 +162,70 @@ QPixmap blankSheet()
     return pix;
 }
 
+namespace {
+
+constexpr QColor iconGreen(0x00, 0x80, 0x00);
+constexpr QColor iconGold(0xFF, 0xD7, 0x00);
+
+QFont iconFont(int size)
+{
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPixelSize(size * 5 / 8);
+    f.setBold(true);
+    return f;
+}
+
+}  // namespace
+
+void drawProgramIcon(QPainter& p, int size)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const double ring = size / 16.0;  // the gold ring lies wholly inside the picture
+    p.setPen(QPen(iconGold, ring));
+    p.setBrush(iconGreen);
+    p.drawEllipse(QRectF(ring / 2, ring / 2, size - ring, size - ring));
+    p.setFont(iconFont(size));
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("馬"));
+}
+
+QString programIconSvg(int size)
+{
+    // The kanji as an outline, placed where drawText centres it, so the picture needs no font.
+    const QFont font = iconFont(size);
+    const QFontMetricsF metrics(font);
+    const QString text = QStringLiteral("馬");
+    const QPointF baseline((size - metrics.horizontalAdvance(text)) / 2,
+                           (size - metrics.height()) / 2 + metrics.ascent());
+    QPainterPath glyph;
+    glyph.addText(baseline, font, text);
+    QString d;
+    for (int i = 0; i < glyph.elementCount(); ++i) {
+        const QPainterPath::Element e = glyph.elementAt(i);
+        const QString xy = QString::number(e.x, 'f', 2) + QLatin1Char(' ') + QString::number(e.y, 'f', 2);
+        if (e.isMoveTo())
+            d += QStringLiteral("M") + xy;
+        else if (e.isLineTo())
+            d += QStringLiteral("L") + xy;
+        else if (e.type == QPainterPath::CurveToElement)
+            d += QStringLiteral("C") + xy;
+        else
+            d += QLatin1Char(' ') + xy;
+    }
+    const double stroke = size / 16.0;
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">\n"
+                          "  <ellipse cx=\"%2\" cy=\"%2\" rx=\"%3\" ry=\"%3\" fill=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/>\n"
+                          "  <path fill=\"#ffffff\" fill-rule=\"nonzero\" d=\"%7\"/>\n"
+                          "</svg>\n")
+        .arg(size)
+        .arg(size / 2.0)
+        .arg((size - stroke) / 2.0)
+        .arg(iconGreen.name(), iconGold.name())
+        .arg(stroke)
+        .arg(d);
+}
+
 QIcon programIcon()
 {
     QIcon icon;
@@ -168,16 +233,7 @@ QIcon programIcon()
         QPixmap pix(size, size);
         pix.fill(Qt::transparent);
         QPainter p(&pix);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0xFF, 0xD7, 0x00), size / 16.0));
-        p.setBrush(QColor(0x00, 0x80, 0x00));
-        p.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
-        QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-        f.setPixelSize(size * 5 / 8);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("馬"));
+        drawProgramIcon(p, size);
         icon.addPixmap(pix);
     }
     return icon;

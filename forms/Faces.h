@@ -1,6 +1,7 @@
 #pragma once
 // The pictures of the picture buttons and the program's icon, drawn in code.
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 #include <QString>
 
@@ -19,6 +20,10 @@ QPixmap floppyDisk();
 QPixmap binoculars();
 QPixmap blankSheet();
 
+// The program's icon: a green disc ringed in gold with a white 馬. The window's icon, the installed
+// theme icons and the scalable picture are all drawn by these.
+void drawProgramIcon(QPainter& p, int size);
+QString programIconSvg(int size);
 QIcon programIcon();
 
 }  // namespace harmona::faces

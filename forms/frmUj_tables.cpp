@@ -89,8 +89,15 @@ std::optional<QString> frmUj::askRaceName(TableMode mode, const QString& already
         m_platform.message(this, alreadyMessage, QStringLiteral("確認！"), MessageButtons::Ok, MessageIcon::None);
         return std::nullopt;
     }
+    // The table file goes into the program's folder; without it the mode would write it anywhere.
+    QString failure;
+    const QString folder = m_platform.programDirectory(&failure);
+    if (!failure.isEmpty()) {
+        m_platform.message(this, failure, AppTitle, MessageButtons::Ok, MessageIcon::Stop);
+        return std::nullopt;
+    }
     closeRunnerListWindow();
-    m_platform.setWorkingDirectory(m_platform.programDirectory());
+    m_platform.setWorkingDirectory(folder);
     return m_platform.inputBox(this, QStringLiteral("レース名（ファイル名）を入力してください。"), AppTitle, QString(),
                                m_raceNameValidator)
         .value_or(QString());

@@ -43,9 +43,10 @@ public:
 
     virtual void beep() = 0;
 
-    // The program's own folder: the executable's folder when the user may write there, otherwise a
-    // folder of the user's own for the program, made on first use.
-    virtual QString programDirectory() = 0;
+    // The program's own folder, where the table files go: the user's documents folder followed by
+    // ハルモナ, made on first need. When it cannot be made, `failure` (if given) gets a message that
+    // says so with the reason; it stays empty otherwise.
+    virtual QString programDirectory(QString* failure = nullptr) = 0;
     virtual QString workingDirectory() = 0;
     virtual bool setWorkingDirectory(const QString& folder) = 0;
 

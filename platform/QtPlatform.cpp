@@ -1,5 +1,7 @@
 #include "QtPlatform.h"
 
+#include "FileIO.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -9,6 +11,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <filesystem>
 
 namespace harmona {
 
@@ -98,14 +103,26 @@ void QtPlatform::beep()
     QApplication::beep();
 }
 
-QString QtPlatform::programDirectory()
+QString QtPlatform::programDirectory(QString* failure)
 {
-    const QString own = QCoreApplication::applicationDirPath();
-    if (QFileInfo(own).isWritable())
-        return own;
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(user);
-    return user;
+    // A folder the user sees and that nothing deletes: not the build tree, not a hidden folder.
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    const QString folder = documents + QStringLiteral("/ハルモナ");
+    const std::filesystem::path path(folder.toStdString());
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (failure) {
+        failure->clear();
+        if (ec) {
+            std::error_code ignored;
+            const bool fileInTheWay = std::filesystem::exists(path, ignored) && !std::filesystem::is_directory(path, ignored);
+            *failure = QStringLiteral("フォルダ「%1」を作れませんでした。\n").arg(folder) +
+                       QString::fromStdString(describeFileError(fileInTheWay ? EEXIST : ec.value()));
+        }
+    }
+    return folder;
 }
 
 QString QtPlatform::workingDirectory()

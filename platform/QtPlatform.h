@@ -13,7 +13,7 @@ public:
     std::optional<QString> openFileDialog(const FileDialogSettings& settings) override;
     std::optional<QString> saveFileDialog(const FileDialogSettings& settings) override;
     void beep() override;
-    QString programDirectory() override;
+    QString programDirectory(QString* failure = nullptr) override;
     QString workingDirectory() override;
     bool setWorkingDirectory(const QString& folder) override;
     void setTopMost(QWidget* window, bool topMost) override;

@@ -40,6 +40,7 @@ public:
     int beeps = 0;
     bool quitCalled = false;
     QString programDir = QStringLiteral("/nonexistent/program");
+    QString programDirFailure;  // set to play a program folder that cannot be made
     QString cwd = QStringLiteral("/nonexistent/start");
 
     MessageAnswer message(QWidget* owner, const QString& text, const QString& title, MessageButtons buttons,
@@ -49,7 +50,12 @@ public:
     std::optional<QString> openFileDialog(const FileDialogSettings& settings) override;
     std::optional<QString> saveFileDialog(const FileDialogSettings& settings) override;
     void beep() override;
-    QString programDirectory() override { return programDir; }
+    QString programDirectory(QString* failure = nullptr) override
+    {
+        if (failure)
+            *failure = programDirFailure;
+        return programDir;
+    }
     QString workingDirectory() override { return cwd; }
     bool setWorkingDirectory(const QString& folder) override;
     void setTopMost(QWidget* window, bool topMost) override;

@@ -144,6 +144,20 @@ TEST_F(RaceTablesWindowTest, RefusalsAndEmptyRaceNames)
     EXPECT_EQ(window->tableMode(), frmUj::TableMode::Results);
 }
 
+// Without the program's folder a table mode has nowhere to write: it says why and nothing changes.
+TEST_F(RaceTablesWindowTest, AProgramFolderThatCannotBeMadeKeepsTheMode)
+{
+    enterRaceCard(QStringLiteral("レースA"));
+    const QString cwd = platform.cwd;
+    platform.programDirFailure = QStringLiteral("フォルダ「/x/ハルモナ」を作れませんでした。\n書き込む権限がありません。");
+    click(window->Command13);
+    EXPECT_EQ(lastMessage(), platform.programDirFailure);
+    EXPECT_EQ(platform.messages.back().icon, MessageIcon::Stop);
+    EXPECT_EQ(window->tableMode(), frmUj::TableMode::RaceCard);
+    EXPECT_EQ(window->Label16->text(), QStringLiteral("レースA"));
+    EXPECT_EQ(platform.cwd, cwd);
+}
+
 TEST_F(RaceTablesWindowTest, RunnerCountButtons)
 {
     choose(window->List6, QStringLiteral("○"));

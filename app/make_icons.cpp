@@ -1,0 +1,47 @@
+// Build step: draws the program's icon into an icon theme tree, hicolor/<n>x<n>/apps/<id>.png at the
+// theme's usual sizes and hicolor/scalable/apps/<id>.svg, from the same code as the window's icon.
+#include "Faces.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <output folder> <icon name>\n", argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("IPAPGothic"), QStringLiteral("IPAPゴシック")});
+    const QString root = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/hicolor/");
+    const QString name = QString::fromLocal8Bit(argv[2]);
+
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const QString folder = root + QStringLiteral("%1x%1/apps").arg(size);
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            harmona::faces::drawProgramIcon(p, size);
+        }
+        if (!QDir().mkpath(folder) || !image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) {
+            std::fprintf(stderr, "cannot write the %d px icon\n", size);
+            return 1;
+        }
+    }
+    const QString scalable = root + QStringLiteral("scalable/apps");
+    QFile svg(scalable + QLatin1Char('/') + name + QStringLiteral(".svg"));
+    if (!QDir().mkpath(scalable) || !svg.open(QIODevice::WriteOnly) ||
+        svg.write(harmona::faces::programIconSvg(256).toUtf8()) < 0) {
+        std::fprintf(stderr, "cannot write the scalable icon\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+// The program's own folder on a real desktop: the documents folder followed by ハルモナ, made on first
+// need; a reason when it cannot be made.
+#include "../core/TempDir.h"
+#include "QtPlatform.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace harmona;
+using namespace harmona::testing_support;
+
+namespace {
+
+// Points the desktop's folders into a scratch home for one test.
+class ScratchHome {
+public:
+    explicit ScratchHome(const std::string& home) : m_oldHome(qgetenv("HOME")), m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", QByteArray::fromStdString(home));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home + "/.config"));
+    }
+    ~ScratchHome()
+    {
+        qputenv("HOME", m_oldHome);
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+
+private:
+    QByteArray m_oldHome, m_oldConfig;
+};
+
+}  // namespace
+
+TEST(ProgramFolder, IsMadeInTheDocumentsFolderOrSaysWhyNot)
+{
+    TempDir home;
+    ScratchHome scratch(home.path());
+    QtPlatform platform;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(QString::fromStdString(home.path())));
+
+    QString failure = QStringLiteral("stale");
+    const QString folder = platform.programDirectory(&failure);
+    EXPECT_EQ(folder, documents + QStringLiteral("/ハルモナ"));
+    EXPECT_TRUE(failure.isEmpty());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.toStdString()));
+
+    std::filesystem::remove(folder.toStdString());
+    TempDir::write(folder.toStdString(), "a file in the way");
+    platform.programDirectory(&failure);
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("フォルダ「") + folder + QStringLiteral("」を作れませんでした。")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("同じ名前のファイルがあります。"))) << failure.toStdString();
+}
