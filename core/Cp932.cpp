@@ -1,7 +1,7 @@
 #include "Cp932.h"
 
 #include <array>
-#include <bitset>
+#include <cstring>
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
@@ -25,32 +25,32 @@ public:
 
     bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
-    // Converts the whole input into `out` (replacing its content); false on any invalid or
-    // unconvertible input. `growth` is the most output bytes one input byte can give.
-    bool convert(std::string_view input, std::string& out, size_t growth)
+    // Converts the whole input into the converter's own buffer; a view of the result, valid until the
+    // next conversion, or nullopt on any invalid or unconvertible input. `growth` is the most output
+    // bytes one input byte can give. The buffer is kept, so a conversion writes no byte twice.
+    std::optional<std::string_view> convert(std::string_view input, size_t growth)
     {
         if (!valid())
-            return false;
+            return std::nullopt;
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        out.resize(input.size() * growth + 4);
+        reserve(input.size() * growth + 4);
         char* in = const_cast<char*>(input.data());
         size_t inLeft = input.size();
-        char* outPtr = out.data();
-        size_t outLeft = out.size();
+        char* outPtr = m_buffer.get();
+        size_t outLeft = m_capacity;
         while (inLeft > 0) {
             if (iconv(m_cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
                 continue;
             if (errno != E2BIG)
-                return false;  // EILSEQ or EINVAL: a character that cannot be converted, or a cut sequence
-            const size_t used = static_cast<size_t>(outPtr - out.data());
-            out.resize(out.size() * 2);
-            outPtr = out.data() + used;
-            outLeft = out.size() - used;
+                return std::nullopt;  // EILSEQ or EINVAL: a character that cannot be converted, or a cut sequence
+            const size_t used = static_cast<size_t>(outPtr - m_buffer.get());
+            reserve(m_capacity * 2, used);
+            outPtr = m_buffer.get() + used;
+            outLeft = m_capacity - used;
         }
         if (iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1))
-            return false;
-        out.resize(static_cast<size_t>(outPtr - out.data()));
-        return true;
+            return std::nullopt;
+        return std::string_view(m_buffer.get(), static_cast<size_t>(outPtr - m_buffer.get()));
     }
 
     // Converts as much as it can, stopping at the first unconvertible sequence: the number of input bytes
@@ -69,18 +69,24 @@ public:
     }
 
 private:
+    void reserve(size_t size, size_t keep = 0)
+    {
+        if (size <= m_capacity)
+            return;
+        auto grown = std::make_unique<char[]>(size);
+        std::memcpy(grown.get(), m_buffer.get(), keep);
+        m_buffer = std::move(grown);
+        m_capacity = size;
+    }
+
     iconv_t m_cd;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_capacity = 0;
 };
 
 Converter& encoder()
 {
     thread_local Converter c("CP932", "UTF-8");
-    return c;
-}
-
-Converter& decoder()
-{
-    thread_local Converter c("UTF-8", "CP932");
     return c;
 }
 
@@ -131,81 +137,188 @@ bool isRefusedControl(char32_t c)
     return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
 }
 
-// Every character some CP932 byte sequence reads as. A character the file keeps is exactly one of these:
-// writing it gives bytes that read back as itself (checked over all of them by a test).
-class KeptCharacters {
+// What every CP932 byte and byte pair reads as, taken from glibc's converter once, on first need: the
+// decoder of the program's files, one table look-up a character, and the set of characters a file
+// keeps. A character the file keeps is exactly one of those some sequence reads as: writing it gives
+// bytes that read back as itself (checked over all of them by a test).
+class Cp932Table {
 public:
-    KeptCharacters()
+    static constexpr char16_t None = 0xFFFF;  // no character: a lead byte, or a sequence with no meaning
+
+    Cp932Table()
     {
+        m_single.fill(None);
+        m_double.fill(None);
         Converter toUtf8("UTF-8", "CP932");
-        std::string out;
+        for (int b = 0; b < 0x100; ++b) {
+            const char byte = static_cast<char>(b);
+            if (const auto text = toUtf8.convert(std::string_view(&byte, 1), 3))
+                m_single[b] = only(*text);
+        }
         std::string bytes;
-        for (int b = 0; b < 0x100; ++b)
-            addAll(toUtf8, std::string(1, static_cast<char>(b)), out);
+        std::string out;
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (lead > 0x9F && lead < 0xE0)
+            if (!isLead(static_cast<unsigned char>(lead)))
                 continue;
             bytes.clear();
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (trail == 0x7F)
-                    continue;
                 bytes += static_cast<char>(lead);
                 bytes += static_cast<char>(trail);
             }
-            // A row at a time; an invalid pair is stepped over and the rest of the row converted on.
+            // A row at a time; a pair with no meaning is stepped over and the rest of the row converted on.
             std::string_view rest(bytes);
             while (!rest.empty()) {
                 const size_t used = toUtf8.convertSome(rest, out);
-                addAll(toUtf8, {}, out);
-                rest.remove_prefix(used);
-                if (!rest.empty())
-                    rest.remove_prefix(std::min<size_t>(2, rest.size()));
+                size_t at = 0;
+                for (size_t pair = 0; pair < used; pair += 2) {
+                    const char32_t c = nextCharacter(out, at);
+                    m_double[doubleIndex(static_cast<unsigned char>(rest[pair]), static_cast<unsigned char>(rest[pair + 1]))] =
+                        c < 0x10000 ? static_cast<char16_t>(c) : None;
+                }
+                rest.remove_prefix(std::min(used + 2, rest.size()));
             }
         }
+        for (char16_t c : m_single)
+            keep(c);
+        for (char16_t c : m_double)
+            keep(c);
     }
-    bool contains(char32_t c) const { return c < 0x10000 && m_bits.test(c); }
+
+    static bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+    // Every kept character: one some sequence reads as, and not a control character no box shows.
+    bool contains(char32_t c) const { return c < 0x10000 && ((m_kept[c >> 6] >> (c & 63)) & 1) != 0; }
+
+    // CP932 bytes to UTF-8 appended at `out`, which has room for three bytes a byte; the end of what was
+    // written, or nullptr when the bytes are not valid CP932 (or, for fields, hold a control character no
+    // box shows, but for `join`).
+    char* decode(std::string_view bytes, char* out) const { return decode(bytes, out, m_single); }
+    char* decodeFields(std::string_view bytes, char join, char* out) const
+    {
+        thread_local std::array<char16_t, 256> single{};
+        thread_local char singleJoin = -1;
+        if (singleJoin != join) {
+            single = m_single;
+            for (int b = 0; b < 0x100; ++b) {
+                if (b != static_cast<unsigned char>(join) && isRefusedControl(static_cast<char32_t>(b)))
+                    single[b] = None;
+            }
+            singleJoin = join;
+        }
+        return decode(bytes, out, single);
+    }
 
 private:
-    void addAll(Converter& toUtf8, std::string_view bytes, std::string& out)
+    char* decode(std::string_view bytes, char* out, const std::array<char16_t, 256>& singleBytes) const
     {
-        if (!bytes.empty() && !toUtf8.convert(bytes, out, 3))
-            return;
-        for (size_t i = 0; i < out.size();) {
-            const char32_t c = nextCharacter(out, i);
-            if (c < 0x10000)
-                m_bits.set(c);
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto* end = p + bytes.size();
+        while (p < end) {
+            char16_t c = singleBytes[*p];
+            if (c != None) {
+                ++p;
+            } else if (isLead(*p) && end - p >= 2 && (c = m_double[doubleIndex(p[0], p[1])]) != None) {
+                p += 2;
+            } else {
+                return nullptr;
+            }
+            if (c < 0x80) {
+                *out++ = static_cast<char>(c);
+            } else if (c < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (c >> 6));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                *out++ = static_cast<char>(0xE0 | (c >> 12));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            }
         }
+        return out;
     }
-    std::bitset<0x10000> m_bits;
+
+    static size_t doubleIndex(unsigned char lead, unsigned char trail)
+    {
+        return static_cast<size_t>(lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 0x1F) * 256 + trail;
+    }
+    static char16_t only(std::string_view text)
+    {
+        size_t at = 0;
+        const char32_t c = text.empty() ? Malformed : nextCharacter(text, at);
+        return at == text.size() && c < 0x10000 ? static_cast<char16_t>(c) : None;
+    }
+    void keep(char16_t c)
+    {
+        if (c != None && !isRefusedControl(c))
+            m_kept[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+
+    std::array<char16_t, 256> m_single{};
+    std::array<char16_t, 60 * 256> m_double{};
+    std::array<std::uint64_t, 0x10000 / 64> m_kept{};
 };
 
-const KeptCharacters& keptCharacters()
+const Cp932Table& cp932Table()
 {
-    static const KeptCharacters kept;
-    return kept;
+    static const Cp932Table table;
+    return table;
 }
+
+// The decoder's output buffer, kept for the thread so that a conversion writes no byte twice.
+struct DecodeBuffer {
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0;
+};
 
 }  // namespace
 
 std::optional<std::string> toCp932(std::string_view utf8)
 {
-    std::string out;
-    if (!encoder().convert(utf8, out, 1))
+    const auto out = encoder().convert(utf8, 1);
+    if (!out)
         return std::nullopt;
-    return out;
+    return std::string(*out);
 }
 
 std::optional<std::string> fromCp932(std::string_view bytes)
 {
-    std::string out;
-    if (!decoder().convert(bytes, out, 3))
+    const auto out = fromCp932View(bytes);
+    if (!out)
         return std::nullopt;
-    return out;
+    return std::string(*out);
+}
+
+namespace {
+
+template <typename Decode>
+std::optional<std::string_view> decodeIntoBuffer(std::string_view bytes, Decode decode)
+{
+    thread_local DecodeBuffer buffer;
+    const size_t needed = bytes.size() * 3 + 1;
+    if (buffer.capacity < needed) {
+        buffer.data = std::make_unique<char[]>(needed);
+        buffer.capacity = needed;
+    }
+    const char* end = decode(buffer.data.get());
+    if (!end)
+        return std::nullopt;
+    return std::string_view(buffer.data.get(), static_cast<size_t>(end - buffer.data.get()));
+}
+
+}  // namespace
+
+std::optional<std::string_view> fromCp932View(std::string_view bytes)
+{
+    return decodeIntoBuffer(bytes, [&](char* out) { return cp932Table().decode(bytes, out); });
+}
+
+std::optional<std::string_view> fieldsFromCp932View(std::string_view bytes, char join)
+{
+    return decodeIntoBuffer(bytes, [&](char* out) { return cp932Table().decodeFields(bytes, join, out); });
 }
 
 bool cp932Keeps(char32_t c)
 {
-    return !isRefusedControl(c) && keptCharacters().contains(c);
+    return cp932Table().contains(c);
 }
 
 char32_t boxCharacterFor(char32_t c)
@@ -248,9 +361,25 @@ std::optional<std::string> textForBox(std::string_view utf8)
 
 bool isStorableText(std::string_view utf8)
 {
+    // Run for every field of every save: decoded in line, one table look-up a character.
+    const Cp932Table& kept = cp932Table();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
     size_t count = 0;
-    for (size_t i = 0; i < utf8.size();) {
-        if (!cp932Keeps(nextCharacter(utf8, i)) || ++count > MaxFieldCharacters)
+    while (p < end) {
+        char32_t c = *p;
+        if (c < 0x80) {
+            ++p;
+        } else if ((c & 0xE0) == 0xC0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            c = ((c & 0x1F) << 6) | (p[1] & 0x3F);
+            p += 2;
+        } else if ((c & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            c = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+            p += 3;
+        } else {
+            return false;  // beyond the Basic Multilingual Plane, where Shift_JIS has nothing, or not UTF-8
+        }
+        if (!kept.contains(c) || ++count > MaxFieldCharacters)
             return false;
     }
     return true;

@@ -14,6 +14,14 @@ std::optional<std::string> toCp932(std::string_view utf8);
 // CP932 bytes to UTF-8; nullopt when the bytes are not valid CP932.
 std::optional<std::string> fromCp932(std::string_view bytes);
 
+// The same into a buffer of the converter's own, without a copy: the view is valid until the next
+// conversion on this thread.
+std::optional<std::string_view> fromCp932View(std::string_view bytes);
+
+// The same for fields joined by `join`, a control character: nullopt also when the bytes hold any other
+// control character that no box can show (see cp932Keeps).
+std::optional<std::string_view> fieldsFromCp932View(std::string_view bytes, char join);
+
 // The longest field the program writes and reads, in characters. Every box stops at it, and a file
 // field longer than it is not one of the program's files. Each of these characters takes at most two
 // bytes in the file, so a field is at most MaxFieldBytes there (before its quotes are doubled).

@@ -3,6 +3,7 @@
 #include "Cp932.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace harmona {
@@ -13,35 +14,35 @@ bool isSeparator(char c) { return c == ',' || isLineEnd(c); }
 constexpr size_t ChunkSize = 64 * 1024;
 }  // namespace
 
-std::optional<size_t> MemorySource::read(char* buffer, size_t size)
-{
-    const size_t n = std::min(size, m_rest.size());
-    std::memcpy(buffer, m_rest.data(), n);
-    m_rest.remove_prefix(n);
-    return n;
-}
+FieldReader::FieldReader(std::string_view bytes) : m_data(bytes.data()), m_size(bytes.size()) {}
 
-FieldReader::FieldReader(std::string_view bytes) : m_ownSource(std::in_place, bytes), m_source(*m_ownSource) {}
-
-FieldReader::FieldReader(ByteSource& source) : m_source(source) {}
+FieldReader::FieldReader(ByteSource& source) : m_source(&source), m_sourceEnded(false) {}
 
 FieldReader::~FieldReader() = default;
 
-bool FieldReader::available(size_t count)
+bool FieldReader::fill(size_t count)
 {
-    while (m_buffer.size() - m_pos < count) {
+    while (m_size - m_pos < count) {
         if (m_sourceEnded)
             return false;
-        if (m_pos >= ChunkSize) {  // drop what has been read, so the buffer stays small
-            m_buffer.erase(0, m_pos);
-            m_pos = 0;
+        // What has been read goes; what is left moves to the front of a buffer with room for a chunk.
+        const size_t left = m_size - m_pos;
+        if (m_capacity < left + ChunkSize) {
+            auto grown = std::make_unique<char[]>(left + ChunkSize);
+            std::memcpy(grown.get(), m_data + m_pos, left);
+            m_buffer = std::move(grown);
+            m_capacity = left + ChunkSize;
+        } else {
+            std::memmove(m_buffer.get(), m_data + m_pos, left);
         }
-        const size_t old = m_buffer.size();
-        m_buffer.resize(old + ChunkSize);
-        const auto n = m_source.read(m_buffer.data() + old, ChunkSize);
-        m_buffer.resize(old + n.value_or(0));
+        m_data = m_buffer.get();
+        m_pos = 0;
+        m_size = left;
+        const auto n = m_source->read(m_buffer.get() + left, ChunkSize);
         if (!n || *n == 0)
             m_sourceEnded = true;
+        else
+            m_size += *n;
     }
     return true;
 }
@@ -84,70 +85,114 @@ FieldReader::Follows FieldReader::whatFollows(size_t ahead)
 
 std::optional<std::string> FieldReader::nextRaw()
 {
-    if (!skipBlanks() || !available(1))
-        return std::nullopt;
-
     std::string field;
+    if (!appendRaw(field))
+        return std::nullopt;
+    return field;
+}
+
+bool FieldReader::appendRaw(std::string& out)
+{
+    if (!skipBlanks() || !available(1))
+        return false;
+
+    const size_t begin = out.size();
+    auto tooLong = [&] { return out.size() - begin > MaxFieldBytes; };
     if (at(0) == '"') {
         ++m_pos;
         while (available(1)) {
             // Everything up to the next quote is text.
-            const char* start = m_buffer.data() + m_pos;
-            const size_t left = m_buffer.size() - m_pos;
+            const char* start = m_data + m_pos;
+            const size_t left = m_size - m_pos;
             const auto* quote = static_cast<const char*>(std::memchr(start, '"', left));
             const size_t run = quote ? static_cast<size_t>(quote - start) : left;
-            field.append(start, run);
+            out.append(start, run);
             m_pos += run;
-            if (field.size() > MaxFieldBytes)
-                return std::nullopt;
+            if (tooLong())
+                return false;
             if (!quote)
                 continue;
             if (available(2) && at(1) == '"') {  // a doubled quote stands for one
-                field += '"';
+                out += '"';
                 m_pos += 2;
                 continue;
             }
             const Follows follows = whatFollows(1);
             if (follows == Follows::TooFar)
-                return std::nullopt;
+                return false;
             if (follows == Follows::Separator) {  // the closing quote
                 ++m_pos;
                 skipBlanks();
                 consumeSeparator();
-                return field;
+                return true;
             }
-            field += '"';  // a lone quote inside the text, as older files wrote it
+            out += '"';  // a lone quote inside the text, as older files wrote it
             ++m_pos;
         }
-        return field.size() > MaxFieldBytes ? std::nullopt : std::optional(field);  // no closing quote
+        return !tooLong();  // no closing quote: the field runs to the end of the file
     }
 
     while (available(1)) {
-        const char* start = m_buffer.data() + m_pos;
-        const char* end = start + (m_buffer.size() - m_pos);
+        const char* start = m_data + m_pos;
+        const char* end = m_data + m_size;
         const char* stop = std::find_if(start, end, isSeparator);
-        field.append(start, stop);
+        out.append(start, stop);
         m_pos += static_cast<size_t>(stop - start);
-        if (field.size() > MaxFieldBytes)
-            return std::nullopt;
+        if (tooLong())
+            return false;
         if (stop != end)
             break;
     }
     consumeSeparator();
-    const size_t last = field.find_last_not_of(' ');
-    field.erase(last == std::string::npos ? 0 : last + 1);
-    return field;
+    const size_t last = out.find_last_not_of(' ');
+    out.erase(last == std::string::npos || last < begin ? begin : last + 1);
+    return true;
 }
 
 std::optional<std::string> FieldReader::next()
 {
-    auto raw = nextRaw();
-    if (!raw)
+    auto fields = nextFields(1);
+    if (!fields)
         return std::nullopt;
-    auto text = fromCp932(*raw);
-    if (!text || !isStorableText(*text))
+    return std::move(fields->front());
+}
+
+std::optional<std::vector<std::string>> FieldReader::nextFields(size_t count)
+{
+    // The raw fields are joined by a byte that no field may hold and that never occurs inside a
+    // double-byte character, converted in one pass, and split again. A field that held the joining
+    // byte itself shows up as one field too many.
+    constexpr char Join = '\x01';
+    thread_local std::string joined;
+    joined.clear();
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            joined += Join;
+        if (!appendRaw(joined))
+            return std::nullopt;
+    }
+    const auto text = fieldsFromCp932View(joined, Join);
+    if (!text)
         return std::nullopt;
-    return text;
+
+    std::vector<std::string> fields;
+    fields.reserve(count);
+    const char* p = text->data();
+    const char* end = p + text->size();
+    for (size_t i = 0; i < count; ++i) {
+        const char* stop = static_cast<const char*>(std::memchr(p, Join, static_cast<size_t>(end - p)));
+        if (!stop)
+            stop = end;
+        if ((stop == end) != (i + 1 == count))
+            return std::nullopt;  // a field held the joining byte
+        const std::string_view field(p, static_cast<size_t>(stop - p));
+        // Bytes are never fewer than characters, so only a long field needs counting.
+        if (field.size() > MaxFieldCharacters && characterCount(field) > MaxFieldCharacters)
+            return std::nullopt;
+        fields.emplace_back(field);
+        p = stop + (stop < end ? 1 : 0);
+    }
+    return fields;
 }
 
 }  // namespace harmona

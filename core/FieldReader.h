@@ -14,9 +14,11 @@
 // or MaxFieldCharacters once decoded), or a run of blanks that long, ends the reading: no file of the
 // program holds one, and reading on could take without bound.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace harmona {
 
@@ -28,20 +30,11 @@ public:
     virtual std::optional<size_t> read(char* buffer, size_t size) = 0;
 };
 
-// Bytes already in memory.
-class MemorySource : public ByteSource {
-public:
-    explicit MemorySource(std::string_view bytes) : m_rest(bytes) {}
-    std::optional<size_t> read(char* buffer, size_t size) override;
-
-private:
-    std::string_view m_rest;
-};
-
 class FieldReader {
 public:
     // The reader looks at the raw bytes; separators and quotes never occur inside a double-byte
-    // Shift_JIS character, so the fields are found before the text is decoded.
+    // Shift_JIS character, so the fields are found before the text is decoded. Bytes in memory are
+    // read where they are; a source is read a chunk at a time into a buffer of the reader's own.
     explicit FieldReader(std::string_view bytes);
     explicit FieldReader(ByteSource& source);
     ~FieldReader();
@@ -56,19 +49,28 @@ public:
     // valid Shift_JIS or hold a character no box can show (a control character other than tab, CR, LF).
     std::optional<std::string> next();
 
+    // The next `count` fields decoded, as next() gives them one by one, but converted together in one
+    // pass; nullopt when any of them is missing or is not one the program could have written.
+    std::optional<std::vector<std::string>> nextFields(size_t count);
+
 private:
-    bool available(size_t count);  // at least `count` bytes from the current one on; reads as needed
-    char at(size_t ahead) const { return m_buffer[m_pos + ahead]; }
+    bool appendRaw(std::string& out);  // nextRaw, appending the field to `out`
+    // At least `count` bytes from the current one on; reads from the source as needed.
+    bool available(size_t count) { return m_size - m_pos >= count || fill(count); }
+    bool fill(size_t count);
+    char at(size_t ahead) const { return m_data[m_pos + ahead]; }
     enum class Follows { Separator, Text, TooFar };
     Follows whatFollows(size_t ahead);
     bool skipBlanks();
     void consumeSeparator();
 
-    std::optional<MemorySource> m_ownSource;
-    ByteSource& m_source;
-    std::string m_buffer;
+    ByteSource* m_source = nullptr;
+    bool m_sourceEnded = true;
+    const char* m_data = nullptr;  // the bytes in memory, or the reader's own buffer
+    size_t m_size = 0;
     size_t m_pos = 0;
-    bool m_sourceEnded = false;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_capacity = 0;
 };
 
 }  // namespace harmona

@@ -2,32 +2,43 @@
 
 #include "Cp932.h"
 
+#include <cstring>
+
 namespace harmona {
 
-bool FieldWriter::writeRecord(const std::vector<std::string>& fields, size_t* badField)
+bool FieldWriter::writeRecord(std::span<const std::string> fields, size_t* badField)
 {
-    std::string line;
+    // Only what reads back exactly as it stands is written.
     for (size_t i = 0; i < fields.size(); ++i) {
-        // Only what reads back exactly as it stands is written.
-        auto encoded = isStorableText(fields[i]) ? toCp932(fields[i]) : std::nullopt;
-        if (!encoded) {
+        if (!isStorableText(fields[i])) {
             if (badField)
                 *badField = i;
             return false;
         }
-        if (i > 0)
-            line += ',';
-        line += '"';
-        for (char c : *encoded) {
-            if (c == '"')
-                line += '"';
-            line += c;
-        }
-        line += '"';
     }
-    line += "\r\n";
-    m_bytes += line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            m_text += ',';
+        m_text += '"';
+        std::string_view rest = fields[i];
+        while (!rest.empty()) {
+            const auto* quote = static_cast<const char*>(std::memchr(rest.data(), '"', rest.size()));
+            const size_t run = quote ? static_cast<size_t>(quote - rest.data()) + 1 : rest.size();
+            m_text.append(rest.data(), run);
+            if (quote)
+                m_text += '"';  // a quote inside a field is doubled
+            rest.remove_prefix(run);
+        }
+        m_text += '"';
+    }
+    m_text += "\r\n";
     return true;
+}
+
+std::string FieldWriter::bytes() const
+{
+    // Every field was checked on the way in, so the conversion cannot fail.
+    return toCp932(m_text).value_or(std::string());
 }
 
 }  // namespace harmona

@@ -1,22 +1,24 @@
 #pragma once
-// Writes one record of the program's data files: every field between double quotes (a quote inside
+// Writes the records of the program's data files: every field between double quotes (a quote inside
 // a field doubled), fields joined by commas without blanks, CR LF after the last field, Shift_JIS.
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace harmona {
 
 class FieldWriter {
 public:
     // Appends one line holding the fields (UTF-8 text). Returns false and appends nothing when a
-    // field holds a character the file would not give back (see isStorableText), or is too long; `badField` then gets that field's index.
-    bool writeRecord(const std::vector<std::string>& fields, size_t* badField = nullptr);
+    // field holds a character the file would not give back (see isStorableText) or is too long;
+    // `badField` then gets that field's index.
+    bool writeRecord(std::span<const std::string> fields, size_t* badField = nullptr);
 
-    const std::string& bytes() const { return m_bytes; }
+    // Every line written so far, in Shift_JIS: the whole text goes through the converter at once.
+    std::string bytes() const;
 
 private:
-    std::string m_bytes;
+    std::string m_text;  // UTF-8, quotes doubled; every character in it has a Shift_JIS form
 };
 
 }  // namespace harmona

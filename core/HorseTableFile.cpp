@@ -14,31 +14,40 @@ EncodedHorseTable encodeHorseTable(const HorseTable& table)
     for (int n = 1; n <= HorseTable::RecordCount; ++n) {
         const auto& fields = table.record(n).fields;
         size_t bad = 0;
-        if (!writer.writeRecord(std::vector<std::string>(fields.begin(), fields.end()), &bad))
+        if (!writer.writeRecord(fields, &bad))
             return {std::nullopt, n, static_cast<HorseField>(bad + 1)};
     }
     return {writer.bytes()};
 }
 
-std::optional<HorseTable> decodeHorseTable(ByteSource& source)
+namespace {
+
+std::optional<HorseTable> readHorseTable(FieldReader& reader)
 {
+    auto fields = reader.nextFields(HorseTable::RecordCount * HorseRecord::FieldCount);
+    if (!fields)
+        return std::nullopt;
     HorseTable staged;
-    FieldReader reader(source);
+    auto next = fields->begin();
     for (int n = 1; n <= HorseTable::RecordCount; ++n) {
-        for (auto& field : staged.record(n).fields) {
-            auto text = reader.next();
-            if (!text)
-                return std::nullopt;
-            field = std::move(*text);
-        }
+        for (auto& field : staged.record(n).fields)
+            field = std::move(*next++);
     }
     return staged;
 }
 
+}  // namespace
+
 std::optional<HorseTable> decodeHorseTable(std::string_view bytes)
 {
-    MemorySource source(bytes);
-    return decodeHorseTable(source);
+    FieldReader reader(bytes);
+    return readHorseTable(reader);
+}
+
+std::optional<HorseTable> decodeHorseTable(ByteSource& source)
+{
+    FieldReader reader(source);
+    return readHorseTable(reader);
 }
 
 std::optional<std::string> saveHorseTable(const std::string& path, const HorseTable& table, FileOps& ops)

@@ -14,31 +14,36 @@ int RunnerList::findHorseName(const std::string& name) const
     return 0;
 }
 
-std::optional<RunnerList> decodeRunnerList(ByteSource& source)
+namespace {
+
+std::optional<RunnerList> readRunnerList(FieldReader& reader)
 {
+    auto fields = reader.nextFields(RunnerList::FieldCount);
+    if (!fields)
+        return std::nullopt;
     RunnerList staged;
-    FieldReader reader(source);
-    for (std::string* header : {&staged.ownerName, &staged.header2, &staged.header3}) {
-        auto text = reader.next();
-        if (!text)
-            return std::nullopt;
-        *header = std::move(*text);
-    }
+    auto next = fields->begin();
+    for (std::string* header : {&staged.ownerName, &staged.header2, &staged.header3})
+        *header = std::move(*next++);
     for (auto& record : staged.records) {
-        for (auto& column : record.columns) {
-            auto text = reader.next();
-            if (!text)
-                return std::nullopt;
-            column = std::move(*text);
-        }
+        for (auto& column : record.columns)
+            column = std::move(*next++);
     }
     return staged;
 }
 
+}  // namespace
+
 std::optional<RunnerList> decodeRunnerList(std::string_view bytes)
 {
-    MemorySource source(bytes);
-    return decodeRunnerList(source);
+    FieldReader reader(bytes);
+    return readRunnerList(reader);
+}
+
+std::optional<RunnerList> decodeRunnerList(ByteSource& source)
+{
+    FieldReader reader(source);
+    return readRunnerList(reader);
 }
 
 std::optional<RunnerList> loadRunnerList(const std::string& path)

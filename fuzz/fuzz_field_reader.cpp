@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     harmona::FieldWriter writer;
     if (!writer.writeRecord(decoded))
         return 0;  // a decoded character that has no way back (none is known)
-    harmona::FieldReader again(writer.bytes());
+    const std::string written = writer.bytes();
+    harmona::FieldReader again(written);
     for (const auto& expected : decoded) {
         auto field = again.next();
         FUZZ_CHECK(field.has_value());

@@ -69,7 +69,7 @@ TEST(FieldReader, DecodesShiftJisAndRefusesInvalidBytes)
 TEST(FieldWriter, WritesQuotedFieldsAndDoublesQuotes)
 {
     FieldWriter writer;
-    ASSERT_TRUE(writer.writeRecord({"", "a,b", "say \"hi\"", "◎"}));
+    ASSERT_TRUE(writer.writeRecord(std::vector<std::string>{"", "a,b", "say \"hi\"", "◎"}));
     EXPECT_EQ(writer.bytes(), "\"\",\"a,b\",\"say \"\"hi\"\"\",\"\x81\x9d\"\r\n");
 }
 
@@ -77,7 +77,7 @@ TEST(FieldWriter, RefusesTextShiftJisCannotHoldAndWritesNothing)
 {
     FieldWriter writer;
     size_t bad = 99;
-    EXPECT_FALSE(writer.writeRecord({"ok", "emoji 😀"}, &bad));
+    EXPECT_FALSE(writer.writeRecord(std::vector<std::string>{"ok", "emoji 😀"}, &bad));
     EXPECT_EQ(bad, 1u);
     EXPECT_EQ(writer.bytes(), "");
 }
@@ -90,7 +90,8 @@ TEST(FieldWriterAndReader, RoundTripAwkwardFields)
     };
     FieldWriter writer;
     ASSERT_TRUE(writer.writeRecord(fields));
-    FieldReader reader(writer.bytes());
+    const std::string bytes = writer.bytes();
+    FieldReader reader(bytes);
     for (const auto& expected : fields)
         EXPECT_EQ(reader.next(), std::optional<std::string>(expected));
     EXPECT_EQ(reader.next(), std::nullopt);
