@@ -6,7 +6,7 @@ SANITIZE_DIR ?= build-asan
 FUZZ_SECONDS ?= 60
 NINJA_JOBS ?= $(shell nproc)
 
-.PHONY: run test demo fuzz deps configure build sanitize-build package clean
+.PHONY: run test demo fuzz deps configure build sanitize-build package bench clean
 DEMO_DIR ?= demo-output
 
 deps:
@@ -55,6 +55,12 @@ package: build
 # A race day on the real main window without a screen: both table files and pictures of the window.
 demo: build
 	@$(BUILD_DIR)/harmona_demo examples/horses.csv $(DEMO_DIR)
+
+# Performance figures, each as a ratio against a baseline measured in the same run (not a test).
+bench: configure
+	@scripts/install-deps --bench
+	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS) --target bench_programs
+	@scripts/bench $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(DEMO_DIR)

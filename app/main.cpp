@@ -3,6 +3,7 @@
 #include "frmUj.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,11 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     harmona::setUpApplication(app);
+    // The icon of every window, from the pictures drawn at build time.
+    QIcon icon;
+    for (int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/jp.karvona.Harmona.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     harmona::QtPlatform platform;
     harmona::frmUj mainWindow(platform);
     mainWindow.Form_Load();

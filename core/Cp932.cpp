@@ -323,6 +323,8 @@ bool cp932Keeps(char32_t c)
 
 char32_t boxCharacterFor(char32_t c)
 {
+    if ((c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r')
+        return c;  // plain ASCII, which every box takes, needs no table
     if (cp932Keeps(c))
         return c;
     // The file would give these back as other characters; a Japanese user means the look-alike that

@@ -2,6 +2,8 @@
 
 #include "Cp932.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace harmona {
@@ -41,6 +43,29 @@ NotifyingLabel::NotifyingLabel(QWidget* parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
 }
 
+void NotifyingLabel::setBox(const QColor& ground, const QColor& text)
+{
+    m_ground = ground;
+    setContentsMargins(1, 1, 1, 1);
+    if (text.isValid()) {
+        QPalette p = palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            p.setColor(group, QPalette::WindowText, text);
+        setPalette(p);
+    }
+}
+
+void NotifyingLabel::paintEvent(QPaintEvent* event)
+{
+    if (m_ground.isValid()) {
+        QPainter p(this);
+        p.fillRect(rect(), m_ground);
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    QLabel::paintEvent(event);
+}
+
 void NotifyingLabel::setText(const QString& text)
 {
     if (text == QLabel::text())
@@ -49,11 +74,11 @@ void NotifyingLabel::setText(const QString& text)
     emit textChanged(text);
 }
 
-PictureButton::PictureButton(const QPixmap& face, const QString& accessibleName, QWidget* parent)
+PictureButton::PictureButton(const QIcon& face, const QString& accessibleName, QWidget* parent)
     : QPushButton(parent)
 {
-    setIcon(QIcon(face));
-    setIconSize(face.size() / face.devicePixelRatio());
+    setIcon(face);
+    setIconSize(face.actualSize(QSize(256, 256)));
     setAccessibleName(accessibleName);
 }
 

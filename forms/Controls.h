@@ -50,6 +50,16 @@ class NotifyingLabel : public QLabel {
 public:
     explicit NotifyingLabel(QWidget* parent = nullptr);
     void setText(const QString& text);  // emits textChanged only when the caption really changes
+
+    // A caption in a box: the ground colour inside a one-pixel black line; `text` colours the caption
+    // when it is given.
+    void setBox(const QColor& ground, const QColor& text = QColor());
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_ground;
 signals:
     void textChanged(const QString& text);
 };
@@ -58,7 +68,7 @@ signals:
 class PictureButton : public QPushButton {
     Q_OBJECT
 public:
-    PictureButton(const QPixmap& face, const QString& accessibleName, QWidget* parent = nullptr);
+    PictureButton(const QIcon& face, const QString& accessibleName, QWidget* parent = nullptr);
 };
 
 // Puts in characters [from, to) of `text` what a box holds for them: the look-alike the file keeps in

@@ -1,6 +1,13 @@
 #include "Faces.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QIconEngine>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <functional>
 #include <QPainter>
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -13,13 +20,6 @@ const QColor darkGrey(0x40, 0x40, 0x40);
 const QColor bevelLight(0xFF, 0xFF, 0xFF);
 const QColor bevelDark(0x80, 0x80, 0x80);
 const QColor faceYellow(0xFF, 0xFF, 0x00);
-
-QPixmap blank(int w, int h, const QColor& ground)
-{
-    QPixmap p(w, h);
-    p.fill(ground);
-    return p;
-}
 
 // Two rows of alternating light and dark pixels along the top and the bottom edge.
 void chequeredBevel(QPainter& p, int w, int h)
@@ -54,112 +54,165 @@ void shadowedText(QPainter& p, const QRect& r, const QString& text, const QColor
     p.drawText(r, Qt::AlignCenter, text);
 }
 
-QPixmap transparentIcon()
+// A face drawn when it is first shown, at the size and pixel ratio it is shown at, so that it stays
+// sharp on any screen and costs nothing before the window is up. The drawing works in the face's own
+// pixels; the disabled look is the style's, as for any icon.
+class FaceEngine : public QIconEngine {
+public:
+    using Draw = std::function<void(QPainter&)>;
+    FaceEngine(QSize size, QColor ground, Draw draw) : m_size(size), m_ground(ground), m_draw(std::move(draw)) {}
+
+    QIconEngine* clone() const override { return new FaceEngine(*this); }
+    QSize actualSize(const QSize&, QIcon::Mode, QIcon::State) override { return m_size; }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    // `size` is in device pixels.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        const qreal ratio = scale > 0 ? scale : 1.0;
+        const QSize pixels = size.isValid() && !size.isEmpty() ? size : m_size * ratio;
+        const QString key = QStringLiteral("harmona-face-%1-%2x%3-%4")
+                                .arg(reinterpret_cast<quintptr>(this))
+                                .arg(pixels.width())
+                                .arg(pixels.height())
+                                .arg(int(mode));
+        QPixmap pm;
+        if (QPixmapCache::find(key, &pm))
+            return pm;
+        pm = QPixmap(pixels);
+        pm.fill(m_ground);
+        {
+            QPainter p(&pm);
+            p.scale(qreal(pixels.width()) / m_size.width(), qreal(pixels.height()) / m_size.height());
+            m_draw(p);
+        }
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+            if (!generated.isNull())
+                pm = generated;
+        }
+        QPixmapCache::insert(key, pm);
+        return pm;
+    }
+
+private:
+    QSize m_size;
+    QColor m_ground;
+    Draw m_draw;
+};
+
+QIcon face(int w, int h, const QColor& ground, FaceEngine::Draw draw)
 {
-    QPixmap p(20, 19);
-    p.fill(Qt::transparent);
-    return p;
+    return QIcon(new FaceEngine(QSize(w, h), ground, std::move(draw)));
+}
+
+QIcon toolFace(FaceEngine::Draw draw)
+{
+    return face(20, 19, Qt::transparent, std::move(draw));
 }
 
 }  // namespace
 
-QPixmap largeFace(const QString& text, bool yellowCapitals)
+QIcon largeFace(const QString& text, bool yellowCapitals)
 {
-    QPixmap pix = blank(80, 24, plateGrey);
-    QPainter p(&pix);
-    chequeredBevel(p, 80, 24);
-    const QRect textArea(0, 2, 80, 20);
-    if (yellowCapitals) {
-        p.setFont(faceFont(14, true, false));
-        shadowedText(p, textArea, text, faceYellow);
-    } else {
-        p.setFont(faceFont(13, true, false));
-        p.setPen(darkGrey);
-        p.drawText(textArea, Qt::AlignCenter, text);
-    }
-    return pix;
+    return face(80, 24, plateGrey, [text, yellowCapitals](QPainter& p) {
+        chequeredBevel(p, 80, 24);
+        const QRect textArea(0, 2, 80, 20);
+        if (yellowCapitals) {
+            p.setFont(faceFont(14, true, false));
+            shadowedText(p, textArea, text, faceYellow);
+        } else {
+            p.setFont(faceFont(13, true, false));
+            p.setPen(darkGrey);
+            p.drawText(textArea, Qt::AlignCenter, text);
+        }
+    });
 }
 
-QPixmap runnerCountFace(const QString& text)
+QIcon runnerCountFace(const QString& text)
 {
-    QPixmap pix = blank(40, 24, QColor(0x00, 0x00, 0x80));
-    QPainter p(&pix);
-    p.setPen(QColor(0x00, 0x00, 0x40));
-    p.drawRect(0, 0, 39, 23);
-    p.setFont(faceFont(16, true, true));
-    shadowedText(p, QRect(0, 0, 40, 24), text, faceYellow);
-    return pix;
+    return face(40, 24, QColor(0x00, 0x00, 0x80), [text](QPainter& p) {
+        p.setPen(QColor(0x00, 0x00, 0x40));
+        p.drawRect(0, 0, 39, 23);
+        p.setFont(faceFont(16, true, true));
+        shadowedText(p, QRect(0, 0, 40, 24), text, faceYellow);
+    });
 }
 
-QPixmap openFolder()
+QIcon openFolder()
 {
-    QPixmap pix = transparentIcon();
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    // back of the folder with its tab
-    p.setPen(Qt::black);
-    p.setBrush(QColor(0xC0, 0xA0, 0x00));
-    p.drawPolygon(QPolygon({{1, 5}, {6, 5}, {7, 7}, {14, 7}, {14, 17}, {1, 17}}));
-    // the opened front flap
-    p.setBrush(QColor(0xFF, 0xE0, 0x40));
-    p.drawPolygon(QPolygon({{3, 10}, {18, 10}, {14, 17}, {1, 17}}));
-    // the arrow bending out of the folder
-    p.setPen(QPen(QColor(0x00, 0x80, 0x00), 2));
-    p.drawLine(9, 6, 12, 2);
-    p.drawLine(12, 2, 16, 2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x00, 0x80, 0x00));
-    p.drawPolygon(QPolygon({{15, 0}, {19, 2}, {15, 5}}));
-    return pix;
+    return toolFace([](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        // back of the folder with its tab
+        p.setPen(Qt::black);
+        p.setBrush(QColor(0xC0, 0xA0, 0x00));
+        p.drawPolygon(QPolygon({{1, 5}, {6, 5}, {7, 7}, {14, 7}, {14, 17}, {1, 17}}));
+        // the opened front flap
+        p.setBrush(QColor(0xFF, 0xE0, 0x40));
+        p.drawPolygon(QPolygon({{3, 10}, {18, 10}, {14, 17}, {1, 17}}));
+        // the arrow bending out of the folder
+        p.setPen(QPen(QColor(0x00, 0x80, 0x00), 2));
+        p.drawLine(9, 6, 12, 2);
+        p.drawLine(12, 2, 16, 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x00, 0x80, 0x00));
+        p.drawPolygon(QPolygon({{15, 0}, {19, 2}, {15, 5}}));
+    });
 }
 
-QPixmap floppyDisk()
+QIcon floppyDisk()
 {
-    QPixmap pix = transparentIcon();
-    QPainter p(&pix);
-    p.setPen(Qt::black);
-    p.setBrush(QColor(0x20, 0x20, 0x80));
-    p.drawPolygon(QPolygon({{2, 1}, {16, 1}, {18, 3}, {18, 17}, {2, 17}}));
-    p.setBrush(QColor(0xE0, 0xE0, 0xE0));
-    p.drawRect(5, 1, 9, 6);          // shutter
-    p.setBrush(QColor(0x60, 0x60, 0x60));
-    p.drawRect(11, 2, 2, 4);         // shutter window
-    p.setBrush(Qt::white);
-    p.drawRect(4, 10, 12, 7);        // label
-    p.setPen(QColor(0x80, 0x80, 0x80));
-    p.drawLine(6, 12, 14, 12);
-    p.drawLine(6, 14, 14, 14);
-    return pix;
+    return toolFace([](QPainter& p) {
+        p.setPen(Qt::black);
+        p.setBrush(QColor(0x20, 0x20, 0x80));
+        p.drawPolygon(QPolygon({{2, 1}, {16, 1}, {18, 3}, {18, 17}, {2, 17}}));
+        p.setBrush(QColor(0xE0, 0xE0, 0xE0));
+        p.drawRect(5, 1, 9, 6);          // shutter
+        p.setBrush(QColor(0x60, 0x60, 0x60));
+        p.drawRect(11, 2, 2, 4);         // shutter window
+        p.setBrush(Qt::white);
+        p.drawRect(4, 10, 12, 7);        // label
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawLine(6, 12, 14, 12);
+        p.drawLine(6, 14, 14, 14);
+    });
 }
 
-QPixmap binoculars()
+QIcon binoculars()
 {
-    QPixmap pix = transparentIcon();
-    QPainter p(&pix);
-    p.setPen(Qt::black);
-    p.setBrush(QColor(0x30, 0x30, 0x30));
-    p.drawRect(3, 2, 4, 8);          // left barrel
-    p.drawRect(12, 2, 4, 8);         // right barrel
-    p.drawRect(7, 5, 5, 4);          // bridge
-    p.setBrush(QColor(0x50, 0x50, 0x50));
-    p.drawEllipse(1, 9, 8, 8);       // left eyepiece
-    p.drawEllipse(10, 9, 8, 8);
-    p.setBrush(QColor(0x80, 0xC0, 0xFF));
-    p.drawEllipse(3, 11, 4, 4);      // lenses
-    p.drawEllipse(12, 11, 4, 4);
-    return pix;
+    return toolFace([](QPainter& p) {
+        p.setPen(Qt::black);
+        p.setBrush(QColor(0x30, 0x30, 0x30));
+        p.drawRect(3, 2, 4, 8);          // left barrel
+        p.drawRect(12, 2, 4, 8);         // right barrel
+        p.drawRect(7, 5, 5, 4);          // bridge
+        p.setBrush(QColor(0x50, 0x50, 0x50));
+        p.drawEllipse(1, 9, 8, 8);       // left eyepiece
+        p.drawEllipse(10, 9, 8, 8);
+        p.setBrush(QColor(0x80, 0xC0, 0xFF));
+        p.drawEllipse(3, 11, 4, 4);      // lenses
+        p.drawEllipse(12, 11, 4, 4);
+    });
 }
 
-QPixmap blankSheet()
+QIcon blankSheet()
 {
-    QPixmap pix = transparentIcon();
-    QPainter p(&pix);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawPolygon(QPolygon({{4, 1}, {12, 1}, {16, 5}, {16, 17}, {4, 17}}));
-    p.setBrush(QColor(0xC0, 0xC0, 0xC0));
-    p.drawPolygon(QPolygon({{12, 1}, {12, 5}, {16, 5}}));
-    return pix;
+    return toolFace([](QPainter& p) {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygon({{4, 1}, {12, 1}, {16, 5}, {16, 17}, {4, 17}}));
+        p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+        p.drawPolygon(QPolygon({{12, 1}, {12, 5}, {16, 5}}));
+    });
 }
 
 namespace {
@@ -224,19 +277,6 @@ QString programIconSvg(int size)
         .arg(iconGreen.name(), iconGold.name())
         .arg(stroke)
         .arg(d);
-}
-
-QIcon programIcon()
-{
-    QIcon icon;
-    for (int size : {16, 32, 48}) {
-        QPixmap pix(size, size);
-        pix.fill(Qt::transparent);
-        QPainter p(&pix);
-        drawProgramIcon(p, size);
-        icon.addPixmap(pix);
-    }
-    return icon;
 }
 
 }  // namespace harmona::faces

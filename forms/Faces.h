@@ -1,5 +1,6 @@
 #pragma once
-// The pictures of the picture buttons and the program's icon, drawn in code.
+// The pictures of the picture buttons and the program's icon, drawn in code. A button's face is drawn
+// when it is first shown, at the screen's pixel ratio.
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -9,21 +10,21 @@ namespace harmona::faces {
 
 // 80 × 24: the face text on a grey plate with chequered top and bottom bevels; dark grey kanji,
 // or yellow capitals for "CHANGE".
-QPixmap largeFace(const QString& text, bool yellowCapitals = false);
+QIcon largeFace(const QString& text, bool yellowCapitals = false);
 
 // 40 × 24: yellow italic letters of a runner-count button ("ps", "98", "SS").
-QPixmap runnerCountFace(const QString& text);
+QIcon runnerCountFace(const QString& text);
 
 // 20 × 19 tool icons on a transparent ground.
-QPixmap openFolder();   // an open folder with an arrow
-QPixmap floppyDisk();
-QPixmap binoculars();
-QPixmap blankSheet();
+QIcon openFolder();   // an open folder with an arrow
+QIcon floppyDisk();
+QIcon binoculars();
+QIcon blankSheet();
 
-// The program's icon: a green disc ringed in gold with a white 馬. The window's icon, the installed
-// theme icons and the scalable picture are all drawn by these.
+// The program's icon: a green disc ringed in gold with a white 馬. The installed theme icons, the
+// scalable picture and the windows' icon (built into the program from the same pictures, so that
+// starting needs no drawing) all come from these.
 void drawProgramIcon(QPainter& p, int size);
 QString programIconSvg(int size);
-QIcon programIcon();
 
 }  // namespace harmona::faces

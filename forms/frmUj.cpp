@@ -33,10 +33,11 @@ QLabel* caption(QWidget* parent, const QString& text, int left, int top, int wid
     return l;
 }
 
-NotifyingLabel* boxedLabel(QWidget* parent, const char* style, int left, int top, int width, int height)
+NotifyingLabel* boxedLabel(QWidget* parent, const QColor& ground, const QColor& text, int left, int top, int width,
+                           int height)
 {
     auto* l = new NotifyingLabel(parent);
-    l->setStyleSheet(QString::fromLatin1(style));
+    l->setBox(ground, text);
     l->setAlignment(Qt::AlignCenter);
     place(l, left, top, width, height);
     return l;
@@ -58,7 +59,7 @@ PictureButton* largeButton(QFrame* box, const QString& face, bool yellowCapitals
     return b;
 }
 
-PictureButton* toolButton(QWidget* parent, const QPixmap& icon, const QString& tip, int left, int top)
+PictureButton* toolButton(QWidget* parent, const QIcon& icon, const QString& tip, int left, int top)
 {
     auto* b = new PictureButton(icon, tip, parent);
     b->setToolTip(tip);
@@ -105,13 +106,13 @@ frmUj::frmUj(Platform& platform, FileOps& fileOps, QWidget* parent)
     : QWidget(parent), m_platform(platform), m_fileOps(fileOps)
 {
     setWindowTitle(QStringLiteral("★Karvona★　- ハルモナ"));
-    setWindowIcon(faces::programIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(twips(7590), twips(6825));
 
     createControls();
     fillLists();
+    guardBoxes();
     setTabOrder();
     connectHandlers();
 
@@ -136,8 +137,7 @@ void frmUj::createControls()
     place(Command6, 720, 0, 630, 375);
     Command12 = new PictureButton(faces::runnerCountFace(QStringLiteral("SS")), QStringLiteral("SS"), Picture1);
     place(Command12, 1440, 0, 630, 375);
-    Label16 = boxedLabel(Frame4, "QLabel { background-color: #008000; color: white; border: 1px solid black; }",
-                         2520, 290, 2295, 255);
+    Label16 = boxedLabel(Frame4, QColor(0x00, 0x80, 0x00), Qt::white, 2520, 290, 2295, 255);
     Label16->setFont(counterFont());
     Label16->setAccessibleName(QStringLiteral("表名"));
 
@@ -153,16 +153,12 @@ void frmUj::createControls()
 
     Text16 = new QLineEdit(Frame2);
     place(Text16, 600, 360, 1935, 270);
-    Label7 = boxedLabel(Frame2, "QLabel { background-color: black; color: #00FFFF; border: 1px solid black; }",
-                        2760, 480, 1335, 255);
+    Label7 = boxedLabel(Frame2, Qt::black, QColor(0x00, 0xFF, 0xFF), 2760, 480, 1335, 255);
     Label7->setFont(counterFont());
     Label7->setAccessibleName(QStringLiteral("レコード番号"));
     Text17 = new QLineEdit(Frame2);
     place(Text17, 600, 840, 1935, 270);
-    Label15 = boxedLabel(Frame2,
-                         "QLabel { background-color: white; border: 1px solid black; }"
-                         "QLabel:disabled { color: #808080; }",
-                         2760, 840, 2055, 255);
+    Label15 = boxedLabel(Frame2, Qt::white, QColor(), 2760, 840, 2055, 255);  // grey when disabled, as the palette says
     Label15->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label15->setEnabled(false);
     Label15->setAccessibleName(QStringLiteral("備考"));
@@ -211,8 +207,7 @@ void frmUj::createControls()
     Label3 = caption(Frame2, QStringLiteral("３Ｆ"), 2040, 3240, 600);
     Command4 = toolButton(Frame2, faces::openFolder(), QStringLiteral("開く"), 3960, 3480);
     for (int i = 0; i < 5; ++i) {
-        *labels[i] = boxedLabel(Frame2, "QLabel { background-color: white; border: 1px solid black; }",
-                                markLefts[i], 3840, 375, 240);
+        *labels[i] = boxedLabel(Frame2, Qt::white, QColor(), markLefts[i], 3840, 375, 240);
         (*labels[i])->setAccessibleName(QStringLiteral("印%1").arg(i + 1));
     }
     Command1 = toolButton(Frame2, faces::floppyDisk(), QStringLiteral("保存"), 3960, 3960);
@@ -277,6 +272,12 @@ void frmUj::createControls()
     for (const auto& [w, mode] : modes)
         applyInputMode(w, mode);
 
+}
+
+// Every box holds only what its file gives back. Set after the lists are filled: the program's own
+// list items need no check.
+void frmUj::guardBoxes()
+{
     auto* validator = new ShiftJisValidator([this] { m_platform.beep(); }, this);
     m_raceNameValidator = new ShiftJisValidator([this] { m_platform.beep(); }, this);
     QList<QLineEdit*> boxes = {Text16, Text17, Text18, Text19, Text20, Text1, Text2, Text3};
@@ -292,11 +293,13 @@ void frmUj::createControls()
 
 void frmUj::fillLists()
 {
+    QStringList weights;
     for (int w = 48; w <= 69; ++w)
-        Combo3->addItem(QString::number(w));
-    Combo1->addItems(jockeys);
-    Combo2->addItems(conditionWords);
-    Combo4->addItems(margins);
+        weights << QString::number(w);
+    const std::pair<QComboBox*, QStringList> lists[] = {
+        {Combo3, weights}, {Combo1, jockeys}, {Combo2, conditionWords}, {Combo4, margins}};
+    for (const auto& [combo, items] : lists)
+        combo->addItems(items);
     // Filling a list selects its first item; every combo box starts empty.
     for (QComboBox* combo : {Combo3, Combo1, Combo2, Combo4}) {
         combo->setCurrentIndex(-1);

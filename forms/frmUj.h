@@ -132,6 +132,7 @@ protected:
 private:
     void createControls();
     void fillLists();
+    void guardBoxes();
     void setTabOrder();
     void connectHandlers();
     void applyModeState(TableMode mode);
