@@ -74,7 +74,8 @@ private:
         if (size <= m_capacity)
             return;
         auto grown = std::make_unique<char[]>(size);
-        std::memcpy(grown.get(), m_buffer.get(), keep);
+        if (keep > 0)
+            std::memcpy(grown.get(), m_buffer.get(), keep);
         m_buffer = std::move(grown);
         m_capacity = size;
     }

@@ -29,10 +29,11 @@ bool FieldReader::fill(size_t count)
         const size_t left = m_size - m_pos;
         if (m_capacity < left + ChunkSize) {
             auto grown = std::make_unique<char[]>(left + ChunkSize);
-            std::memcpy(grown.get(), m_data + m_pos, left);
+            if (left > 0)
+                std::memcpy(grown.get(), m_data + m_pos, left);
             m_buffer = std::move(grown);
             m_capacity = left + ChunkSize;
-        } else {
+        } else if (left > 0) {
             std::memmove(m_buffer.get(), m_data + m_pos, left);
         }
         m_data = m_buffer.get();
@@ -154,10 +155,10 @@ std::optional<std::string> FieldReader::next()
     auto fields = nextFields(1);
     if (!fields)
         return std::nullopt;
-    return std::move(fields->front());
+    return std::move(fields->front());  // the end of the file and a field no box holds alike end a read
 }
 
-std::optional<std::vector<std::string>> FieldReader::nextFields(size_t count)
+Expected<std::vector<std::string>> FieldReader::nextFields(size_t count)
 {
     // The raw fields are joined by a byte that no field may hold and that never occurs inside a
     // double-byte character, converted in one pass, and split again. A field that held the joining
@@ -169,11 +170,11 @@ std::optional<std::vector<std::string>> FieldReader::nextFields(size_t count)
         if (i > 0)
             joined += Join;
         if (!appendRaw(joined))
-            return std::nullopt;
+            return failure("field " + std::to_string(i + 1) + " is missing or longer than any field");
     }
     const auto text = fieldsFromCp932View(joined, Join);
     if (!text)
-        return std::nullopt;
+        return failure(std::string("not Shift_JIS, or a control character no box shows"));
 
     std::vector<std::string> fields;
     fields.reserve(count);
@@ -184,11 +185,11 @@ std::optional<std::vector<std::string>> FieldReader::nextFields(size_t count)
         if (!stop)
             stop = end;
         if ((stop == end) != (i + 1 == count))
-            return std::nullopt;  // a field held the joining byte
+            return failure(std::string("a control character no box shows"));  // a field held the joining byte
         const std::string_view field(p, static_cast<size_t>(stop - p));
         // Bytes are never fewer than characters, so only a long field needs counting.
         if (field.size() > MaxFieldCharacters && characterCount(field) > MaxFieldCharacters)
-            return std::nullopt;
+            return failure("field " + std::to_string(i + 1) + " is longer than any field");
         fields.emplace_back(field);
         p = stop + (stop < end ? 1 : 0);
     }

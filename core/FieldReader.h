@@ -13,6 +13,8 @@
 // follows the last of them is never read. A field longer than the program can write (MaxFieldBytes,
 // or MaxFieldCharacters once decoded), or a run of blanks that long, ends the reading: no file of the
 // program holds one, and reading on could take without bound.
+#include "Expected.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -50,8 +52,9 @@ public:
     std::optional<std::string> next();
 
     // The next `count` fields decoded, as next() gives them one by one, but converted together in one
-    // pass; nullopt when any of them is missing or is not one the program could have written.
-    std::optional<std::vector<std::string>> nextFields(size_t count);
+    // pass; fails when any of them is missing or is not one the program could have written, saying
+    // which.
+    Expected<std::vector<std::string>> nextFields(size_t count);
 
 private:
     bool appendRaw(std::string& out);  // nextRaw, appending the field to `out`

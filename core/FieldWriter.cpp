@@ -6,15 +6,12 @@
 
 namespace harmona {
 
-bool FieldWriter::writeRecord(std::span<const std::string> fields, size_t* badField)
+Expected<void, size_t> FieldWriter::writeRecord(std::span<const std::string> fields)
 {
     // Only what reads back exactly as it stands is written.
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (!isStorableText(fields[i])) {
-            if (badField)
-                *badField = i;
-            return false;
-        }
+        if (!isStorableText(fields[i]))
+            return failure(i);
     }
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
@@ -32,7 +29,7 @@ bool FieldWriter::writeRecord(std::span<const std::string> fields, size_t* badFi
         m_text += '"';
     }
     m_text += "\r\n";
-    return true;
+    return {};
 }
 
 std::string FieldWriter::bytes() const

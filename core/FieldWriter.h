@@ -1,7 +1,8 @@
 #pragma once
 // Writes the records of the program's data files: every field between double quotes (a quote inside
 // a field doubled), fields joined by commas without blanks, CR LF after the last field, Shift_JIS.
-#include <optional>
+#include "Expected.h"
+
 #include <span>
 #include <string>
 
@@ -9,10 +10,10 @@ namespace harmona {
 
 class FieldWriter {
 public:
-    // Appends one line holding the fields (UTF-8 text). Returns false and appends nothing when a
-    // field holds a character the file would not give back (see isStorableText) or is too long;
-    // `badField` then gets that field's index.
-    bool writeRecord(std::span<const std::string> fields, size_t* badField = nullptr);
+    // Appends one line holding the fields (UTF-8 text). Appends nothing and fails with the index of
+    // the field when a field holds a character the file would not give back (see isStorableText) or
+    // is too long.
+    Expected<void, size_t> writeRecord(std::span<const std::string> fields);
 
     // Every line written so far, in Shift_JIS: the whole text goes through the converter at once.
     std::string bytes() const;

@@ -134,26 +134,26 @@ int syncFolder(const std::string& folder, FileOps& ops)
 
 }  // namespace
 
-std::optional<FileError> writeFileAtomically(const std::string& path, std::string_view bytes, FileOps& ops)
+Expected<void, FileError> writeFileAtomically(const std::string& path, std::string_view bytes, FileOps& ops)
 {
     bool oldFileKept = false;
-    auto failure = [&](int err) { return FileError{path, describeFileError(err), oldFileKept}; };
+    auto fail = [&](int err) { return failure(FileError{path, describeFileError(err), oldFileKept}); };
 
     const auto resolved = resolveTarget(path, ops);
     if (!resolved)
-        return failure(errno);
+        return fail(errno);
     const std::string& target = *resolved;
 
     struct stat existing {};
     const bool targetExists = ops.stat(target.c_str(), &existing) == 0;
     oldFileKept = targetExists;
     if (targetExists && S_ISDIR(existing.st_mode))
-        return failure(EISDIR);
+        return fail(EISDIR);
     if (targetExists && !S_ISREG(existing.st_mode))
-        return failure(EINVAL);  // a device, a FIFO or a socket is never replaced by a file
+        return fail(EINVAL);  // a device, a FIFO or a socket is never replaced by a file
     // The rename would replace a write-protected file, since only the folder's permission counts for it.
     if (targetExists && ops.access(target.c_str(), W_OK) != 0)
-        return failure(errno);
+        return fail(errno);
 
     const std::string folder = folderOf(target);
     removeStaleTemporaries(folder, ops);
@@ -165,15 +165,15 @@ std::optional<FileError> writeFileAtomically(const std::string& path, std::strin
         temp = folder + "/" + temporaryFileName(::getpid(), counter++);
         fd = ops.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return failure(errno);
+            return fail(errno);
     }
     if (fd < 0)
-        return failure(EEXIST);
+        return fail(EEXIST);
 
     auto abandon = [&](int err) {
         ops.close(fd);
         ops.unlink(temp.c_str());
-        return failure(err);
+        return fail(err);
     };
 
     if (targetExists && ops.fchmod(fd, existing.st_mode & 07777) != 0)  // the replacement keeps the old permissions
@@ -196,18 +196,18 @@ std::optional<FileError> writeFileAtomically(const std::string& path, std::strin
     if (ops.close(fd) != 0) {
         const int err = errno;
         ops.unlink(temp.c_str());
-        return failure(err);
+        return fail(err);
     }
     if (ops.rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ops.unlink(temp.c_str());
-        return failure(err);
+        return fail(err);
     }
     // The new file is in place now; only its durability can still fail.
     oldFileKept = false;
     if (const int err = syncFolder(folder, ops))
-        return failure(err);
-    return std::nullopt;
+        return fail(err);
+    return {};
 }
 
 FileSource::FileSource(const std::string& path)

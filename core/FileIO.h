@@ -2,6 +2,7 @@
 // Reading files safely and writing them atomically: the new content goes to a temporary file in the
 // same folder, which is renamed over the target only when every byte is on disk, so a failed write
 // leaves the old file exactly as it was.
+#include "Expected.h"
 #include "FieldReader.h"
 
 #include <optional>
@@ -37,11 +38,11 @@ struct FileError {
     bool oldFileKept = false;  // a file of that name was there before and is still as it was
 };
 
-// Writes `bytes` to `path` atomically. nullopt on success. A symbolic link is followed (its target made
+// Writes `bytes` to `path` atomically. A symbolic link is followed (its target made
 // if it is missing), and the replacement keeps the old file's permissions. Temporary files that an
 // earlier run of the program left behind in that folder when it was killed are removed.
-std::optional<FileError> writeFileAtomically(const std::string& path, std::string_view bytes,
-                                             FileOps& ops = systemFileOps());
+Expected<void, FileError> writeFileAtomically(const std::string& path, std::string_view bytes,
+                                              FileOps& ops = systemFileOps());
 
 // The bytes of a file, given out as a reader asks for them. Only a regular file is opened: a FIFO, a
 // device or a socket would block or never end, so it is refused before it is opened.

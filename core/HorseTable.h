@@ -23,6 +23,15 @@ enum class HorseField {
     note,
 };
 
+// Every field in file order, and the five predictors' marks.
+inline constexpr std::array<HorseField, 14> allHorseFields = {
+    HorseField::horseName, HorseField::ownerName,    HorseField::sexAge, HorseField::horseWeight, HorseField::winOdds,
+    HorseField::burdenWeight, HorseField::jockey,    HorseField::condition, HorseField::mark1,   HorseField::mark2,
+    HorseField::mark3,     HorseField::mark4,        HorseField::mark5,  HorseField::note,
+};
+inline constexpr std::array<HorseField, 5> markFields = {HorseField::mark1, HorseField::mark2, HorseField::mark3,
+                                                         HorseField::mark4, HorseField::mark5};
+
 struct HorseRecord {
     static constexpr int FieldCount = 14;
     std::array<std::string, FieldCount> fields;

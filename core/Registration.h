@@ -1,21 +1,24 @@
 #pragma once
 // Registering the horse shown in the editor into the race slots: the checks in their order, the
 // slot it takes and the row text it gets.
+#include "Expected.h"
+#include "HorseTable.h"
 #include "RaceSlots.h"
 
-#include <optional>
 #include <string>
 
 namespace harmona {
 
-// What the editor shows at the moment of a registration.
+// What the editor shows at the moment of a registration: the record's fields and the four boxes of a
+// results table.
 struct EditorValues {
-    std::string horseName, ownerName, sexAge, horseWeight, winOdds, burdenWeight, jockey, condition;
-    std::string mark1, mark2, mark3, mark4, mark5;
-    std::string time;         // winner's time (results)
-    std::string finalThreeF;  // final-3F time (results)
-    std::string points;       // (results)
-    std::string margin;       // (results)
+    HorseRecord record;
+    std::string time;         // winner's time
+    std::string finalThreeF;  // final-3F time
+    std::string points;
+    std::string margin;
+
+    const std::string& operator[](HorseField f) const { return record[f]; }
 };
 
 // One row of the race card for the given slot (1 to 18): "<TR>", CR LF, ten cells, "</TR>", CR LF.
@@ -26,23 +29,25 @@ std::string BuildResultRow(const EditorValues& v, int slot);
 
 enum class RegistrationKind { Entry, Winner, Finisher };
 
-struct RegistrationOutcome {
+// A registration whose checks all passed.
+struct Registration {
     RegistrationKind kind = RegistrationKind::Entry;
-    // A failed check: its message; nothing has changed.
-    std::optional<std::string> refusal;
-    // Every check passed but all eighteen names were taken: the message to show; no slot changed.
-    std::optional<std::string> full;
-    // The slot that took the horse's name and row, 1 to 18; 0 when none did.
+    // The slot that took the horse's name and row, 1 to 18; 0 when all eighteen names were taken and
+    // no slot changed (fullMessage() says so to the user).
     int slot = 0;
 };
 
+// What the user is told when every slot was taken.
+std::string fullMessage(RegistrationKind kind);
+
+// Each fails with the message of the first check that failed; nothing has changed then.
 // 登録: registers a race card runner.
-RegistrationOutcome RegisterEntry(const EditorValues& v, RaceSlots& slots);
+Expected<Registration> RegisterEntry(const EditorValues& v, RaceSlots& slots);
 // The first finisher of a results table, and every later one.
-RegistrationOutcome RegisterWinner(const EditorValues& v, RaceSlots& slots);
-RegistrationOutcome RegisterFinisher(const EditorValues& v, RaceSlots& slots);
+Expected<Registration> RegisterWinner(const EditorValues& v, RaceSlots& slots);
+Expected<Registration> RegisterFinisher(const EditorValues& v, RaceSlots& slots);
 
 // 確定: the winner when `winnerAwaited` (after the time and final-3F checks), else a later finisher.
-RegistrationOutcome ConfirmFinisher(bool winnerAwaited, const EditorValues& v, RaceSlots& slots);
+Expected<Registration> ConfirmFinisher(bool winnerAwaited, const EditorValues& v, RaceSlots& slots);
 
 }  // namespace harmona

@@ -16,11 +16,11 @@ int RunnerList::findHorseName(const std::string& name) const
 
 namespace {
 
-std::optional<RunnerList> readRunnerList(FieldReader& reader)
+Expected<RunnerList> readRunnerList(FieldReader& reader)
 {
     auto fields = reader.nextFields(RunnerList::FieldCount);
     if (!fields)
-        return std::nullopt;
+        return failure(fields.error());
     RunnerList staged;
     auto next = fields->begin();
     for (std::string* header : {&staged.ownerName, &staged.header2, &staged.header3})
@@ -34,23 +34,23 @@ std::optional<RunnerList> readRunnerList(FieldReader& reader)
 
 }  // namespace
 
-std::optional<RunnerList> decodeRunnerList(std::string_view bytes)
+Expected<RunnerList> decodeRunnerList(std::string_view bytes)
 {
     FieldReader reader(bytes);
     return readRunnerList(reader);
 }
 
-std::optional<RunnerList> decodeRunnerList(ByteSource& source)
+Expected<RunnerList> decodeRunnerList(ByteSource& source)
 {
     FieldReader reader(source);
     return readRunnerList(reader);
 }
 
-std::optional<RunnerList> loadRunnerList(const std::string& path)
+Expected<RunnerList> loadRunnerList(const std::string& path)
 {
     FileSource source(path);
     if (!source.isOpen())
-        return std::nullopt;
+        return failure(std::string("not a regular file that can be read"));
     return decodeRunnerList(source);
 }
 

@@ -4,7 +4,6 @@
 #include "FieldReader.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,10 +47,11 @@ struct RunnerList {
     }
 };
 
-// The first 393 fields of a file, what follows them unread; nullopt when it ends before them or a
-// field is not one the program could hold (not Shift_JIS, too long, a control character).
-std::optional<RunnerList> decodeRunnerList(std::string_view bytes);
-std::optional<RunnerList> decodeRunnerList(ByteSource& source);
-std::optional<RunnerList> loadRunnerList(const std::string& path);
+// The first 393 fields of a file, what follows them unread; fails when it ends before them or a field
+// is not one the program could hold (not Shift_JIS, too long, a control character), or the file is not
+// a regular file that can be read.
+Expected<RunnerList> decodeRunnerList(std::string_view bytes);
+Expected<RunnerList> decodeRunnerList(ByteSource& source);
+Expected<RunnerList> loadRunnerList(const std::string& path);
 
 }  // namespace harmona

@@ -43,21 +43,22 @@ bool isBareFileName(const std::string& name)
            name.find('\0') == std::string::npos;
 }
 
-std::optional<std::string> writeTableFile(const std::string& folder, const std::string& name,
-                                          const std::string& content, FileOps& ops)
+Expected<void> writeTableFile(const std::string& folder, const std::string& name, const std::string& content,
+                              FileOps& ops)
 {
     if (name == "." || name == "..")
-        return "レース名「" + name + "」はファイル名に使えません。\n「.」や「..」だけの名前はフォルダを指します。別の名前で表を作り直して下さい。";
+        return failure("レース名「" + name + "」はファイル名に使えません。\n「.」や「..」だけの名前はフォルダを指します。別の名前で表を作り直して下さい。");
     if (!isBareFileName(name))
-        return "レース名「" + name + "」はファイル名に使えません。\n「/」を含まない名前で表を作り直して下さい。";
+        return failure("レース名「" + name + "」はファイル名に使えません。\n「/」を含まない名前で表を作り直して下さい。");
     const auto bytes = toCp932(content);
     if (!bytes || !firstCharacterNotKept(content).empty())
-        return "「" + firstCharacterNotKept(content) +
-               "」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。";
+        return failure("「" + firstCharacterNotKept(content) +
+                       "」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。");
     const std::string path = folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-    if (auto error = writeFileAtomically(path, *bytes, ops))
-        return "「" + error->path + "」を保存できませんでした。\n" + error->reason;
-    return std::nullopt;
+    const auto written = writeFileAtomically(path, *bytes, ops);
+    if (!written)
+        return failure("「" + written.error().path + "」を保存できませんでした。\n" + written.error().reason);
+    return {};
 }
 
 }  // namespace harmona

@@ -3,7 +3,6 @@
 #include "FileIO.h"
 #include "RaceSlots.h"
 
-#include <optional>
 #include <string>
 
 namespace harmona {
@@ -15,9 +14,9 @@ std::string assembleResults(const std::string& caption, const std::string& final
 // True when the race name can name a file in the working folder as it stands.
 bool isBareFileName(const std::string& name);
 
-// Writes the table file `name` into `folder`. nullopt on success, otherwise the message to show;
-// nothing is written then.
-std::optional<std::string> writeTableFile(const std::string& folder, const std::string& name,
-                                          const std::string& content, FileOps& ops = systemFileOps());
+// Writes the table file `name` into `folder`; a failure carries the message to show, and nothing is
+// written then.
+Expected<void> writeTableFile(const std::string& folder, const std::string& name, const std::string& content,
+                              FileOps& ops = systemFileOps());
 
 }  // namespace harmona

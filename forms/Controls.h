@@ -4,12 +4,14 @@
 #include "Platform.h"
 
 #include <QFont>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QValidator>
 
 #include <functional>
+#include <variant>
 #include <string>
 
 namespace harmona {
@@ -70,6 +72,13 @@ class PictureButton : public QPushButton {
 public:
     PictureButton(const QIcon& face, const QString& accessibleName, QWidget* parent = nullptr);
 };
+
+// A control that shows one text the program binds to a field: a box, a combo box's text or a label.
+using BoundControl = std::variant<QLineEdit*, QComboBox*, NotifyingLabel*>;
+QString shownText(const BoundControl& control);
+void showText(const BoundControl& control, const QString& text);
+// `changed` hears every change of the shown text, typed, chosen from a list or set by the program.
+void onTextChange(const BoundControl& control, QObject* context, std::function<void(const QString&)> changed);
 
 // Puts in characters [from, to) of `text` what a box holds for them: the look-alike the file keeps in
 // place of a character it would give back as another. False when one of them cannot be held at all.

@@ -70,14 +70,12 @@ void NameSearchDialog::Command1_Click()
 {
     const QString name = Combo1->currentText();
     if (name.isEmpty()) {
-        m_platform.message(this, QStringLiteral("馬名を入力して下さい！"), QStringLiteral("ハルモナ"),
-                           MessageButtons::Ok, MessageIcon::Stop);
+        m_platform.stop(this, QStringLiteral("馬名を入力して下さい！"), QStringLiteral("ハルモナ"));
         return;
     }
     const int k = find(toCore(name));
     if (k == 0) {
-        m_platform.message(this, QStringLiteral("該当する馬名がありません！"), QStringLiteral("検索結果"),
-                           MessageButtons::Ok, MessageIcon::Stop);
+        m_platform.stop(this, QStringLiteral("該当する馬名がありません！"), QStringLiteral("検索結果"));
         return;
     }
     Combo1->addItem(name);

@@ -261,8 +261,7 @@ void frmDr::Command19_Click()
     // The whole list is read aside first: a file that fails part-way changes nothing.
     auto loaded = loadRunnerList(toCore(*path));
     if (!loaded) {
-        m_platform.message(&m_main, QStringLiteral("指定したファイルは不適合です。"), AppTitle, MessageButtons::Ok,
-                           MessageIcon::None);
+        m_platform.notice(&m_main, QStringLiteral("指定したファイルは不適合です。"), AppTitle);
         return;
     }
     m_runnerList = std::move(*loaded);
@@ -283,28 +282,22 @@ void frmDr::Command16_Click()
 void frmDr::Command3_Click()
 {
     if (Text4->text().isEmpty()) {
-        m_platform.message(this, QStringLiteral("ファイルを読み込んで下さい！"), QStringLiteral("確認！"),
-                           MessageButtons::Ok, MessageIcon::None);
+        m_platform.notice(this, QStringLiteral("ファイルを読み込んで下さい！"), CheckTitle);
         return;
     }
     const QString title = QStringLiteral("ハルモナ");
-    if (m_main.Text16->text() == Text4->text()) {
-        if (m_platform.message(this, QStringLiteral("登録済みです！上書きしますか？"), title,
-                               MessageButtons::YesNoDefaultNo, MessageIcon::Question) != MessageAnswer::Yes)
+    const QString shownName = m_main.shownField(HorseField::horseName);
+    if (shownName == Text4->text()) {
+        if (!m_platform.ask(this, QStringLiteral("登録済みです！上書きしますか？"), title, Platform::Default::No))
             return;
-    } else if (!m_main.Text16->text().isEmpty()) {
-        if (m_platform.message(this, QStringLiteral("上書きしますか？"), title, MessageButtons::YesNoDefaultNo,
-                               MessageIcon::Question) != MessageAnswer::Yes)
+    } else if (!shownName.isEmpty()) {
+        if (!m_platform.ask(this, QStringLiteral("上書きしますか？"), title, Platform::Default::No))
             return;
     }
     // Through the editor's binding, as typing would: a changed sex-age sets the burden weight.
     const RunnerRecord& runner = m_runnerList.record(m_runnerCursor);
-    m_main.Text16->setText(Text4->text());
-    m_main.Text17->setText(Text1->text());
-    m_main.Text18->setText(Text12->text());
-    m_main.Text19->setText(fromCore(runner.column(RunnerRecord::horseWeight)));
-    m_main.Combo1->setEditText(Text14->text());
-    m_main.Label15->setText(Text5->text());
+    m_main.copyRunnerIn({Text4->text(), Text1->text(), Text12->text(),
+                         fromCore(runner.column(RunnerRecord::horseWeight)), Text14->text(), Text5->text()});
 }
 
 }  // namespace harmona

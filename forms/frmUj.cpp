@@ -114,6 +114,7 @@ frmUj::frmUj(Platform& platform, FileOps& fileOps, QWidget* parent)
     fillLists();
     guardBoxes();
     setTabOrder();
+    bindEditor();
     connectHandlers();
 
     // Form_Initialize: the editor starts on the scroll bar's record.

@@ -7,6 +7,7 @@
 #include "Platform.h"
 #include "RaceSlots.h"
 #include "Registration.h"
+#include "Texts.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,9 +25,6 @@ namespace harmona {
 
 class frmDr;
 
-// Title of message boxes and input boxes that are given no title of their own.
-inline const QString AppTitle = QStringLiteral("★Karvona★ -　ハルモナ");
-
 class frmUj : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +41,17 @@ public:
     // Shows record k as the horse search found it: moved to with the scroll bar, then its fields
     // (all but the note) and the counter shown once more.
     void showFoundHorse(int k);
+
+    // The text the editor shows for a field.
+    QString shownField(HorseField f) const;
+
+    // What 追加 in the runner list window takes over into the editor.
+    struct RunnerCopy {
+        QString horseName, ownerName, sexAge, horseWeight, jockey, note;
+    };
+    // Sets the editor's fields from a runner, in that order and through the binding, as typing would:
+    // a changed sex-age sets the burden weight.
+    void copyRunnerIn(const RunnerCopy& runner);
 
     // The runner list window (created at its first opening) and the horse search dialog, if loaded.
     frmDr* runnerListWindow() const { return m_frmDr; }
@@ -137,14 +146,21 @@ private:
     void connectHandlers();
     void applyModeState(TableMode mode);
 
-    // Editor fields by their number in a horse record.
-    QString editorText(HorseField f) const;
-    void setEditorText(HorseField f, const QString& text);
+    // The record editor: each field of the record at HorseCursor and the control that shows it. Reading,
+    // showing, connecting and clearing the editor all follow from this one table.
+    struct FieldBinding {
+        HorseField field;
+        BoundControl control;
+    };
+    std::array<FieldBinding, HorseRecord::FieldCount> m_editor{};
+    void bindEditor();
+    const BoundControl& controlOf(HorseField f) const { return m_editor[static_cast<size_t>(f) - 1].control; }
+    void showRecord(int n, bool withNote);
     std::array<NotifyingLabel*, 5> markLabels() const { return {Label9, Label10, Label11, Label13, Label14}; }
     std::array<QListWidget*, 5> markLists() const { return {List2, List3, List4, List5, List6}; }
 
     // Handlers.
-    void storeField(HorseField f, const QString& text);
+    void fieldChanged(HorseField f, const QString& text);
     void Text16_Change(const QString& text);
     void Text18_Change(const QString& text);
     void markListChosen(int index, QListWidget* list);
@@ -171,7 +187,7 @@ private:
     void Text22_Change(int index, const QString& text);
     void Command8_Click();
     void Command15_Click();
-    void applyRegistration(const RegistrationOutcome& outcome);
+    void applyRegistration(const Expected<Registration>& outcome);
     EditorValues editorValues() const;
     void Command9_Click();
     void closeRunnerListWindow();

@@ -14,82 +14,28 @@
 #include <QScrollBar>
 
 namespace harmona {
-namespace {
 
-constexpr HorseField allFields[] = {
-    HorseField::horseName, HorseField::ownerName, HorseField::sexAge, HorseField::horseWeight,
-    HorseField::winOdds,   HorseField::burdenWeight, HorseField::jockey, HorseField::condition,
-    HorseField::mark1,     HorseField::mark2, HorseField::mark3, HorseField::mark4,
-    HorseField::mark5,     HorseField::note,
-};
-
-}  // namespace
-
-QString frmUj::editorText(HorseField f) const
+void frmUj::bindEditor()
 {
-    switch (f) {
-    case HorseField::horseName: return Text16->text();
-    case HorseField::ownerName: return Text17->text();
-    case HorseField::sexAge: return Text18->text();
-    case HorseField::horseWeight: return Text19->text();
-    case HorseField::winOdds: return Text20->text();
-    case HorseField::burdenWeight: return Combo3->currentText();
-    case HorseField::jockey: return Combo1->currentText();
-    case HorseField::condition: return Combo2->currentText();
-    case HorseField::mark1: return Label9->text();
-    case HorseField::mark2: return Label10->text();
-    case HorseField::mark3: return Label11->text();
-    case HorseField::mark4: return Label13->text();
-    case HorseField::mark5: return Label14->text();
-    case HorseField::note: return Label15->text();
-    }
-    return {};
+    using F = HorseField;
+    m_editor = {{{F::horseName, Text16}, {F::ownerName, Text17}, {F::sexAge, Text18}, {F::horseWeight, Text19},
+                 {F::winOdds, Text20}, {F::burdenWeight, Combo3}, {F::jockey, Combo1}, {F::condition, Combo2},
+                 {F::mark1, Label9}, {F::mark2, Label10}, {F::mark3, Label11}, {F::mark4, Label13},
+                 {F::mark5, Label14}, {F::note, Label15}}};
 }
 
-void frmUj::setEditorText(HorseField f, const QString& text)
+QString frmUj::shownField(HorseField f) const
 {
-    switch (f) {
-    case HorseField::horseName: Text16->setText(text); break;
-    case HorseField::ownerName: Text17->setText(text); break;
-    case HorseField::sexAge: Text18->setText(text); break;
-    case HorseField::horseWeight: Text19->setText(text); break;
-    case HorseField::winOdds: Text20->setText(text); break;
-    case HorseField::burdenWeight: Combo3->setEditText(text); break;
-    case HorseField::jockey: Combo1->setEditText(text); break;
-    case HorseField::condition: Combo2->setEditText(text); break;
-    case HorseField::mark1: Label9->setText(text); break;
-    case HorseField::mark2: Label10->setText(text); break;
-    case HorseField::mark3: Label11->setText(text); break;
-    case HorseField::mark4: Label13->setText(text); break;
-    case HorseField::mark5: Label14->setText(text); break;
-    case HorseField::note: Label15->setText(text); break;
-    }
+    return shownText(controlOf(f));
 }
 
 void frmUj::connectHandlers()
 {
     // Binding: every change of a shown value, typed or set by the program, goes into the record.
-    connect(Text16, &QLineEdit::textChanged, this, &frmUj::Text16_Change);
-    connect(Text17, &QLineEdit::textChanged, this, [this](const QString& t) { storeField(HorseField::ownerName, t); });
-    connect(Text18, &QLineEdit::textChanged, this, &frmUj::Text18_Change);
-    connect(Text19, &QLineEdit::textChanged, this, [this](const QString& t) { storeField(HorseField::horseWeight, t); });
-    connect(Text20, &QLineEdit::textChanged, this, [this](const QString& t) { storeField(HorseField::winOdds, t); });
-    const std::pair<QComboBox*, HorseField> combos[] = {
-        {Combo3, HorseField::burdenWeight}, {Combo1, HorseField::jockey}, {Combo2, HorseField::condition}};
-    for (const auto& [combo, field] : combos) {
-        QComboBox* box = combo;
-        const HorseField f = field;
-        connect(box, &QComboBox::editTextChanged, this, [this, f](const QString& t) { storeField(f, t); });
-        connect(box, &QComboBox::activated, this, [this, box, f](int) { storeField(f, box->currentText()); });
+    for (const FieldBinding& binding : m_editor) {
+        const HorseField f = binding.field;
+        onTextChange(binding.control, this, [this, f](const QString& text) { fieldChanged(f, text); });
     }
-    const auto labels = markLabels();
-    const HorseField markFields[5] = {HorseField::mark1, HorseField::mark2, HorseField::mark3, HorseField::mark4,
-                                      HorseField::mark5};
-    for (int i = 0; i < 5; ++i) {
-        const HorseField f = markFields[i];
-        connect(labels[i], &NotifyingLabel::textChanged, this, [this, f](const QString& t) { storeField(f, t); });
-    }
-    connect(Label15, &NotifyingLabel::textChanged, this, [this](const QString& t) { storeField(HorseField::note, t); });
 
     // Mark pickers: a click, or moving the choice with the keys, sets the label under the list.
     const auto lists = markLists();
@@ -121,16 +67,18 @@ void frmUj::connectHandlers()
                 [this, i](const QString& t) { Text22_Change(i, t); });
 }
 
-void frmUj::storeField(HorseField f, const QString& text)
+void frmUj::fieldChanged(HorseField f, const QString& text)
 {
-    if (m_loadingRecord)
-        return;  // the record already holds what a load shows
-    m_horseTable.record(m_horseCursor)[f] = toCore(text);
+    if (!m_loadingRecord)  // the record already holds what a load shows
+        m_horseTable.record(m_horseCursor)[f] = toCore(text);
+    if (f == HorseField::horseName)
+        Text16_Change(text);
+    else if (f == HorseField::sexAge)
+        Text18_Change(text);
 }
 
 void frmUj::Text16_Change(const QString& text)
 {
-    storeField(HorseField::horseName, text);
     Command15->setEnabled(!text.isEmpty());
 }
 
@@ -138,7 +86,6 @@ void frmUj::Text16_Change(const QString& text)
 // (or a copy into the editor) makes, never a record being shown.
 void frmUj::Text18_Change(const QString& text)
 {
-    storeField(HorseField::sexAge, text);
     QPalette palette = Text18->palette();
     palette.setColor(QPalette::Text, isMagentaSexAge(toCore(text)) ? QColor(0xFF, 0x00, 0xFF) : QColor(0, 0, 0));
     Text18->setPalette(palette);
@@ -162,29 +109,40 @@ void frmUj::Check1_Click(bool ticked)
 
 void frmUj::LoadHorseRecord(int n)
 {
-    m_horseCursor = n;
-    {
-        ScopedFlag loading(m_loadingRecord);
-        const HorseRecord& record = m_horseTable.record(n);
-        for (HorseField f : allFields)
-            setEditorText(f, fromCore(record[f]));
-    }
-    Label7->setText(fromCore(formatCounter(n, HorseTable::RecordCount)));
+    showRecord(n, true);
 }
 
 void frmUj::showFoundHorse(int k)
 {
     m_horseCursor = k;
     VScroll2->setValue(k);
+    showRecord(k, false);
+}
+
+// Record n becomes the record at HorseCursor; the editor shows its fields (the note too, if asked) and
+// the counter its number.
+void frmUj::showRecord(int n, bool withNote)
+{
+    m_horseCursor = n;
     {
         ScopedFlag loading(m_loadingRecord);
-        const HorseRecord& record = m_horseTable.record(k);
-        for (HorseField f : allFields) {
-            if (f != HorseField::note)
-                setEditorText(f, fromCore(record[f]));
+        const HorseRecord& record = m_horseTable.record(n);
+        for (const FieldBinding& binding : m_editor) {
+            if (withNote || binding.field != HorseField::note)
+                showText(binding.control, fromCore(record[binding.field]));
         }
     }
-    Label7->setText(fromCore(formatCounter(k, HorseTable::RecordCount)));
+    Label7->setText(fromCore(formatCounter(n, HorseTable::RecordCount)));
+}
+
+void frmUj::copyRunnerIn(const RunnerCopy& runner)
+{
+    const std::pair<HorseField, const QString*> copies[] = {
+        {HorseField::horseName, &runner.horseName}, {HorseField::ownerName, &runner.ownerName},
+        {HorseField::sexAge, &runner.sexAge},       {HorseField::horseWeight, &runner.horseWeight},
+        {HorseField::jockey, &runner.jockey},       {HorseField::note, &runner.note}};
+    for (const auto& [field, text] : copies)
+        showText(controlOf(field), *text);
 }
 
 void frmUj::Command10_Click()
@@ -203,12 +161,9 @@ void frmUj::VScroll2_Change(int value)
 
 void frmUj::Command7_Click()
 {
-    for (QLineEdit* box : {Text16, Text17, Text18, Text19, Text20})
-        box->setText(QString());
-    for (QComboBox* combo : {Combo1, Combo2, Combo3, Combo4})
-        combo->setEditText(QString());
-    for (NotifyingLabel* label : {Label9, Label10, Label11, Label13, Label14, Label15})
-        label->setText(QString());
+    for (const FieldBinding& binding : m_editor)
+        showText(binding.control, QString());
+    Combo4->setEditText(QString());
     Check1->setChecked(false);
     Text3->setText(QString());
 }
@@ -227,12 +182,11 @@ void frmUj::Command1_Click()
     if (!path || path->isEmpty())
         return;
     m_platform.setWorkingDirectory(QFileInfo(*path).absolutePath());
-    if (const auto failure = saveHorseTable(toCore(*path), m_horseTable, m_fileOps)) {
-        m_platform.message(this, fromCore(*failure), AppTitle, MessageButtons::Ok, MessageIcon::Stop);
+    if (const auto saved = saveHorseTable(toCore(*path), m_horseTable, m_fileOps); !saved) {
+        m_platform.stop(this, fromCore(saved.error()), AppTitle);
         return;
     }
-    m_platform.message(this, QStringLiteral("セーブしました"), QStringLiteral("確認！"), MessageButtons::Ok,
-                       MessageIcon::None);
+    m_platform.notice(this, QStringLiteral("セーブしました"), CheckTitle);
 }
 
 void frmUj::Command4_Click()
@@ -244,8 +198,7 @@ void frmUj::Command4_Click()
     // The whole file is read aside first: a file that fails part-way changes nothing.
     auto loaded = loadHorseTable(toCore(*path));
     if (!loaded) {
-        m_platform.message(this, QStringLiteral("指定したファイルは不適合です。"), AppTitle, MessageButtons::Ok,
-                           MessageIcon::None);
+        m_platform.notice(this, QStringLiteral("指定したファイルは不適合です。"), AppTitle);
         return;
     }
     m_horseTable = std::move(*loaded);
@@ -255,8 +208,7 @@ void frmUj::Command4_Click()
 void frmUj::Command2_Click()
 {
     m_platform.beep();
-    if (m_platform.message(this, QStringLiteral("ハルモナを終了しますか？"), QStringLiteral("終了確認 - ハルモナ"),
-                           MessageButtons::YesNoDefaultYes, MessageIcon::Question) == MessageAnswer::Yes)
+    if (m_platform.ask(this, QStringLiteral("ハルモナを終了しますか？"), QStringLiteral("終了確認 - ハルモナ"), Platform::Default::Yes))
         endProgram();
 }
 
@@ -266,8 +218,7 @@ void frmUj::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (m_platform.message(this, QStringLiteral("終了してよろしいですか ?"), QStringLiteral("終了確認 - ハルモナ"),
-                           MessageButtons::YesNoDefaultYes, MessageIcon::Question) == MessageAnswer::Yes) {
+    if (m_platform.ask(this, QStringLiteral("終了してよろしいですか ?"), QStringLiteral("終了確認 - ハルモナ"), Platform::Default::Yes)) {
         endProgram();
         event->accept();
     } else {

@@ -86,14 +86,14 @@ void frmUj::applyModeState(TableMode mode)
 std::optional<QString> frmUj::askRaceName(TableMode mode, const QString& alreadyMessage)
 {
     if (m_tableMode == mode) {
-        m_platform.message(this, alreadyMessage, QStringLiteral("確認！"), MessageButtons::Ok, MessageIcon::None);
+        m_platform.notice(this, alreadyMessage, CheckTitle);
         return std::nullopt;
     }
     // The table file goes into the program's folder; without it the mode would write it anywhere.
     QString failure;
     const QString folder = m_platform.programDirectory(&failure);
     if (!failure.isEmpty()) {
-        m_platform.message(this, failure, AppTitle, MessageButtons::Ok, MessageIcon::Stop);
+        m_platform.stop(this, failure, AppTitle);
         return std::nullopt;
     }
     closeRunnerListWindow();
@@ -109,7 +109,7 @@ bool frmUj::endsOnEmptyName(const QString& raceName, const QString& endMessage)
     if (!raceName.isEmpty())
         return false;
     m_platform.beep();
-    m_platform.message(this, endMessage, AppTitle, MessageButtons::Ok, MessageIcon::None);
+    m_platform.notice(this, endMessage, AppTitle);
     return true;
 }
 
@@ -194,8 +194,7 @@ void frmUj::Command12_Click()
 void frmUj::Command11_Click()
 {
     m_platform.beep();
-    if (m_platform.message(this, QStringLiteral("表組を初期化しますか？"), QStringLiteral("確認 - ハルモナ"),
-                           MessageButtons::YesNoDefaultYes, MessageIcon::Question) != MessageAnswer::Yes)
+    if (!m_platform.ask(this, QStringLiteral("表組を初期化しますか？"), QStringLiteral("確認 - ハルモナ"), Platform::Default::Yes))
         return;
     for (QLineEdit* name : Text22)
         name->setText(QString());
@@ -214,19 +213,8 @@ void frmUj::Text22_Change(int index, const QString& text)
 EditorValues frmUj::editorValues() const
 {
     EditorValues v;
-    v.horseName = toCore(Text16->text());
-    v.ownerName = toCore(Text17->text());
-    v.sexAge = toCore(Text18->text());
-    v.horseWeight = toCore(Text19->text());
-    v.winOdds = toCore(Text20->text());
-    v.burdenWeight = toCore(Combo3->currentText());
-    v.jockey = toCore(Combo1->currentText());
-    v.condition = toCore(Combo2->currentText());
-    v.mark1 = toCore(Label9->text());
-    v.mark2 = toCore(Label10->text());
-    v.mark3 = toCore(Label11->text());
-    v.mark4 = toCore(Label13->text());
-    v.mark5 = toCore(Label14->text());
+    for (const FieldBinding& binding : m_editor)
+        v.record[binding.field] = toCore(shownText(binding.control));
     v.time = toCore(Text1->text());
     v.finalThreeF = toCore(Text2->text());
     v.points = toCore(Text3->text());
@@ -245,20 +233,19 @@ void frmUj::Command15_Click()
     applyRegistration(ConfirmFinisher(!Combo4->isEnabled(), editorValues(), m_raceSlots));
 }
 
-void frmUj::applyRegistration(const RegistrationOutcome& outcome)
+void frmUj::applyRegistration(const Expected<Registration>& outcome)
 {
-    const QString title = QStringLiteral("確認！");
-    if (outcome.refusal) {
-        m_platform.message(this, fromCore(*outcome.refusal), title, MessageButtons::Ok, MessageIcon::None);
+    if (!outcome) {
+        m_platform.notice(this, fromCore(outcome.error()), CheckTitle);
         return;
     }
-    if (outcome.slot > 0)
-        Text22[static_cast<size_t>(outcome.slot) - 1]->setText(Text16->text());
-    if (outcome.full)
-        m_platform.message(this, fromCore(*outcome.full), title, MessageButtons::Ok, MessageIcon::None);
-    if (outcome.kind == RegistrationKind::Winner)
+    if (outcome->slot > 0)
+        Text22[static_cast<size_t>(outcome->slot) - 1]->setText(Text16->text());
+    else
+        m_platform.notice(this, fromCore(fullMessage(outcome->kind)), CheckTitle);
+    if (outcome->kind == RegistrationKind::Winner)
         Combo4->setEnabled(true);
-    if (outcome.kind != RegistrationKind::Entry) {
+    if (outcome->kind != RegistrationKind::Entry) {
         // Ready for the next finisher: a margin chosen anew, points 0 unless changed.
         Combo4->setEditText(QString());
         Text3->setText(QStringLiteral("0"));
@@ -272,12 +259,12 @@ void frmUj::Command9_Click()
     const std::string content = results ? assembleResults(caption, toCore(Text2->text()), m_raceSlots)
                                         : assembleRaceCard(caption, m_raceSlots);
     const QString name = results ? ResultsPath : RaceCardPath;
-    if (const auto failure = writeTableFile(toCore(m_platform.workingDirectory()), toCore(name), content, m_fileOps)) {
-        m_platform.message(this, fromCore(*failure), AppTitle, MessageButtons::Ok, MessageIcon::Stop);
+    const auto written = writeTableFile(toCore(m_platform.workingDirectory()), toCore(name), content, m_fileOps);
+    if (!written) {
+        m_platform.stop(this, fromCore(written.error()), AppTitle);
         return;
     }
-    m_platform.message(this, QStringLiteral("保存しました"), QStringLiteral("確認！"), MessageButtons::Ok,
-                       MessageIcon::None);
+    m_platform.notice(this, QStringLiteral("保存しました"), CheckTitle);
 }
 
 }  // namespace harmona

@@ -8,8 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!table)
         return 0;
     const auto encoded = harmona::encodeHorseTable(*table);
-    FUZZ_CHECK(encoded.bytes.has_value());
-    const auto reloaded = harmona::decodeHorseTable(*encoded.bytes);
+    FUZZ_CHECK(encoded.has_value());
+    const auto reloaded = harmona::decodeHorseTable(*encoded);
     FUZZ_CHECK(reloaded.has_value());
     FUZZ_CHECK(*reloaded == *table);
     return 0;

@@ -33,6 +33,26 @@ public:
 
     virtual MessageAnswer message(QWidget* owner, const QString& text, const QString& title,
                                   MessageButtons buttons, MessageIcon icon) = 0;
+
+    // The program's three kinds of message box.
+    // A notice: OK and no icon.
+    void notice(QWidget* owner, const QString& text, const QString& title)
+    {
+        message(owner, text, title, MessageButtons::Ok, MessageIcon::None);
+    }
+    // Something went wrong: OK and the stop icon.
+    void stop(QWidget* owner, const QString& text, const QString& title)
+    {
+        message(owner, text, title, MessageButtons::Ok, MessageIcon::Stop);
+    }
+    // A question: Yes and No with the question icon; true for Yes.
+    enum class Default { Yes, No };
+    bool ask(QWidget* owner, const QString& text, const QString& title, Default answer)
+    {
+        return message(owner, text, title,
+                       answer == Default::Yes ? MessageButtons::YesNoDefaultYes : MessageButtons::YesNoDefaultNo,
+                       MessageIcon::Question) == MessageAnswer::Yes;
+    }
     // The typed text, or nullopt when the box was cancelled. A validator given here judges every edit
     // of the box as it is typed.
     virtual std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,

@@ -76,9 +76,9 @@ TEST(FieldWriter, WritesQuotedFieldsAndDoublesQuotes)
 TEST(FieldWriter, RefusesTextShiftJisCannotHoldAndWritesNothing)
 {
     FieldWriter writer;
-    size_t bad = 99;
-    EXPECT_FALSE(writer.writeRecord(std::vector<std::string>{"ok", "emoji 😀"}, &bad));
-    EXPECT_EQ(bad, 1u);
+    const auto written = writer.writeRecord(std::vector<std::string>{"ok", "emoji 😀"});
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), 1u);
     EXPECT_EQ(writer.bytes(), "");
 }
 

@@ -20,7 +20,7 @@ TEST(AtomicWrite, ReplacesTheFileAndKeepsItsPermissions)
     const auto path = dir.file("table.csv");
     TempDir::write(path, "old");
     ::chmod(path.c_str(), 0640);
-    EXPECT_EQ(writeFileAtomically(path, "new content"), std::nullopt);
+    EXPECT_TRUE(writeFileAtomically(path, "new content"));
     EXPECT_EQ(TempDir::read(path), "new content");
     struct stat st {};
     ::stat(path.c_str(), &st);
@@ -42,9 +42,9 @@ TEST(AtomicWrite, EveryFailingStepLeavesTheOldFileAndNoTemporaryFile)
         const auto path = dir.file("table.csv");
         TempDir::write(path, "old content");
         const auto error = writeFileAtomically(path, content, ops);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->path, path);
-        EXPECT_EQ(error->reason, "ディスクの空き容量が足りません。");
+        ASSERT_FALSE(error.has_value());
+        EXPECT_EQ(error.error().path, path);
+        EXPECT_EQ(error.error().reason, "ディスクの空き容量が足りません。");
         EXPECT_EQ(TempDir::read(path), "old content");
         EXPECT_EQ(dir.entryCount(), 1u);
     }
@@ -54,13 +54,13 @@ TEST(AtomicWrite, ReportsAMissingFolderAndAFolderInTheWay)
 {
     TempDir dir;
     auto missing = writeFileAtomically(dir.file("no-such-folder/table.csv"), "x");
-    ASSERT_TRUE(missing.has_value());
-    EXPECT_EQ(missing->reason, "フォルダが見つかりません。");
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().reason, "フォルダが見つかりません。");
 
     std::filesystem::create_directory(dir.file("race"));
     auto folder = writeFileAtomically(dir.file("race"), "x");
-    ASSERT_TRUE(folder.has_value());
-    EXPECT_EQ(folder->reason, "同じ名前のフォルダがあります。");
+    ASSERT_FALSE(folder.has_value());
+    EXPECT_EQ(folder.error().reason, "同じ名前のフォルダがあります。");
 }
 
 TEST(AtomicWrite, WritesThroughASymbolicLink)
@@ -68,7 +68,7 @@ TEST(AtomicWrite, WritesThroughASymbolicLink)
     TempDir dir;
     TempDir::write(dir.file("real.csv"), "old");
     std::filesystem::create_symlink(dir.file("real.csv"), dir.file("link.csv"));
-    EXPECT_EQ(writeFileAtomically(dir.file("link.csv"), "new"), std::nullopt);
+    EXPECT_TRUE(writeFileAtomically(dir.file("link.csv"), "new"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.csv")));
     EXPECT_EQ(TempDir::read(dir.file("real.csv")), "new");
 }
@@ -124,9 +124,9 @@ TEST(AtomicWrite, RefusesAWriteProtectedFileAndLeavesIt)
         if (ops == &systemFileOps() && ::geteuid() == 0)
             continue;  // root may write a write-protected file
         const auto error = writeFileAtomically(path, "new", *ops);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->reason, "書き込む権限がありません。");
-        EXPECT_TRUE(error->oldFileKept);
+        ASSERT_FALSE(error.has_value());
+        EXPECT_EQ(error.error().reason, "書き込む権限がありません。");
+        EXPECT_TRUE(error.error().oldFileKept);
         EXPECT_EQ(TempDir::read(path), "old");
         EXPECT_EQ(dir.entryCount(), 1u);
     }
@@ -138,29 +138,29 @@ TEST(AtomicWrite, FollowsLinksEvenToAMissingTargetAndReportsLoops)
     std::filesystem::create_directory(dir.file("races"));
     std::filesystem::create_directory(dir.file("other"));
     std::filesystem::create_symlink("../other/missing.csv", dir.file("races/d.csv"));
-    EXPECT_EQ(writeFileAtomically(dir.file("races/d.csv"), "new"), std::nullopt);
+    EXPECT_TRUE(writeFileAtomically(dir.file("races/d.csv"), "new"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("races/d.csv")));
     EXPECT_EQ(TempDir::read(dir.file("other/missing.csv")), "new");
 
     std::filesystem::create_symlink("b.csv", dir.file("a.csv"));
     std::filesystem::create_symlink("a.csv", dir.file("b.csv"));
     const auto loop = writeFileAtomically(dir.file("a.csv"), "x");
-    ASSERT_TRUE(loop.has_value());
-    EXPECT_EQ(loop->reason, "シンボリックリンクが循環しています。");
+    ASSERT_FALSE(loop.has_value());
+    EXPECT_EQ(loop.error().reason, "シンボリックリンクが循環しています。");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("a.csv")));
 
     std::filesystem::create_symlink("nowhere/x.csv", dir.file("c.csv"));
     const auto noFolder = writeFileAtomically(dir.file("c.csv"), "x");
-    ASSERT_TRUE(noFolder.has_value());
-    EXPECT_EQ(noFolder->reason, "フォルダが見つかりません。");
-    EXPECT_FALSE(noFolder->oldFileKept);
+    ASSERT_FALSE(noFolder.has_value());
+    EXPECT_EQ(noFolder.error().reason, "フォルダが見つかりません。");
+    EXPECT_FALSE(noFolder.error().oldFileKept);
 }
 
 TEST(AtomicWrite, SyncsTheFileBeforeAndTheFolderAfterTheRename)
 {
     TempDir dir;
     RecordingOps ops;
-    EXPECT_EQ(writeFileAtomically(dir.file("t.csv"), "x", ops), std::nullopt);
+    EXPECT_TRUE(writeFileAtomically(dir.file("t.csv"), "x", ops));
     EXPECT_EQ(ops.steps, (std::vector<std::string>{"fsync file", "rename", "fsync folder"}));
 }
 
@@ -170,7 +170,7 @@ TEST(AtomicWrite, SavesUnderTheLongestNameTheFileSystemTakes)
     std::string name;
     for (int i = 0; i < 85; ++i)
         name += "あ";  // 255 bytes
-    EXPECT_EQ(writeFileAtomically(dir.file(name), "x"), std::nullopt);
+    EXPECT_TRUE(writeFileAtomically(dir.file(name), "x"));
     EXPECT_EQ(TempDir::read(dir.file(name)), "x");
 }
 
@@ -185,7 +185,7 @@ TEST(AtomicWrite, RemovesOnlyTheTemporaryFilesOfEndedSaves)
     const std::string live = temporaryFileName(::getppid(), 7);
     for (const auto& name : {stale, live, std::string(".harmona-12x.tmp"), std::string("notes.tmp")})
         TempDir::write(dir.file(name), "left");
-    EXPECT_EQ(writeFileAtomically(dir.file("t.csv"), "x"), std::nullopt);
+    EXPECT_TRUE(writeFileAtomically(dir.file("t.csv"), "x"));
     EXPECT_FALSE(std::filesystem::exists(dir.file(stale)));
     EXPECT_TRUE(std::filesystem::exists(dir.file(live)));
     EXPECT_EQ(dir.entryCount(), 4u);
@@ -197,13 +197,13 @@ TEST(AtomicWrite, SaysTheOldFileIsKeptOnlyWhenThereWasOne)
     TempDir dir;
     FailingFileOps ops(Step::Write);
     const auto fresh = writeFileAtomically(dir.file("new.csv"), "x", ops);
-    ASSERT_TRUE(fresh.has_value());
-    EXPECT_FALSE(fresh->oldFileKept);
+    ASSERT_FALSE(fresh.has_value());
+    EXPECT_FALSE(fresh.error().oldFileKept);
     TempDir::write(dir.file("old.csv"), "old");
     ops.failAt(Step::Write);
     const auto replacing = writeFileAtomically(dir.file("old.csv"), "x", ops);
-    ASSERT_TRUE(replacing.has_value());
-    EXPECT_TRUE(replacing->oldFileKept);
+    ASSERT_FALSE(replacing.has_value());
+    EXPECT_TRUE(replacing.error().oldFileKept);
 }
 
 TEST(AtomicWrite, NeverReplacesAFifoOrADevice)
@@ -211,7 +211,7 @@ TEST(AtomicWrite, NeverReplacesAFifoOrADevice)
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
     const auto error = writeFileAtomically(dir.file("pipe"), "x");
-    ASSERT_TRUE(error.has_value());
+    ASSERT_FALSE(error.has_value());
     EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe")));
     EXPECT_EQ(dir.entryCount(), 1u);
 }

@@ -34,17 +34,17 @@ HorseRecord sampleRecord()
 TEST(HorseTableFile, EmptyTableIs80LinesOf14EmptyQuotedFields)
 {
     const auto encoded = encodeHorseTable(HorseTable{});
-    ASSERT_TRUE(encoded.bytes.has_value());
+    ASSERT_TRUE(encoded.has_value());
     EXPECT_EQ(emptyLine.size(), 43u);
-    EXPECT_EQ(encoded.bytes->size(), 3440u);
-    EXPECT_EQ(*encoded.bytes, repeat(emptyLine, 80));
+    EXPECT_EQ(encoded->size(), 3440u);
+    EXPECT_EQ(*encoded, repeat(emptyLine, 80));
 }
 
 TEST(HorseTableFile, RecordBytesInShiftJis)
 {
     HorseTable table;
     table.record(2) = sampleRecord();
-    const auto bytes = *encodeHorseTable(table).bytes;
+    const auto bytes = *encodeHorseTable(table);
     const std::string line2 =
         "\"\x83\x6e\x83\x8b\x83\x82\x83\x69\",\"\x8e\x52\x93\x63\x91\xbe\x98\x59\",\"\x96\xc4\x82\x53\","
         "\"480\",\"3.5\",\"53\",\"\x8d\xb2\x93\xa1\",\"\x90\xe2\x8d\x44\",\"\x81\x9d\",\"\x81\x9b\","
@@ -62,7 +62,7 @@ TEST(HorseTableFile, RoundTripsAwkwardText)
     table.record(80)[HorseField::jockey] = "\"引用\"";
     table.record(80)[HorseField::condition] = " //";
     table.record(80)[HorseField::mark5] = "\"";
-    const auto decoded = decodeHorseTable(*encodeHorseTable(table).bytes);
+    const auto decoded = decodeHorseTable(*encodeHorseTable(table));
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, table);
 }
@@ -110,9 +110,9 @@ TEST(HorseTableFile, SaveRefusesTextShiftJisCannotHoldAndWritesNothing)
     HorseTable table;
     table.record(7)[HorseField::jockey] = "騎手😀";
     const auto message = saveHorseTable(path, table);
-    ASSERT_TRUE(message.has_value());
-    EXPECT_NE(message->find("レコード 7 の「騎手」"), std::string::npos) << *message;
-    EXPECT_NE(message->find("😀"), std::string::npos);
+    ASSERT_FALSE(message.has_value());
+    EXPECT_NE(message.error().find("レコード 7 の「騎手」"), std::string::npos) << message.error();
+    EXPECT_NE(message.error().find("😀"), std::string::npos);
     EXPECT_EQ(TempDir::read(path), "old");
 }
 
@@ -125,14 +125,14 @@ TEST(HorseTableFile, FailedSaveKeepsTheOldFileAndNamesIt)
     table.record(1) = sampleRecord();
     FailingFileOps ops(FailingFileOps::Step::Write, 3);
     const auto message = saveHorseTable(path, table, ops);
-    ASSERT_TRUE(message.has_value());
-    EXPECT_NE(message->find(path), std::string::npos);
-    EXPECT_NE(message->find("ディスクの空き容量が足りません。"), std::string::npos);
+    ASSERT_FALSE(message.has_value());
+    EXPECT_NE(message.error().find(path), std::string::npos);
+    EXPECT_NE(message.error().find("ディスクの空き容量が足りません。"), std::string::npos);
     EXPECT_EQ(TempDir::read(path), "old");
     EXPECT_EQ(dir.entryCount(), 1u);
 
-    EXPECT_EQ(saveHorseTable(path, table), std::nullopt);
-    EXPECT_EQ(loadHorseTable(path), std::optional<HorseTable>(table));
+    EXPECT_TRUE(saveHorseTable(path, table));
+    EXPECT_EQ(*loadHorseTable(path), table);
 }
 
 namespace {
@@ -215,13 +215,13 @@ TEST(HorseTableFile, TheLongestFieldsSaveAndLoadBack)
     HorseTable table;
     table.record(1)[HorseField::horseName] = repeat("あ", MaxFieldCharacters);
     table.record(80)[HorseField::note] = std::string(MaxFieldCharacters, '"');
-    ASSERT_EQ(saveHorseTable(dir.file("t.csv"), table), std::nullopt);
-    EXPECT_EQ(loadHorseTable(dir.file("t.csv")), std::optional<HorseTable>(table));
+    ASSERT_TRUE(saveHorseTable(dir.file("t.csv"), table));
+    EXPECT_EQ(*loadHorseTable(dir.file("t.csv")), table);
 
     table.record(2)[HorseField::ownerName] = std::string(MaxFieldCharacters + 1, 'x');
     const auto message = saveHorseTable(dir.file("t.csv"), table);
-    ASSERT_TRUE(message.has_value());
-    EXPECT_NE(message->find("レコード 2 の「馬主」が長すぎます"), std::string::npos) << *message;
+    ASSERT_FALSE(message.has_value());
+    EXPECT_NE(message.error().find("レコード 2 の「馬主」が長すぎます"), std::string::npos) << message.error();
 }
 
 TEST(HorseTableFile, LoadsOnlyRegularFiles)
@@ -238,10 +238,10 @@ TEST(HorseTableFile, FailedSaveMentionsTheOldFileOnlyWhenThereWasOne)
     HorseTable table;
     FailingFileOps ops(FailingFileOps::Step::Rename);
     const auto fresh = saveHorseTable(dir.file("new.csv"), table, ops);
-    ASSERT_TRUE(fresh.has_value());
-    EXPECT_EQ(fresh->find("元のファイルはそのままです。"), std::string::npos) << *fresh;
+    ASSERT_FALSE(fresh.has_value());
+    EXPECT_EQ(fresh.error().find("元のファイルはそのままです。"), std::string::npos) << fresh.error();
     TempDir::write(dir.file("old.csv"), "old");
     const auto replacing = saveHorseTable(dir.file("old.csv"), table, ops);
-    ASSERT_TRUE(replacing.has_value());
-    EXPECT_NE(replacing->find("元のファイルはそのままです。"), std::string::npos) << *replacing;
+    ASSERT_FALSE(replacing.has_value());
+    EXPECT_NE(replacing.error().find("元のファイルはそのままです。"), std::string::npos) << replacing.error();
 }

@@ -118,8 +118,8 @@ TEST(RoundTripProperty, RandomTablesSaveAndLoadBackEqual)
             }
         }
         const auto encoded = encodeHorseTable(table);
-        ASSERT_TRUE(encoded.bytes.has_value()) << "round " << round;
-        const auto decoded = decodeHorseTable(*encoded.bytes);
+        ASSERT_TRUE(encoded.has_value()) << "round " << round;
+        const auto decoded = decodeHorseTable(*encoded);
         ASSERT_TRUE(decoded.has_value()) << "round " << round;
         for (int n = 1; n <= HorseTable::RecordCount; ++n)
             ASSERT_EQ(decoded->record(n).fields, table.record(n).fields) << "round " << round << ", record " << n;
@@ -138,7 +138,7 @@ TEST(RoundTripProperty, EveryShiftJisCharacterSurvives)
             for (int i = 0; i < 20 && next < pool.size(); ++i)
                 field += pool[next++];
     ASSERT_EQ(next, pool.size());
-    const auto decoded = decodeHorseTable(*encodeHorseTable(table).bytes);
+    const auto decoded = decodeHorseTable(*encodeHorseTable(table));
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, table);
 }

@@ -46,7 +46,7 @@ TEST(RunnerListFile, CountsFieldsNotLines)
     std::string oneLine = runnerFile();
     for (size_t at; (at = oneLine.find("\r\n")) != std::string::npos;)
         oneLine.replace(at, 2, ",");
-    EXPECT_EQ(decodeRunnerList(oneLine), decodeRunnerList(runnerFile()));
+    EXPECT_EQ(*decodeRunnerList(oneLine), *decodeRunnerList(runnerFile()));
 }
 
 TEST(RunnerListFile, RefusesShortEmptyAndUndecodableFiles)

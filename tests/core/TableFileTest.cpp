@@ -51,22 +51,22 @@ TEST(TableFile, BareFileNames)
 TEST(TableFile, WritesShiftJisIntoTheFolderOrRefuses)
 {
     TempDir dir;
-    EXPECT_EQ(writeTableFile(dir.path(), "レース", "<TH>馬番\r\n"), std::nullopt);
+    EXPECT_TRUE(writeTableFile(dir.path(), "レース", "<TH>馬番\r\n"));
     EXPECT_EQ(TempDir::read(dir.file("レース")), "<TH>\x94\x6e\x94\xd4\r\n");
 
     const auto slash = writeTableFile(dir.path(), "../escape", "x");
-    ASSERT_TRUE(slash.has_value());
-    EXPECT_NE(slash->find("ファイル名に使えません"), std::string::npos);
+    ASSERT_FALSE(slash.has_value());
+    EXPECT_NE(slash.error().find("ファイル名に使えません"), std::string::npos);
 
     const auto unencodable = writeTableFile(dir.path(), "レース", "😀");
-    ASSERT_TRUE(unencodable.has_value());
-    EXPECT_NE(unencodable->find("😀"), std::string::npos);
+    ASSERT_FALSE(unencodable.has_value());
+    EXPECT_NE(unencodable.error().find("😀"), std::string::npos);
     EXPECT_EQ(TempDir::read(dir.file("レース")), "<TH>\x94\x6e\x94\xd4\r\n");
 
     FailingFileOps ops(FailingFileOps::Step::Rename);
     const auto failed = writeTableFile(dir.path(), "レース", "new", ops);
-    ASSERT_TRUE(failed.has_value());
-    EXPECT_NE(failed->find(dir.file("レース")), std::string::npos);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_NE(failed.error().find(dir.file("レース")), std::string::npos);
     EXPECT_EQ(TempDir::read(dir.file("レース")), "<TH>\x94\x6e\x94\xd4\r\n");
     EXPECT_EQ(dir.entryCount(), 1u);
 }

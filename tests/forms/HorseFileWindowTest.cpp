@@ -87,7 +87,7 @@ TEST_F(HorseFileWindowTest, OpeningShowsTheRecordAtTheCursorAsStored)
     HorseTable table;
     table.record(5).fields = {"ハルモナ", "やまだ", "牝４", "480", "3.5", "60", "佐藤", "絶好",
                               "◎",       "○",     "▲",   "△",  "",    "備考"};
-    ASSERT_EQ(saveHorseTable(dir.file("horses.csv"), table), std::nullopt);
+    ASSERT_TRUE(saveHorseTable(dir.file("horses.csv"), table));
     window->VScroll2->setValue(5);
     window->Check1->show();
     click(window->Check1);

@@ -1,0 +1,22 @@
+#pragma once
+// Texts that several windows share, each written once.
+#include <QString>
+
+namespace harmona {
+
+// Three titles differ only in where a full-width blank (　) sits. That is deliberate: each is what the
+// program has always shown in its place, so do not "fix" one to match another.
+// Message boxes and input boxes that are given no title of their own: the blank after the hyphen.
+inline const QString AppTitle = QStringLiteral("★Karvona★ -　ハルモナ");
+// The main window: the blank before the hyphen.
+inline const QString MainWindowTitle = QStringLiteral("★Karvona★　- ハルモナ");
+// The open and save dialogs of the data files: no full-width blank at all.
+inline const QString FileDialogTitle = QStringLiteral("★Karvona★ - ハルモナ");
+
+// The title of field checks and of the confirmations of written files.
+inline const QString CheckTitle = QStringLiteral("確認！");
+
+// The proportional Gothic the windows were drawn for (IPAPGothic stands in for it; see Startup).
+inline const QString GothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
+
+}  // namespace harmona
