@@ -72,13 +72,21 @@ void ShiftJisPlainTextEdit::insertFromMimeData(const QMimeData* source)
 
 namespace {
 
-QLabel* caption(QWidget* parent, const QString& text, int left, int top)
+// A control of kind W made with `args` and placed in `parent` (twips).
+template <typename W, typename... Args>
+W* placed(QWidget* parent, int left, int top, int width, int height, Args&&... args)
 {
-    auto* l = new QLabel(text, parent);
-    place(l, left, top, 480, 240);
-    return l;
+    auto* w = new W(std::forward<Args>(args)..., parent);
+    place(w, left, top, width, height);
+    return w;
 }
 
+QLabel* caption(QWidget* parent, const QString& text, int left, int top)
+{
+    return placed<QLabel>(parent, left, top, 480, 240, text);
+}
+
+// A column nobody edits, carried along unseen.
 QLineEdit* hiddenBox(QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
@@ -87,8 +95,20 @@ QLineEdit* hiddenBox(QWidget* parent)
     return box;
 }
 
+QLabel* hiddenLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->hide();
+    return label;
+}
+
+#define NAMED(control, accessible) std::tuple<QWidget*, const char*, QString>(control, #control, accessible)
+
 }  // namespace
 
+// The controls as the window shows them, in the order they stack; places in twips inside Frame1:
+//                                                   left  top width height
 frmDr::frmDr(Platform& platform, frmUj& mainWindow)
     : QDialog(&mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_platform(platform),
       m_main(mainWindow)
@@ -97,50 +117,22 @@ frmDr::frmDr(Platform& platform, frmUj& mainWindow)
     setFixedSize(twips(5130), twips(1455));
     setModal(false);
 
-    Frame1 = new QGroupBox(QStringLiteral("Select"), this);
+    Frame1    = new QGroupBox(QStringLiteral("Select"), this);
     Frame1->setGeometry(0, 0, width(), height());
-
-    Label3 = caption(Frame1, QStringLiteral("馬名"), 120, 290);
-    Text4 = new QLineEdit(Frame1);
-    place(Text4, 600, 240, 1905, 270);
-    Label4 = caption(Frame1, QStringLiteral("馬主"), 120, 600);
-    Text1 = new QLineEdit(Frame1);
-    place(Text1, 600, 600, 1905, 270);
-    Label5 = caption(Frame1, QStringLiteral("性齢"), 120, 960);
-    Text12 = new QLineEdit(Frame1);
-    place(Text12, 600, 960, 735, 270);
-    Text7 = new ShiftJisPlainTextEdit([this] { m_platform.beep(); }, Frame1);
-    place(Text7, 1760, 960, 735, 270);
-    Text7->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
-    Text7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text7->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text7->document()->setDocumentMargin(1);
-    Label12 = new NotifyingLabel(Frame1);
-    place(Label12, 2640, 600, 960, 240);
-    Label12->setAlignment(Qt::AlignCenter);
-    Label12->setStyleSheet(QStringLiteral("QLabel { background-color: black; color: #00FF00; border: 1px solid black; }"));
-    Label12->setFont(counterFont());
-    VScroll1 = new QScrollBar(Qt::Vertical, Frame1);
-    place(VScroll1, 3720, 240, 375, 615);
-    VScroll1->setRange(1, RunnerList::RecordCount);
-    VScroll1->setSingleStep(1);
-    VScroll1->setPageStep(1);
-    VScroll1->setValue(1);
-    VScroll1->setFocusPolicy(Qt::StrongFocus);
-    Command3 = new QPushButton(QStringLiteral("追加"), Frame1);
-    place(Command3, 4200, 480, 705, 375);
-    Command19 = new PictureButton(faces::openFolder(), QStringLiteral("開く"), Frame1);
-    Command19->setToolTip(QStringLiteral("開く"));
-    place(Command19, 2760, 960, 615, 255);
-    Command16 = new PictureButton(faces::binoculars(), QStringLiteral("検索"), Frame1);
-    Command16->setToolTip(QStringLiteral("検索"));
-    place(Command16, 3460, 960, 615, 255);
-    for (PictureButton* b : {Command19, Command16})
-        b->setIconSize(QSize(15, 14));
-    Command1 = new QPushButton(QStringLiteral("閉じる"), Frame1);
-    place(Command1, 4200, 960, 705, 255);
-    Command1->setDefault(true);
-
+    Label3    = caption(Frame1, QStringLiteral("馬名"),               120,  290);
+    Text4     = placed<QLineEdit>(Frame1,                             600,  240, 1905,  270);
+    Label4    = caption(Frame1, QStringLiteral("馬主"),               120,  600);
+    Text1     = placed<QLineEdit>(Frame1,                             600,  600, 1905,  270);
+    Label5    = caption(Frame1, QStringLiteral("性齢"),               120,  960);
+    Text12    = placed<QLineEdit>(Frame1,                             600,  960,  735,  270);
+    Text7     = placed<ShiftJisPlainTextEdit>(Frame1,                1760,  960,  735,  270, [this] { m_platform.beep(); });
+    Label12   = placed<NotifyingLabel>(Frame1,                       2640,  600,  960,  240);
+    VScroll1  = placed<QScrollBar>(Frame1,                           3720,  240,  375,  615, Qt::Vertical);
+    Command3  = placed<QPushButton>(Frame1,                          4200,  480,  705,  375, QStringLiteral("追加"));
+    Command19 = placed<PictureButton>(Frame1,                        2760,  960,  615,  255, faces::openFolder(), QStringLiteral("開く"));
+    Command16 = placed<PictureButton>(Frame1,                        3460,  960,  615,  255, faces::binoculars(), QStringLiteral("検索"));
+    Command1  = placed<QPushButton>(Frame1,                          4200,  960,  705,  255, QStringLiteral("閉じる"));
+    // Hidden: the columns nobody edits, the other two header fields, the last dialog's outcome.
     Text5 = hiddenBox(Frame1);
     Text6 = hiddenBox(Frame1);
     Text8 = hiddenBox(Frame1);
@@ -150,14 +142,50 @@ frmDr::frmDr(Platform& platform, frmUj& mainWindow)
     Text13 = hiddenBox(Frame1);
     Text14 = hiddenBox(Frame1);
     Text15 = hiddenBox(Frame1);
-    Label1 = new QLabel(Frame1);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->hide();
+    Label1 = hiddenLabel(Frame1);
     Text2 = hiddenBox(Frame1);
     Text3 = hiddenBox(Frame1);
-    Label2 = new QLabel(Frame1);
-    Label2->setTextFormat(Qt::PlainText);
-    Label2->hide();
+    Label2 = hiddenLabel(Frame1);
+
+    setUpControls();
+    connectHandlers();
+}
+
+// What the controls are beyond their places: names, faces, ranges, input modes.
+void frmDr::setUpControls()
+{
+    Text7->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
+    Text7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text7->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text7->document()->setDocumentMargin(1);
+    Label12->setAlignment(Qt::AlignCenter);
+    Label12->setBox(Qt::black, QColor(0x00, 0xFF, 0x00));
+    Label12->setFont(counterFont());
+    VScroll1->setRange(1, RunnerList::RecordCount);
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(1);
+    VScroll1->setValue(1);
+    VScroll1->setFocusPolicy(Qt::StrongFocus);
+    for (PictureButton* b : {Command19, Command16}) {
+        b->setToolTip(b->accessibleName());
+        b->setIconSize(QSize(15, 14));
+    }
+    Command1->setDefault(true);
+
+    const std::tuple<QWidget*, const char*, QString> names[] = {
+        NAMED(Frame1, {}), NAMED(Label3, {}), NAMED(Text4, QStringLiteral("馬名")), NAMED(Label4, {}),
+        NAMED(Text1, QStringLiteral("馬主")), NAMED(Label5, {}), NAMED(Text12, QStringLiteral("性齢")),
+        NAMED(Text7, QStringLiteral("馬体重")), NAMED(Label12, QStringLiteral("レコード番号")),
+        NAMED(VScroll1, QStringLiteral("出走馬移動")), NAMED(Command3, {}), NAMED(Command19, {}),
+        NAMED(Command16, {}), NAMED(Command1, {}), NAMED(Text5, {}), NAMED(Text6, {}), NAMED(Text8, {}),
+        NAMED(Text9, {}), NAMED(Text10, {}), NAMED(Text11, {}), NAMED(Text13, {}), NAMED(Text14, {}),
+        NAMED(Text15, {}), NAMED(Label1, {}), NAMED(Text2, {}), NAMED(Text3, {}), NAMED(Label2, {}),
+    };
+    for (const auto& [w, objectName, accessibleName] : names) {
+        w->setObjectName(QLatin1String(objectName));
+        if (!accessibleName.isEmpty())
+            w->setAccessibleName(accessibleName);
+    }
 
     applyInputMode(Text4, InputMode::Katakana);
     applyInputMode(Text1, InputMode::Hiragana);
@@ -168,13 +196,10 @@ frmDr::frmDr(Platform& platform, frmUj& mainWindow)
         limitBoxLength(box);
         box->setValidator(validator);
     }
-    const std::pair<QWidget*, QString> named[] = {{Text4, QStringLiteral("馬名")}, {Text1, QStringLiteral("馬主")},
-                                                  {Text12, QStringLiteral("性齢")}, {Text7, QStringLiteral("馬体重")},
-                                                  {Label12, QStringLiteral("レコード番号")},
-                                                  {VScroll1, QStringLiteral("出走馬移動")}};
-    for (const auto& [w, name] : named)
-        w->setAccessibleName(name);
+}
 
+void frmDr::connectHandlers()
+{
     // The three editable columns are bound to the runner shown.
     connect(Text4, &QLineEdit::textChanged, this, [this](const QString& t) { storeColumn(RunnerRecord::horseName, t); });
     connect(Text12, &QLineEdit::textChanged, this, [this](const QString& t) { storeColumn(RunnerRecord::sexAge, t); });
@@ -226,6 +251,12 @@ void frmDr::openWindow()
 {
     SetTopMost(m_platform, this, 1);
     Command3->setEnabled(true);
+    showList();
+}
+
+// The header fields and the runner at the scroll bar, as the list holds them.
+void frmDr::showList()
+{
     m_runnerCursor = VScroll1->value();
     Text1->setText(fromCore(m_runnerList.ownerName));
     Text2->setText(fromCore(m_runnerList.header2));
@@ -265,11 +296,7 @@ void frmDr::Command19_Click()
         return;
     }
     m_runnerList = std::move(*loaded);
-    m_runnerCursor = VScroll1->value();
-    Text1->setText(fromCore(m_runnerList.ownerName));
-    Text2->setText(fromCore(m_runnerList.header2));
-    Text3->setText(fromCore(m_runnerList.header3));
-    showRunner();
+    showList();
 }
 
 void frmDr::Command16_Click()

@@ -74,6 +74,9 @@ protected:
     void reject() override;  // the window has no cancel button: Esc does nothing
 
 private:
+    void setUpControls();
+    void connectHandlers();
+    void showList();
     void showRunner();
     void VScroll1_Change(int value);
     void Command19_Click();

@@ -17,6 +17,26 @@
 namespace harmona {
 namespace {
 
+// A control of kind W made with `args` and placed in `parent` (twips).
+template <typename W, typename... Args>
+W* placed(QWidget* parent, int left, int top, int width, int height, Args&&... args)
+{
+    auto* w = new W(std::forward<Args>(args)..., parent);
+    place(w, left, top, width, height);
+    return w;
+}
+
+// A control's name as written in code, with what it says to a screen reader.
+#define NAMED(control, accessible) std::tuple<QWidget*, const char*, QString>(control, #control, accessible)
+
+const std::array<QString, 9> fieldCaptions = {u"馬名"_qs, u"馬主"_qs, u"性齢"_qs, u"馬重"_qs, u"単勝"_qs,
+                                              u"斤量"_qs, u"騎手"_qs, u"調子"_qs, u"印"_qs};
+struct TopLeft {
+    int left, top;
+};
+const std::array<TopLeft, 9> fieldCaptionPlaces = {{{120, 360}, {120, 840}, {120, 1320}, {120, 1800}, {120, 2280},
+                                                    {2040, 1320}, {2040, 1800}, {2040, 2280}, {120, 2760}}};
+
 QGroupBox* frame(QWidget* parent, int left, int top, int width, int height)
 {
     auto* f = new QGroupBox(parent);
@@ -127,152 +147,147 @@ frmUj::~frmUj()
     delete m_frmShh;
 }
 
+// The controls as the window shows them, frame by frame, in the order they stack. Places are in twips:
+//                                                   left   top width height
 void frmUj::createControls()
 {
+    const QColor green(0x00, 0x80, 0x00), cyan(0x00, 0xFF, 0xFF);
+
     // --- top bar: runner-count buttons and the banner
-    Frame4 = frame(this, 120, 0, 5055, 735);
-    Picture1 = pictureBox(Frame4, 240, 200, 2070, 375);
-    Command5 = new PictureButton(faces::runnerCountFace(QStringLiteral("ps")), QStringLiteral("ps"), Picture1);
-    place(Command5, 0, 0, 630, 375);
-    Command6 = new PictureButton(faces::runnerCountFace(QStringLiteral("98")), QStringLiteral("98"), Picture1);
-    place(Command6, 720, 0, 630, 375);
-    Command12 = new PictureButton(faces::runnerCountFace(QStringLiteral("SS")), QStringLiteral("SS"), Picture1);
-    place(Command12, 1440, 0, 630, 375);
-    Label16 = boxedLabel(Frame4, QColor(0x00, 0x80, 0x00), Qt::white, 2520, 290, 2295, 255);
-    Label16->setFont(counterFont());
-    Label16->setAccessibleName(QStringLiteral("表名"));
+    Frame4    = frame(this,                                            120,    0, 5055,  735);
+    Picture1  = pictureBox(Frame4,                                     240,  200, 2070,  375);
+    Command5  = placed<PictureButton>(Picture1,                          0,    0,  630,  375, faces::runnerCountFace(u"ps"_qs), u"ps"_qs);
+    Command6  = placed<PictureButton>(Picture1,                        720,    0,  630,  375, faces::runnerCountFace(u"98"_qs), u"98"_qs);
+    Command12 = placed<PictureButton>(Picture1,                       1440,    0,  630,  375, faces::runnerCountFace(u"SS"_qs), u"SS"_qs);
+    Label16   = boxedLabel(Frame4, green, Qt::white,                  2520,  290, 2295,  255);
 
     // --- record editor
-    Frame2 = frame(this, 120, 800, 5055, 4500);
-    const QStringList fieldCaptions = {QStringLiteral("馬名"), QStringLiteral("馬主"), QStringLiteral("性齢"),
-                                       QStringLiteral("馬重"), QStringLiteral("単勝"), QStringLiteral("斤量"),
-                                       QStringLiteral("騎手"), QStringLiteral("調子"), QStringLiteral("印")};
-    const int captionPlaces[9][2] = {{120, 360},  {120, 840},  {120, 1320}, {120, 1800}, {120, 2280},
-                                     {2040, 1320}, {2040, 1800}, {2040, 2280}, {120, 2760}};
-    for (int i = 0; i < 9; ++i)
-        Label6[i] = caption(Frame2, fieldCaptions[i], captionPlaces[i][0], captionPlaces[i][1]);
+    Frame2    = frame(this,                                            120,  800, 5055, 4500);
+    for (size_t i = 0; i < Label6.size(); ++i)
+        Label6[i] = caption(Frame2, fieldCaptions[i], fieldCaptionPlaces[i].left, fieldCaptionPlaces[i].top);
+    Text16    = placed<QLineEdit>(Frame2,                              600,  360, 1935,  270);
+    Label7    = boxedLabel(Frame2, Qt::black, cyan,                   2760,  480, 1335,  255);
+    Text17    = placed<QLineEdit>(Frame2,                              600,  840, 1935,  270);
+    Label15   = boxedLabel(Frame2, Qt::white, QColor(),               2760,  840, 2055,  255);  // grey when disabled
+    Text18    = placed<QLineEdit>(Frame2,                              600, 1320, 1095,  270);
+    Combo3    = placed<QComboBox>(Frame2,                             2640, 1320, 1095,  300);
+    VScroll2  = placed<QScrollBar>(Frame2,                            3960, 1320,  855,  615, Qt::Vertical);
+    Text19    = placed<QLineEdit>(Frame2,                              600, 1800, 1095,  270);
+    Combo1    = placed<QComboBox>(Frame2,                             2640, 1800, 1095,  300);
+    Text20    = placed<QLineEdit>(Frame2,                              600, 2280, 1095,  270);
+    Combo2    = placed<QComboBox>(Frame2,                             2640, 2280, 1095,  300);
+    Combo4    = placed<QComboBox>(Frame2,                             2640, 2280, 1095,  300);  // where Combo2 is, in results
+    Label1    = caption(Frame2, u"着差"_qs,                            2040, 2280);
+    Command7  = toolButton(Frame2, faces::blankSheet(), u"クリアー"_qs, 3960, 2520);
+    List2     = placed<QListWidget>(Frame2,                            480, 2760,  375,  960);
+    List3     = placed<QListWidget>(Frame2,                           1200, 2760,  375,  960);
+    List4     = placed<QListWidget>(Frame2,                           1920, 2760,  375,  960);
+    List5     = placed<QListWidget>(Frame2,                           2640, 2760,  375,  960);
+    List6     = placed<QListWidget>(Frame2,                           3360, 2760,  375,  960);
+    Text3     = placed<QLineEdit>(Frame2,                              840, 2760,  855,  270);
+    Label21   = caption(Frame2, u"ポイント"_qs,                         120, 2760,  720);
+    Text1     = placed<QLineEdit>(Frame2,                             2640, 2760, 1095,  270);
+    Label20   = caption(Frame2, u"タイム"_qs,                          2040, 2760,  600);
+    Command10 = toolButton(Frame2, faces::binoculars(), u"検索"_qs,   3960, 3000);
+    Text2     = placed<QLineEdit>(Frame2,                             2640, 3240, 1095,  270);
+    Label3    = caption(Frame2, u"３Ｆ"_qs,                            2040, 3240,  600);
+    Command4  = toolButton(Frame2, faces::openFolder(), u"開く"_qs,   3960, 3480);
+    Label9    = boxedLabel(Frame2, Qt::white, QColor(),                480, 3840,  375,  240);
+    Label10   = boxedLabel(Frame2, Qt::white, QColor(),               1200, 3840,  375,  240);
+    Label11   = boxedLabel(Frame2, Qt::white, QColor(),               1920, 3840,  375,  240);
+    Label13   = boxedLabel(Frame2, Qt::white, QColor(),               2640, 3840,  375,  240);
+    Label14   = boxedLabel(Frame2, Qt::white, QColor(),               3360, 3840,  375,  240);
+    Command1  = toolButton(Frame2, faces::floppyDisk(), u"保存"_qs,   3960, 3960);
+    Check1    = placed<QCheckBox>(Frame2,                              480, 4230,  855,  180, u"All --"_qs);
 
-    Text16 = new QLineEdit(Frame2);
-    place(Text16, 600, 360, 1935, 270);
-    Label7 = boxedLabel(Frame2, Qt::black, QColor(0x00, 0xFF, 0xFF), 2760, 480, 1335, 255);
-    Label7->setFont(counterFont());
-    Label7->setAccessibleName(QStringLiteral("レコード番号"));
-    Text17 = new QLineEdit(Frame2);
-    place(Text17, 600, 840, 1935, 270);
-    Label15 = boxedLabel(Frame2, Qt::white, QColor(), 2760, 840, 2055, 255);  // grey when disabled, as the palette says
+    // --- registration buttons, on the window itself beside the tool buttons (one or the other shows)
+    Command8  = placed<QPushButton>(this,                             4080, 2880,  855,  375, u"登録"_qs);
+    Command15 = placed<QPushButton>(this,                             4080, 2880,  855,  375, u"確定"_qs);
+
+    // --- race slots: eighteen rows of 360 twips from the top; two-digit numbers stand further left
+    for (int i = 0; i < RaceSlots::Count; ++i) {
+        const int top = 240 + 360 * i;
+        Label8[i] = caption(this, QString::number(i + 1), i < 9 ? 5355 : 5280, top, 240);
+        Text22[i] = placed<QLineEdit>(this, 5520, top, 1905, 270);
+    }
+
+    // --- table buttons
+    Frame3    = frame(this,                                            120, 5400, 3135, 1280);
+    Picture5  = pictureBox(Frame3,                                     240,  240, 1215,  375);
+    Command3  = largeButton(Picture5, u"出走表作成"_qs);
+    Picture10 = pictureBox(Frame3,                                    1680,  240, 1215,  375);
+    Command13 = largeButton(Picture10, u"結果表作成"_qs);
+    Picture9  = pictureBox(Frame3,                                     240,  720, 1215,  375);
+    Command14 = largeButton(Picture9, u"リスト作成"_qs);
+    Picture8  = pictureBox(Frame3,                                    1680,  720, 1215,  375);
+    Command11 = largeButton(Picture8, u"表組全消去"_qs);
+    Frame1    = frame(this,                                           3430, 5400, 1735, 1280);
+    Picture3  = pictureBox(Frame1,                                     240,  220, 1215,  375);
+    Command9  = largeButton(Picture3, u"CHANGE"_qs, true);
+    Picture2  = pictureBox(Frame1,                                     240,  740, 1215,  375);
+    Command2  = largeButton(Picture2, u"EXIT"_qs);
+
+    setUpControls();
+}
+
+// What the controls are beyond their places: names, faces, ranges, input modes.
+void frmUj::setUpControls()
+{
+    for (QLabel* counter : {static_cast<QLabel*>(Label16), static_cast<QLabel*>(Label7)})
+        counter->setFont(counterFont());
     Label15->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label15->setEnabled(false);
-    Label15->setAccessibleName(QStringLiteral("備考"));
-    Text18 = new QLineEdit(Frame2);
-    place(Text18, 600, 1320, 1095, 270);
-    Combo3 = new QComboBox(Frame2);
-    place(Combo3, 2640, 1320, 1095, 300);
-    VScroll2 = new QScrollBar(Qt::Vertical, Frame2);
-    place(VScroll2, 3960, 1320, 855, 615);
     VScroll2->setRange(1, HorseTable::RecordCount);
     VScroll2->setSingleStep(1);
     VScroll2->setPageStep(1);
     VScroll2->setValue(1);
-    VScroll2->setAccessibleName(QStringLiteral("レコード移動"));
-    Text19 = new QLineEdit(Frame2);
-    place(Text19, 600, 1800, 1095, 270);
-    Combo1 = new QComboBox(Frame2);
-    place(Combo1, 2640, 1800, 1095, 300);
-    Text20 = new QLineEdit(Frame2);
-    place(Text20, 600, 2280, 1095, 270);
-    Combo2 = new QComboBox(Frame2);
-    place(Combo2, 2640, 2280, 1095, 300);
-    Combo4 = new QComboBox(Frame2);
-    place(Combo4, 2640, 2280, 1095, 300);
-    Label1 = caption(Frame2, QStringLiteral("着差"), 2040, 2280);
-    Command7 = toolButton(Frame2, faces::blankSheet(), QStringLiteral("クリアー"), 3960, 2520);
-
-    const int markLefts[5] = {480, 1200, 1920, 2640, 3360};
-    QListWidget** lists[5] = {&List2, &List3, &List4, &List5, &List6};
-    NotifyingLabel** labels[5] = {&Label9, &Label10, &Label11, &Label13, &Label14};
-    for (int i = 0; i < 5; ++i) {
-        auto* list = new QListWidget(Frame2);
-        place(list, markLefts[i], 2760, 375, 960);
-        list->setAccessibleName(QStringLiteral("印%1").arg(i + 1));
-        *lists[i] = list;
-    }
-    Text3 = new QLineEdit(Frame2);
-    place(Text3, 840, 2760, 855, 270);
-    Label21 = caption(Frame2, QStringLiteral("ポイント"), 120, 2760, 720);
-    Text1 = new QLineEdit(Frame2);
-    place(Text1, 2640, 2760, 1095, 270);
-    Label20 = caption(Frame2, QStringLiteral("タイム"), 2040, 2760, 600);
-    Command10 = toolButton(Frame2, faces::binoculars(), QStringLiteral("検索"), 3960, 3000);
-    Text2 = new QLineEdit(Frame2);
-    place(Text2, 2640, 3240, 1095, 270);
-    Label3 = caption(Frame2, QStringLiteral("３Ｆ"), 2040, 3240, 600);
-    Command4 = toolButton(Frame2, faces::openFolder(), QStringLiteral("開く"), 3960, 3480);
-    for (int i = 0; i < 5; ++i) {
-        *labels[i] = boxedLabel(Frame2, Qt::white, QColor(), markLefts[i], 3840, 375, 240);
-        (*labels[i])->setAccessibleName(QStringLiteral("印%1").arg(i + 1));
-    }
-    Command1 = toolButton(Frame2, faces::floppyDisk(), QStringLiteral("保存"), 3960, 3960);
-    Check1 = new QCheckBox(QStringLiteral("All --"), Frame2);
-    place(Check1, 480, 4230, 855, 180);
-
-    // Accessible names of the boxes: the caption beside each.
-    const std::pair<QWidget*, QString> named[] = {
-        {Text16, fieldCaptions[0]}, {Text17, fieldCaptions[1]}, {Text18, fieldCaptions[2]},
-        {Text19, fieldCaptions[3]}, {Text20, fieldCaptions[4]}, {Combo3, fieldCaptions[5]},
-        {Combo1, fieldCaptions[6]}, {Combo2, fieldCaptions[7]}, {Combo4, QStringLiteral("着差")},
-        {Text3, QStringLiteral("ポイント")}, {Text1, QStringLiteral("タイム")}, {Text2, QStringLiteral("３Ｆ")},
-    };
-    for (const auto& [w, name] : named)
-        w->setAccessibleName(name);
-
-    // --- registration buttons, on the window itself beside the tool buttons
-    Command8 = new QPushButton(QStringLiteral("登録"), this);
-    place(Command8, 4080, 2880, 855, 375);
-    Command15 = new QPushButton(QStringLiteral("確定"), this);
-    place(Command15, 4080, 2880, 855, 375);
     Command15->setEnabled(false);  // follows the horse name, which starts empty
 
-    // --- race slots
-    for (int i = 0; i < 18; ++i) {
-        const int top = 240 + 360 * i;
-        Label8[i] = caption(this, QString::number(i + 1), i < 9 ? 5355 : 5280, top, 240);
-        Text22[i] = new QLineEdit(this);
-        place(Text22[i], 5520, top, 1905, 270);
+    // What each control is called, in code and by tools, and what it says to a screen reader.
+    const std::tuple<QWidget*, const char*, QString> names[] = {
+        NAMED(Frame4, {}), NAMED(Picture1, {}), NAMED(Command5, {}), NAMED(Command6, {}), NAMED(Command12, {}),
+        NAMED(Label16, u"表名"_qs), NAMED(Frame2, {}), NAMED(Text16, fieldCaptions[0]),
+        NAMED(Label7, u"レコード番号"_qs), NAMED(Text17, fieldCaptions[1]), NAMED(Label15, u"備考"_qs),
+        NAMED(Text18, fieldCaptions[2]), NAMED(Combo3, fieldCaptions[5]), NAMED(VScroll2, u"レコード移動"_qs),
+        NAMED(Text19, fieldCaptions[3]), NAMED(Combo1, fieldCaptions[6]), NAMED(Text20, fieldCaptions[4]),
+        NAMED(Combo2, fieldCaptions[7]), NAMED(Combo4, u"着差"_qs), NAMED(Label1, {}), NAMED(Command7, {}),
+        NAMED(List2, u"印1"_qs), NAMED(List3, u"印2"_qs), NAMED(List4, u"印3"_qs), NAMED(List5, u"印4"_qs),
+        NAMED(List6, u"印5"_qs), NAMED(Text3, u"ポイント"_qs), NAMED(Label21, {}), NAMED(Text1, u"タイム"_qs),
+        NAMED(Label20, {}), NAMED(Command10, {}), NAMED(Text2, u"３Ｆ"_qs), NAMED(Label3, {}), NAMED(Command4, {}),
+        NAMED(Label9, u"印1"_qs), NAMED(Label10, u"印2"_qs), NAMED(Label11, u"印3"_qs), NAMED(Label13, u"印4"_qs),
+        NAMED(Label14, u"印5"_qs), NAMED(Command1, {}), NAMED(Check1, {}), NAMED(Command8, {}),
+        NAMED(Command15, {}), NAMED(Frame3, {}), NAMED(Picture5, {}), NAMED(Command3, {}), NAMED(Picture10, {}),
+        NAMED(Command13, {}), NAMED(Picture9, {}), NAMED(Command14, {}), NAMED(Picture8, {}),
+        NAMED(Command11, {}), NAMED(Frame1, {}), NAMED(Picture3, {}), NAMED(Command9, {}), NAMED(Picture2, {}),
+        NAMED(Command2, {}),
+    };
+    for (const auto& [w, objectName, accessibleName] : names) {
+        w->setObjectName(QLatin1String(objectName));
+        if (!accessibleName.isEmpty())
+            w->setAccessibleName(accessibleName);
+    }
+    for (size_t i = 0; i < Label6.size(); ++i)
+        Label6[i]->setObjectName(QStringLiteral("Label6_%1").arg(i));
+    for (int i = 0; i < RaceSlots::Count; ++i) {
+        Label8[i]->setObjectName(QStringLiteral("Label8_%1").arg(i));
+        Text22[i]->setObjectName(QStringLiteral("Text22_%1").arg(i));
         Text22[i]->setAccessibleName(QStringLiteral("出走馬 %1").arg(i + 1));
     }
 
-    // --- table buttons
-    Frame3 = frame(this, 120, 5400, 3135, 1280);
-    Picture5 = pictureBox(Frame3, 240, 240, 1215, 375);
-    Command3 = largeButton(Picture5, QStringLiteral("出走表作成"));
-    Picture10 = pictureBox(Frame3, 1680, 240, 1215, 375);
-    Command13 = largeButton(Picture10, QStringLiteral("結果表作成"));
-    Picture9 = pictureBox(Frame3, 240, 720, 1215, 375);
-    Command14 = largeButton(Picture9, QStringLiteral("リスト作成"));
-    Picture8 = pictureBox(Frame3, 1680, 720, 1215, 375);
-    Command11 = largeButton(Picture8, QStringLiteral("表組全消去"));
-    Frame1 = frame(this, 3430, 5400, 1735, 1280);
-    Picture3 = pictureBox(Frame1, 240, 220, 1215, 375);
-    Command9 = largeButton(Picture3, QStringLiteral("CHANGE"), true);
-    Picture2 = pictureBox(Frame1, 240, 740, 1215, 375);
-    Command2 = largeButton(Picture2, QStringLiteral("EXIT"));
-
-    // Input modes, and no box is limited in length: a stored field is never cut when shown.
-    const std::pair<QWidget*, InputMode> modes[] = {
-        {Text16, InputMode::Katakana}, {Text17, InputMode::Hiragana}, {Text18, InputMode::Hiragana},
-        {Combo3, InputMode::Off},      {Text19, InputMode::Off},      {Combo1, InputMode::Hiragana},
-        {Text20, InputMode::Off},      {Combo4, InputMode::Off},      {Text3, InputMode::Off},
-        {Text1, InputMode::Off},       {Text2, InputMode::Off},
-    };
     for (QComboBox* combo : {Combo3, Combo1, Combo2, Combo4}) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);  // what the user types is stored as typed, never completed
         combo->setMaxVisibleItems(12);
     }
+    const std::pair<QWidget*, InputMode> modes[] = {
+        {Text16, InputMode::Katakana}, {Text17, InputMode::Hiragana}, {Text18, InputMode::Hiragana},
+        {Combo3, InputMode::Off},      {Text19, InputMode::Off},      {Combo1, InputMode::Hiragana},
+        {Text20, InputMode::Off},      {Combo4, InputMode::Off},      {Text3, InputMode::Off},
+        {Text1, InputMode::Off},       {Text2, InputMode::Off},
+    };
     for (const auto& [w, mode] : modes)
         applyInputMode(w, mode);
-
 }
 
 // Every box holds only what its file gives back. Set after the lists are filled: the program's own

@@ -140,6 +140,7 @@ protected:
 
 private:
     void createControls();
+    void setUpControls();
     void fillLists();
     void guardBoxes();
     void setTabOrder();
