@@ -50,10 +50,10 @@ Expected<void> writeTableFile(const std::string& folder, const std::string& name
         return failure("レース名「" + name + "」はファイル名に使えません。\n「.」や「..」だけの名前はフォルダを指します。別の名前で表を作り直して下さい。");
     if (!isBareFileName(name))
         return failure("レース名「" + name + "」はファイル名に使えません。\n「/」を含まない名前で表を作り直して下さい。");
-    const auto bytes = toCp932(content);
-    if (!bytes || !firstCharacterNotKept(content).empty())
-        return failure("「" + firstCharacterNotKept(content) +
+    if (const std::string bad = firstCharacterNotKept(content); !bad.empty())
+        return failure("「" + bad +
                        "」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。");
+    const auto bytes = toCp932(content);  // every character is one the file keeps, so this converts
     const std::string path = folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
     const auto written = writeFileAtomically(path, *bytes, ops);
     if (!written)

@@ -38,15 +38,34 @@ FileDialogSettings dataFileDialog(QWidget* owner, const FileType& firstType, con
     return s;
 }
 
-NotifyingLabel::NotifyingLabel(QWidget* parent) : QLabel(parent)
+NotifyingLabel::NotifyingLabel(QWidget* parent) : QWidget(parent), m_label(new QLabel(this))
 {
-    setTextFormat(Qt::PlainText);
+    m_label->setTextFormat(Qt::PlainText);
+}
+
+QString NotifyingLabel::text() const
+{
+    return m_label->text();
+}
+
+void NotifyingLabel::setText(const QString& text)
+{
+    if (text == m_label->text())
+        return;
+    m_label->setText(text);
+    emit textChanged(text);
+}
+
+void NotifyingLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_label->setAlignment(alignment);
 }
 
 void NotifyingLabel::setBox(const QColor& ground, const QColor& text)
 {
     m_ground = ground;
     setContentsMargins(1, 1, 1, 1);
+    m_label->setGeometry(contentsRect());
     if (text.isValid()) {
         QPalette p = palette();
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
@@ -55,23 +74,19 @@ void NotifyingLabel::setBox(const QColor& ground, const QColor& text)
     }
 }
 
-void NotifyingLabel::paintEvent(QPaintEvent* event)
+void NotifyingLabel::paintEvent(QPaintEvent*)
 {
-    if (m_ground.isValid()) {
-        QPainter p(this);
-        p.fillRect(rect(), m_ground);
-        p.setPen(Qt::black);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-    QLabel::paintEvent(event);
+    if (!m_ground.isValid())
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), m_ground);
+    p.setPen(Qt::black);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void NotifyingLabel::setText(const QString& text)
+void NotifyingLabel::resizeEvent(QResizeEvent*)
 {
-    if (text == QLabel::text())
-        return;
-    QLabel::setText(text);
-    emit textChanged(text);
+    m_label->setGeometry(contentsRect());
 }
 
 PictureButton::PictureButton(const QIcon& face, const QString& accessibleName, QWidget* parent)

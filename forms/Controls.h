@@ -32,38 +32,44 @@ QFont counterFont();
 // text files and all files.
 FileDialogSettings dataFileDialog(QWidget* owner, const FileType& firstType, const QString& initialFolder);
 
-// A flag set for one block and restored afterwards, even when reactions nest: it tells the change
-// reactions what kind of change they are seeing.
+// A flag that is true for one block: it tells the change reactions what kind of change they are
+// seeing. The blocks it guards never nest.
 class ScopedFlag {
 public:
-    explicit ScopedFlag(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~ScopedFlag() { m_flag = m_old; }
+    explicit ScopedFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~ScopedFlag() { m_flag = false; }
     ScopedFlag(const ScopedFlag&) = delete;
     ScopedFlag& operator=(const ScopedFlag&) = delete;
 
 private:
     bool& m_flag;
-    bool m_old;
 };
 
-// A label whose caption change is reported, like a text box's. Captions are always plain text.
-class NotifyingLabel : public QLabel {
+// A caption whose every change is reported, like a text box's. It holds its QLabel inside rather than
+// being one, so no call can change the caption past the report. Captions are always plain text.
+class NotifyingLabel : public QWidget {
     Q_OBJECT
 public:
     explicit NotifyingLabel(QWidget* parent = nullptr);
+
+    QString text() const;
     void setText(const QString& text);  // emits textChanged only when the caption really changes
+    void setAlignment(Qt::Alignment alignment);
 
     // A caption in a box: the ground colour inside a one-pixel black line; `text` colours the caption
     // when it is given.
     void setBox(const QColor& ground, const QColor& text = QColor());
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor m_ground;
 signals:
     void textChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* m_label;
+    QColor m_ground;
 };
 
 // A button that shows a picture instead of a caption; the face's text names it for screen readers.

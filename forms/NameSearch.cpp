@@ -40,6 +40,9 @@ NameSearchDialog::NameSearchDialog(Platform& platform, const Layout& layout)
     place(Command1, layout.searchLeft, layout.buttonTop, layout.buttonWidth, 375);
     Command1->setDefault(true);
     Label1->setBuddy(Combo1);
+    for (auto [w, name] : {std::pair<QWidget*, const char*>{Label1, "Label1"}, {Combo1, "Combo1"},
+                           {Command2, "Command2"}, {Command1, "Command1"}})
+        w->setObjectName(QLatin1String(name));
 
     connect(Command1, &QPushButton::clicked, this, &NameSearchDialog::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &NameSearchDialog::Command2_Click);
@@ -91,8 +94,11 @@ void NameSearchDialog::Command2_Click()
 }
 
 frmShh::frmShh(Platform& platform, frmUj& mainWindow)
-    : NameSearchDialog(platform, {4080, 1485, QStringLiteral("検索馬名"), 120, 400, 960, 360, 2655, 840, 1215, 960,
-                                  2400, false, false}),
+    : NameSearchDialog(platform, {.clientWidth = 4080, .clientHeight = 1485,
+                                  .labelText = QStringLiteral("検索馬名"), .labelLeft = 120, .labelTop = 400,
+                                  .comboLeft = 960, .comboTop = 360, .comboWidth = 2655,
+                                  .buttonTop = 840, .buttonWidth = 1215, .cancelLeft = 960, .searchLeft = 2400,
+                                  .escapeCancels = false, .centred = false}),
       m_main(mainWindow)
 {
 }
@@ -108,8 +114,11 @@ void frmShh::showFound(int k)
 }
 
 frmSh::frmSh(Platform& platform, frmDr& runnerListWindow)
-    : NameSearchDialog(platform, {3945, 1200, QStringLiteral("検索する馬名"), 360, 300, 1560, 240, 2175, 720, 975,
-                                  1560, 2760, true, true}),
+    : NameSearchDialog(platform, {.clientWidth = 3945, .clientHeight = 1200,
+                                  .labelText = QStringLiteral("検索する馬名"), .labelLeft = 360, .labelTop = 300,
+                                  .comboLeft = 1560, .comboTop = 240, .comboWidth = 2175,
+                                  .buttonTop = 720, .buttonWidth = 975, .cancelLeft = 1560, .searchLeft = 2760,
+                                  .escapeCancels = true, .centred = true}),
       m_runnerList(runnerListWindow)
 {
 }

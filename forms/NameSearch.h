@@ -28,14 +28,15 @@ public:
     QPushButton* Command1;   // 検索, the default button
 
 protected:
+    // Where each dialog puts its controls (twips) and how it behaves.
     struct Layout {
         int clientWidth, clientHeight;
         QString labelText;
         int labelLeft, labelTop;
         int comboLeft, comboTop, comboWidth;
         int buttonTop, buttonWidth, cancelLeft, searchLeft;
-        bool escapeCancels;
-        bool centred;
+        bool escapeCancels;  // Esc presses キャンセル
+        bool centred;        // centred on the screen at its first showing
     };
     NameSearchDialog(Platform& platform, const Layout& layout);
 

@@ -29,8 +29,16 @@ W* placed(QWidget* parent, int left, int top, int width, int height, Args&&... a
 // A control's name as written in code, with what it says to a screen reader.
 #define NAMED(control, accessible) std::tuple<QWidget*, const char*, QString>(control, #control, accessible)
 
-const std::array<QString, 9> fieldCaptions = {u"馬名"_qs, u"馬主"_qs, u"性齢"_qs, u"馬重"_qs, u"単勝"_qs,
-                                              u"斤量"_qs, u"騎手"_qs, u"調子"_qs, u"印"_qs};
+QString captionOf(HorseField f)
+{
+    return QString::fromUtf8(horseFieldCaption(f));
+}
+
+// The captions beside the editor's boxes: the fields' own, then one "印" for the five marks.
+const std::array<QString, 9> fieldCaptions = {
+    captionOf(HorseField::horseName),    captionOf(HorseField::ownerName), captionOf(HorseField::sexAge),
+    captionOf(HorseField::horseWeight),  captionOf(HorseField::winOdds),   captionOf(HorseField::burdenWeight),
+    captionOf(HorseField::jockey),       captionOf(HorseField::condition), u"印"_qs};
 struct TopLeft {
     int left, top;
 };
@@ -233,7 +241,7 @@ void frmUj::createControls()
 // What the controls are beyond their places: names, faces, ranges, input modes.
 void frmUj::setUpControls()
 {
-    for (QLabel* counter : {static_cast<QLabel*>(Label16), static_cast<QLabel*>(Label7)})
+    for (NotifyingLabel* counter : {Label16, Label7})
         counter->setFont(counterFont());
     Label15->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label15->setEnabled(false);
@@ -247,15 +255,15 @@ void frmUj::setUpControls()
     const std::tuple<QWidget*, const char*, QString> names[] = {
         NAMED(Frame4, {}), NAMED(Picture1, {}), NAMED(Command5, {}), NAMED(Command6, {}), NAMED(Command12, {}),
         NAMED(Label16, u"表名"_qs), NAMED(Frame2, {}), NAMED(Text16, fieldCaptions[0]),
-        NAMED(Label7, u"レコード番号"_qs), NAMED(Text17, fieldCaptions[1]), NAMED(Label15, u"備考"_qs),
+        NAMED(Label7, u"レコード番号"_qs), NAMED(Text17, fieldCaptions[1]), NAMED(Label15, captionOf(HorseField::note)),
         NAMED(Text18, fieldCaptions[2]), NAMED(Combo3, fieldCaptions[5]), NAMED(VScroll2, u"レコード移動"_qs),
         NAMED(Text19, fieldCaptions[3]), NAMED(Combo1, fieldCaptions[6]), NAMED(Text20, fieldCaptions[4]),
         NAMED(Combo2, fieldCaptions[7]), NAMED(Combo4, u"着差"_qs), NAMED(Label1, {}), NAMED(Command7, {}),
-        NAMED(List2, u"印1"_qs), NAMED(List3, u"印2"_qs), NAMED(List4, u"印3"_qs), NAMED(List5, u"印4"_qs),
-        NAMED(List6, u"印5"_qs), NAMED(Text3, u"ポイント"_qs), NAMED(Label21, {}), NAMED(Text1, u"タイム"_qs),
+        NAMED(List2, captionOf(HorseField::mark1)), NAMED(List3, captionOf(HorseField::mark2)), NAMED(List4, captionOf(HorseField::mark3)), NAMED(List5, captionOf(HorseField::mark4)),
+        NAMED(List6, captionOf(HorseField::mark5)), NAMED(Text3, u"ポイント"_qs), NAMED(Label21, {}), NAMED(Text1, u"タイム"_qs),
         NAMED(Label20, {}), NAMED(Command10, {}), NAMED(Text2, u"３Ｆ"_qs), NAMED(Label3, {}), NAMED(Command4, {}),
-        NAMED(Label9, u"印1"_qs), NAMED(Label10, u"印2"_qs), NAMED(Label11, u"印3"_qs), NAMED(Label13, u"印4"_qs),
-        NAMED(Label14, u"印5"_qs), NAMED(Command1, {}), NAMED(Check1, {}), NAMED(Command8, {}),
+        NAMED(Label9, captionOf(HorseField::mark1)), NAMED(Label10, captionOf(HorseField::mark2)), NAMED(Label11, captionOf(HorseField::mark3)), NAMED(Label13, captionOf(HorseField::mark4)),
+        NAMED(Label14, captionOf(HorseField::mark5)), NAMED(Command1, {}), NAMED(Check1, {}), NAMED(Command8, {}),
         NAMED(Command15, {}), NAMED(Frame3, {}), NAMED(Picture5, {}), NAMED(Command3, {}), NAMED(Picture10, {}),
         NAMED(Command13, {}), NAMED(Picture9, {}), NAMED(Command14, {}), NAMED(Picture8, {}),
         NAMED(Command11, {}), NAMED(Frame1, {}), NAMED(Picture3, {}), NAMED(Command9, {}), NAMED(Picture2, {}),

@@ -1,7 +1,7 @@
 #pragma once
-// Japanese input-method mode of a text or combo box: the mode input starts in when the box gets the
-// focus. Qt has no standard hint for kana modes, so they travel as a property that an input-method
-// plug-in may read; "off" disables the input method for the box.
+// Japanese input-method mode of a text or combo box. Input methods (fcitx5, ibus) ask the focused box
+// whether it takes their text at all, and nothing else through Qt: so an "off" box answers that it
+// does not, and a katakana box turns the hiragana of what is committed into katakana itself.
 class QWidget;
 
 namespace harmona {
@@ -9,8 +9,5 @@ namespace harmona {
 enum class InputMode { Katakana, Hiragana, Off };
 
 void applyInputMode(QWidget* box, InputMode mode);
-
-// The mode a box carries, for tests and screen readers; nullptr-safe.
-const char* inputModeName(const QWidget* box);
 
 }  // namespace harmona

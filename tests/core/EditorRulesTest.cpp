@@ -1,4 +1,5 @@
 #include "EditorRules.h"
+#include "Kana.h"
 
 #include <gtest/gtest.h>
 
@@ -27,4 +28,14 @@ TEST(Counter, OneBlankBeforeEachNumber)
     EXPECT_EQ(formatCounter(1, 80), " 1/ 80");
     EXPECT_EQ(formatCounter(80, 80), " 80/ 80");
     EXPECT_EQ(formatCounter(7, 30), " 7/ 30");
+}
+
+TEST(Kana, HiraganaBecomesKatakanaAndNothingElseChanges)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"はるもな", "ハルモナ"}, {"ぁゖゝゞ", "ァヶヽヾ"}, {"ハルカ", "ハルカ"}, {"馬ばしゃ", "馬バシャ"},
+        {"ｱｲ１a", "ｱｲ１a"},    {"ー・", "ー・"},        {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(toKatakana(in), out) << in;
 }

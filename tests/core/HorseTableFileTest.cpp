@@ -1,4 +1,5 @@
 #include "Cp932.h"
+#include "DataFiles.h"
 #include "FailingFileOps.h"
 #include "HorseTableFile.h"
 #include "TempDir.h"
@@ -12,15 +13,7 @@ using namespace harmona::testing_support;
 
 namespace {
 
-const std::string emptyLine = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
-
-std::string repeat(const std::string& s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
+const std::string& emptyLine = emptyHorseLine;
 
 HorseRecord sampleRecord()
 {

@@ -1,22 +1,19 @@
 #include "Cp932.h"
+#include "DataFiles.h"
 #include "RunnerList.h"
 
 #include <gtest/gtest.h>
 
 using namespace harmona;
+using namespace harmona::testing_support;
 
 namespace {
 
 // A runner list laid out one runner a line, the way such files usually come.
 std::string runnerFile(int records = 30, int columnsPerLine = 13, const std::string& tail = "")
 {
-    std::string s = "\"あおやま牧場\",\"h2\",\"h3\"\r\n";
-    for (int r = 1; r <= records; ++r) {
-        for (int c = 1; c <= columnsPerLine; ++c)
-            s += (c > 1 ? "," : "") + std::string("\"") + "r" + std::to_string(r) + "c" + std::to_string(c) + "\"";
-        s += "\r\n";
-    }
-    return *toCp932(s + tail);
+    const auto cell = [](int r, int c) { return "r" + std::to_string(r) + "c" + std::to_string(c); };
+    return *toCp932(runnerListText("あおやま牧場", "h2", "h3", cell, records, columnsPerLine) + tail);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include "../core/TempDir.h"
+#include "TempDir.h"
 #include "Cp932.h"
+#include "DataFiles.h"
 #include "HorseTableFile.h"
 
 #include <sys/stat.h>
@@ -10,15 +11,8 @@ using namespace harmona::testing_support;
 
 namespace {
 
-const std::string emptyLine = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
-
-std::string emptyLines(int n)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += emptyLine;
-    return s;
-}
+const std::string& emptyLine = emptyHorseLine;
+const auto emptyLines = emptyHorseLines;
 
 void expectHorseDialog(const FileDialogSettings& s, const QString& programDir)
 {
@@ -89,7 +83,7 @@ TEST_F(HorseFileWindowTest, OpeningShowsTheRecordAtTheCursorAsStored)
                               "◎",       "○",     "▲",   "△",  "",    "備考"};
     ASSERT_TRUE(saveHorseTable(dir.file("horses.csv"), table));
     window->VScroll2->setValue(5);
-    window->Check1->show();
+    enterRaceCard();
     click(window->Check1);
 
     platform.answerOpen(path("horses.csv"));

@@ -1,7 +1,11 @@
 #include "MainWindowFixture.h"
+#include "NameSearch.h"
+#include "frmDr.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
@@ -178,7 +182,7 @@ TEST_F(MainWindowTest, MarkPickersAndAllDashes)
     choose(window->List6, QStringLiteral("－"));
     EXPECT_EQ(field(1, HorseField::mark5), "－");
 
-    window->Check1->show();  // only the race card mode shows it
+    enterRaceCard();  // only the race card mode shows "All --"
     click(window->Check1);
     for (HorseField f : {HorseField::mark1, HorseField::mark2, HorseField::mark3, HorseField::mark4, HorseField::mark5})
         EXPECT_EQ(field(1, f), "－");
@@ -193,7 +197,7 @@ TEST_F(MainWindowTest, MovingWithAllDashesTickedKeepsTheMarksOfTheRecordNowShown
     choose(window->List2, QStringLiteral("◎"));
     choose(window->List3, QStringLiteral("▲"));
     window->VScroll2->setValue(1);
-    window->Check1->show();
+    enterRaceCard();
     click(window->Check1);
     ASSERT_TRUE(window->Check1->isChecked());
 
@@ -303,4 +307,38 @@ TEST_F(MainWindowTest, ClosingAsksWithoutABeepAndNoKeepsRunning)
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(platform.quitCalled);
     EXPECT_EQ(platform.beeps, 0);
+}
+
+// Every box's Japanese input: whether it takes input-method text at all, and what a commit of kana
+// leaves in it. Katakana boxes turn the hiragana they are given into katakana and keep kanji.
+TEST_F(MainWindowTest, EachBoxFollowsItsInputMode)
+{
+    click(window->Command14);
+    frmDr* dr = window->runnerListWindow();
+    ASSERT_NE(dr, nullptr);
+    click(window->Command10);
+    ASSERT_NE(window->searchDialog(), nullptr);
+    enum Mode { Katakana, Hiragana, Off };
+    const std::pair<QWidget*, Mode> boxes[] = {
+        {window->Text16, Katakana}, {window->Text17, Hiragana}, {window->Text18, Hiragana},
+        {window->Combo3->lineEdit(), Off}, {window->Text19, Off}, {window->Combo1->lineEdit(), Hiragana},
+        {window->Text20, Off}, {window->Combo4->lineEdit(), Off}, {window->Text3, Off}, {window->Text1, Off},
+        {window->Text2, Off}, {dr->Text4, Katakana}, {dr->Text1, Hiragana}, {dr->Text12, Hiragana},
+        {dr->Text7, Off}, {window->searchDialog()->Combo1->lineEdit(), Katakana},
+    };
+    for (const auto& [box, mode] : boxes) {
+        const std::string name = box->objectName().isEmpty() ? box->parentWidget()->objectName().toStdString()
+                                                              : box->objectName().toStdString();
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(box, &query);
+        EXPECT_EQ(query.value(Qt::ImEnabled).toBool(), mode != Off) << name;
+        if (mode == Off)
+            continue;
+        box->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("はる馬"));
+        QApplication::sendEvent(box, &commit);
+        const QString text = qobject_cast<QLineEdit*>(box) ? qobject_cast<QLineEdit*>(box)->text() : QString();
+        EXPECT_EQ(text, mode == Katakana ? QStringLiteral("ハル馬") : QStringLiteral("はる馬")) << name;
+    }
 }

@@ -1,4 +1,4 @@
-#include "../core/TempDir.h"
+#include "TempDir.h"
 #include "Cp932.h"
 #include "MainWindowFixture.h"
 #include "NameSearch.h"
@@ -99,7 +99,7 @@ TEST_F(NameSearchTest, FindingTheRecordShownChangesNothing)
     window->VScroll2->setValue(3);
     type(window->Text18, QStringLiteral("牝４"));
     type(window->Combo3, QStringLiteral("60"));
-    window->Check1->show();
+    enterRaceCard();
     click(window->Check1);
     const HorseTable before = window->horseTable();
 

@@ -1,6 +1,6 @@
 // The program's own folder on a real desktop: the documents folder followed by ハルモナ, made on first
 // need; a reason when it cannot be made.
-#include "../core/TempDir.h"
+#include "TempDir.h"
 #include "QtPlatform.h"
 
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "../core/TempDir.h"
+#include "TempDir.h"
 #include "MainWindowFixture.h"
 
 #include <QGroupBox>
@@ -16,16 +16,6 @@ protected:
         platform.programDir = QString::fromStdString(dir.path());
     }
 
-    void enterRaceCard(const QString& race)
-    {
-        platform.answerInput(race);
-        click(window->Command3);
-    }
-    void enterResults(const QString& race)
-    {
-        platform.answerInput(race);
-        click(window->Command13);
-    }
 
     // Fills the editor's record with a complete horse; marks are chosen where the lists are shown.
     void fillHorse(const QString& name, int record)
@@ -53,7 +43,6 @@ protected:
         click(window->Command15);
     }
 
-    QString lastMessage() const { return platform.messages.empty() ? QString() : platform.messages.back().text; }
     std::string written(const char* name) const { return TempDir::read(dir.file(name)); }
 
     TempDir dir;

@@ -1,5 +1,6 @@
-#include "../core/TempDir.h"
+#include "TempDir.h"
 #include "Cp932.h"
+#include "DataFiles.h"
 #include "MainWindowFixture.h"
 #include "NameSearch.h"
 #include "frmDr.h"
@@ -17,17 +18,14 @@ namespace {
 // note in their columns and the other columns marked so that shifts show.
 std::string runnerFileText()
 {
-    std::string s = "\"あおやま牧場\",\"ヘッダ2\",\"ヘッダ3\"\r\n";
-    for (int r = 1; r <= 30; ++r) {
+    const auto cell = [](int r, int c) -> std::string {
         const std::string name = r == 20 ? "馬12" : "馬" + std::to_string(r);
         const std::string cols[13] = {name, "備考" + std::to_string(r), "c3", std::to_string(440 + r), "c5", "c6",
                                       "c7", "c8", r % 2 ? "牝４" : "牡５", "c10", "騎手" + std::to_string(r),
                                       "c12", "c13"};
-        for (int c = 0; c < 13; ++c)
-            s += (c ? ",\"" : "\"") + cols[c] + "\"";
-        s += "\r\n";
-    }
-    return s;
+        return cols[c - 1];
+    };
+    return runnerListText("あおやま牧場", "ヘッダ2", "ヘッダ3", cell);
 }
 
 class RunnerListWindowTest : public MainWindowTest {
@@ -49,7 +47,6 @@ protected:
         platform.answerOpen(QString::fromStdString(dir.file(name)));
         click(dr->Command19);
     }
-    QString lastMessage() const { return platform.messages.empty() ? QString() : platform.messages.back().text; }
 
     TempDir dir;
 };

@@ -1,7 +1,7 @@
 // Every writer broken at every step: the old file stays exactly as it was, no temporary file is
 // left, the user is told, and nothing in memory changes.
-#include "../core/FailingFileOps.h"
-#include "../core/TempDir.h"
+#include "FailingFileOps.h"
+#include "TempDir.h"
 #include "MainWindowFixture.h"
 
 using namespace harmona;

@@ -75,6 +75,20 @@ protected:
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    // A table mode entered as the user does: the button, then the race name typed in the input box.
+    void enterRaceCard(const QString& race = QStringLiteral("レース"))
+    {
+        platform.answerInput(race);
+        click(window->Command3);
+    }
+    void enterResults(const QString& race = QStringLiteral("レース"))
+    {
+        platform.answerInput(race);
+        click(window->Command13);
+    }
+
+    QString lastMessage() const { return platform.messages.empty() ? QString() : platform.messages.back().text; }
+
     FakePlatform platform;
     std::unique_ptr<frmUj> window;
 };
