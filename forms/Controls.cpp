@@ -18,6 +18,15 @@ void placeAt(QWidget* w, int left, int top)
     w->move(twips(left), twips(top));
 }
 
+void nameControls(std::initializer_list<NamedControl> controls)
+{
+    for (const NamedControl& c : controls) {
+        c.control->setObjectName(QLatin1String(c.objectName));
+        if (!c.accessibleName.isEmpty())
+            c.control->setAccessibleName(c.accessibleName);
+    }
+}
+
 QFont counterFont()
 {
     QFont f(QStringLiteral("ＭＳ Ｐゴシック"));

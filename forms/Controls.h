@@ -21,6 +21,25 @@ constexpr int twips(int t) { return (t + 7) / 15; }
 void place(QWidget* w, int left, int top, int width, int height);
 void placeAt(QWidget* w, int left, int top);  // keeps the widget's own size
 
+// A control of kind W made with `args` and placed in `parent` (twips).
+template <typename W, typename... Args>
+W* placed(QWidget* parent, int left, int top, int width, int height, Args&&... args)
+{
+    auto* w = new W(std::forward<Args>(args)..., parent);
+    place(w, left, top, width, height);
+    return w;
+}
+
+// A control, its name as written in code (its objectName, for tests and tools), and what it says to a
+// screen reader (nothing more when empty). NAMED writes the name once.
+struct NamedControl {
+    QWidget* control;
+    const char* objectName;
+    QString accessibleName;
+};
+#define NAMED(control, accessible) ::harmona::NamedControl{control, #control, accessible}
+void nameControls(std::initializer_list<NamedControl> controls);
+
 // The one crossing between the windows' QString and the core's UTF-8 std::string.
 inline std::string toCore(const QString& s) { return s.toStdString(); }
 inline QString fromCore(const std::string& s) { return QString::fromStdString(s); }

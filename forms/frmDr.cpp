@@ -72,15 +72,6 @@ void ShiftJisPlainTextEdit::insertFromMimeData(const QMimeData* source)
 
 namespace {
 
-// A control of kind W made with `args` and placed in `parent` (twips).
-template <typename W, typename... Args>
-W* placed(QWidget* parent, int left, int top, int width, int height, Args&&... args)
-{
-    auto* w = new W(std::forward<Args>(args)..., parent);
-    place(w, left, top, width, height);
-    return w;
-}
-
 QLabel* caption(QWidget* parent, const QString& text, int left, int top)
 {
     return placed<QLabel>(parent, left, top, 480, 240, text);
@@ -103,7 +94,6 @@ QLabel* hiddenLabel(QWidget* parent)
     return label;
 }
 
-#define NAMED(control, accessible) std::tuple<QWidget*, const char*, QString>(control, #control, accessible)
 
 }  // namespace
 
@@ -172,7 +162,7 @@ void frmDr::setUpControls()
     }
     Command1->setDefault(true);
 
-    const std::tuple<QWidget*, const char*, QString> names[] = {
+    nameControls({
         NAMED(Frame1, {}), NAMED(Label3, {}), NAMED(Text4, QStringLiteral("馬名")), NAMED(Label4, {}),
         NAMED(Text1, QStringLiteral("馬主")), NAMED(Label5, {}), NAMED(Text12, QStringLiteral("性齢")),
         NAMED(Text7, QStringLiteral("馬体重")), NAMED(Label12, QStringLiteral("レコード番号")),
@@ -180,12 +170,7 @@ void frmDr::setUpControls()
         NAMED(Command16, {}), NAMED(Command1, {}), NAMED(Text5, {}), NAMED(Text6, {}), NAMED(Text8, {}),
         NAMED(Text9, {}), NAMED(Text10, {}), NAMED(Text11, {}), NAMED(Text13, {}), NAMED(Text14, {}),
         NAMED(Text15, {}), NAMED(Label1, {}), NAMED(Text2, {}), NAMED(Text3, {}), NAMED(Label2, {}),
-    };
-    for (const auto& [w, objectName, accessibleName] : names) {
-        w->setObjectName(QLatin1String(objectName));
-        if (!accessibleName.isEmpty())
-            w->setAccessibleName(accessibleName);
-    }
+    });
 
     applyInputMode(Text4, InputMode::Katakana);
     applyInputMode(Text1, InputMode::Hiragana);

@@ -17,17 +17,6 @@
 namespace harmona {
 namespace {
 
-// A control of kind W made with `args` and placed in `parent` (twips).
-template <typename W, typename... Args>
-W* placed(QWidget* parent, int left, int top, int width, int height, Args&&... args)
-{
-    auto* w = new W(std::forward<Args>(args)..., parent);
-    place(w, left, top, width, height);
-    return w;
-}
-
-// A control's name as written in code, with what it says to a screen reader.
-#define NAMED(control, accessible) std::tuple<QWidget*, const char*, QString>(control, #control, accessible)
 
 QString captionOf(HorseField f)
 {
@@ -252,28 +241,34 @@ void frmUj::setUpControls()
     Command15->setEnabled(false);  // follows the horse name, which starts empty
 
     // What each control is called, in code and by tools, and what it says to a screen reader.
-    const std::tuple<QWidget*, const char*, QString> names[] = {
+    nameControls({
+        // top bar
         NAMED(Frame4, {}), NAMED(Picture1, {}), NAMED(Command5, {}), NAMED(Command6, {}), NAMED(Command12, {}),
-        NAMED(Label16, u"表名"_qs), NAMED(Frame2, {}), NAMED(Text16, fieldCaptions[0]),
-        NAMED(Label7, u"レコード番号"_qs), NAMED(Text17, fieldCaptions[1]), NAMED(Label15, captionOf(HorseField::note)),
+        NAMED(Label16, u"表名"_qs),
+        // record editor
+        NAMED(Frame2, {}),
+        NAMED(Text16, fieldCaptions[0]), NAMED(Label7, u"レコード番号"_qs),
+        NAMED(Text17, fieldCaptions[1]), NAMED(Label15, captionOf(HorseField::note)),
         NAMED(Text18, fieldCaptions[2]), NAMED(Combo3, fieldCaptions[5]), NAMED(VScroll2, u"レコード移動"_qs),
-        NAMED(Text19, fieldCaptions[3]), NAMED(Combo1, fieldCaptions[6]), NAMED(Text20, fieldCaptions[4]),
-        NAMED(Combo2, fieldCaptions[7]), NAMED(Combo4, u"着差"_qs), NAMED(Label1, {}), NAMED(Command7, {}),
-        NAMED(List2, captionOf(HorseField::mark1)), NAMED(List3, captionOf(HorseField::mark2)), NAMED(List4, captionOf(HorseField::mark3)), NAMED(List5, captionOf(HorseField::mark4)),
-        NAMED(List6, captionOf(HorseField::mark5)), NAMED(Text3, u"ポイント"_qs), NAMED(Label21, {}), NAMED(Text1, u"タイム"_qs),
-        NAMED(Label20, {}), NAMED(Command10, {}), NAMED(Text2, u"３Ｆ"_qs), NAMED(Label3, {}), NAMED(Command4, {}),
-        NAMED(Label9, captionOf(HorseField::mark1)), NAMED(Label10, captionOf(HorseField::mark2)), NAMED(Label11, captionOf(HorseField::mark3)), NAMED(Label13, captionOf(HorseField::mark4)),
-        NAMED(Label14, captionOf(HorseField::mark5)), NAMED(Command1, {}), NAMED(Check1, {}), NAMED(Command8, {}),
-        NAMED(Command15, {}), NAMED(Frame3, {}), NAMED(Picture5, {}), NAMED(Command3, {}), NAMED(Picture10, {}),
-        NAMED(Command13, {}), NAMED(Picture9, {}), NAMED(Command14, {}), NAMED(Picture8, {}),
-        NAMED(Command11, {}), NAMED(Frame1, {}), NAMED(Picture3, {}), NAMED(Command9, {}), NAMED(Picture2, {}),
-        NAMED(Command2, {}),
-    };
-    for (const auto& [w, objectName, accessibleName] : names) {
-        w->setObjectName(QLatin1String(objectName));
-        if (!accessibleName.isEmpty())
-            w->setAccessibleName(accessibleName);
-    }
+        NAMED(Text19, fieldCaptions[3]), NAMED(Combo1, fieldCaptions[6]),
+        NAMED(Text20, fieldCaptions[4]), NAMED(Combo2, fieldCaptions[7]), NAMED(Combo4, u"着差"_qs),
+        NAMED(Label1, {}), NAMED(Command7, {}),
+        NAMED(List2, captionOf(HorseField::mark1)), NAMED(List3, captionOf(HorseField::mark2)),
+        NAMED(List4, captionOf(HorseField::mark3)), NAMED(List5, captionOf(HorseField::mark4)),
+        NAMED(List6, captionOf(HorseField::mark5)),
+        NAMED(Text3, u"ポイント"_qs), NAMED(Label21, {}), NAMED(Text1, u"タイム"_qs), NAMED(Label20, {}),
+        NAMED(Command10, {}), NAMED(Text2, u"３Ｆ"_qs), NAMED(Label3, {}), NAMED(Command4, {}),
+        NAMED(Label9, captionOf(HorseField::mark1)), NAMED(Label10, captionOf(HorseField::mark2)),
+        NAMED(Label11, captionOf(HorseField::mark3)), NAMED(Label13, captionOf(HorseField::mark4)),
+        NAMED(Label14, captionOf(HorseField::mark5)),
+        NAMED(Command1, {}), NAMED(Check1, {}),
+        // registration
+        NAMED(Command8, {}), NAMED(Command15, {}),
+        // table buttons
+        NAMED(Frame3, {}), NAMED(Picture5, {}), NAMED(Command3, {}), NAMED(Picture10, {}), NAMED(Command13, {}),
+        NAMED(Picture9, {}), NAMED(Command14, {}), NAMED(Picture8, {}), NAMED(Command11, {}),
+        NAMED(Frame1, {}), NAMED(Picture3, {}), NAMED(Command9, {}), NAMED(Picture2, {}), NAMED(Command2, {}),
+    });
     for (size_t i = 0; i < Label6.size(); ++i)
         Label6[i]->setObjectName(QStringLiteral("Label6_%1").arg(i));
     for (int i = 0; i < RaceSlots::Count; ++i) {
