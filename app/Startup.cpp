@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "Texts.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
@@ -35,9 +37,8 @@ void setUpApplication(QApplication& app)
     QApplication::setPalette(palette);
 
     // The windows were drawn for the Windows proportional Gothic; IPAPGothic keeps its metrics.
-    const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
-    QFont::insertSubstitutions(gothic, {QStringLiteral("IPAPGothic"), QStringLiteral("IPAPゴシック")});
-    QFont font(gothic);
+    QFont::insertSubstitutions(GothicFamily, GothicSubstitutes);
+    QFont font(GothicFamily);
     font.setPointSize(9);
     QApplication::setFont(font);
 

@@ -1,6 +1,7 @@
 // Build step: draws the program's icon into an icon theme tree, hicolor/<n>x<n>/apps/<id>.png at the
 // theme's usual sizes and hicolor/scalable/apps/<id>.svg, from the same code as the window's icon.
 #include "Faces.h"
+#include "Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("IPAPGothic"), QStringLiteral("IPAPゴシック")});
+    QFont::insertSubstitutions(harmona::GothicFamily, harmona::GothicSubstitutes);
     const QString root = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/hicolor/");
     const QString name = QString::fromLocal8Bit(argv[2]);
 

@@ -11,12 +11,10 @@ namespace harmona {
 
 struct RunnerRecord {
     static constexpr int ColumnCount = 13;
-    // Columns the program uses; the others are carried unchanged.
+    // Columns the program reads and writes by name; the others travel in their boxes unchanged.
     static constexpr int horseName = 1;
-    static constexpr int note = 2;
     static constexpr int horseWeight = 4;
     static constexpr int sexAge = 9;
-    static constexpr int jockey = 11;
 
     std::array<std::string, ColumnCount> columns;
 

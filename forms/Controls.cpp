@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include "Texts.h"
+
 #include "Cp932.h"
 
 #include <QPainter>
@@ -29,7 +31,7 @@ void nameControls(std::initializer_list<NamedControl> controls)
 
 QFont counterFont()
 {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont f(GothicFamily);
     f.setPointSize(9);
     f.setBold(true);
     return f;
@@ -39,7 +41,7 @@ FileDialogSettings dataFileDialog(QWidget* owner, const FileType& firstType, con
 {
     FileDialogSettings s;
     s.owner = owner;
-    s.title = QStringLiteral("★Karvona★ - ハルモナ");
+    s.title = FileDialogTitle;
     s.types = {firstType,
                {QStringLiteral("テキスト形式 (.txt)"), QStringLiteral("*.txt")},
                {QStringLiteral("すべての形式 (*.*)"), QStringLiteral("*.*")}};

@@ -1,5 +1,7 @@
 #include "Faces.h"
 
+#include "Texts.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QIconEngine>
@@ -37,7 +39,7 @@ void chequeredBevel(QPainter& p, int w, int h)
 
 QFont faceFont(int pixelSize, bool bold, bool italic)
 {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont f(GothicFamily);
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     f.setItalic(italic);
@@ -222,7 +224,7 @@ constexpr QColor iconGold(0xFF, 0xD7, 0x00);
 
 QFont iconFont(int size)
 {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont f(GothicFamily);
     f.setPixelSize(size * 5 / 8);
     f.setBold(true);
     return f;

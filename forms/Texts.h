@@ -1,6 +1,7 @@
 #pragma once
 // Texts that several windows share, each written once.
 #include <QString>
+#include <QStringList>
 
 namespace harmona {
 
@@ -16,7 +17,9 @@ inline const QString FileDialogTitle = QStringLiteral("★Karvona★ - ハルモ
 // The title of field checks and of the confirmations of written files.
 inline const QString CheckTitle = QStringLiteral("確認！");
 
-// The proportional Gothic the windows were drawn for (IPAPGothic stands in for it; see Startup).
+// The proportional Gothic the windows were drawn for, and the fonts that stand in for it here:
+// IPAPGothic keeps its metrics.
 inline const QString GothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
+inline const QStringList GothicSubstitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAPゴシック")};
 
 }  // namespace harmona

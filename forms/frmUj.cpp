@@ -122,7 +122,7 @@ const QStringList marks = {QStringLiteral("◎"), QStringLiteral("○"), QString
 frmUj::frmUj(Platform& platform, FileOps& fileOps, QWidget* parent)
     : QWidget(parent), m_platform(platform), m_fileOps(fileOps)
 {
-    setWindowTitle(QStringLiteral("★Karvona★　- ハルモナ"));
+    setWindowTitle(MainWindowTitle);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(twips(7590), twips(6825));
