@@ -40,6 +40,11 @@ struct NamedControl {
 #define NAMED(control, accessible) ::harmona::NamedControl{control, #control, accessible}
 void nameControls(std::initializer_list<NamedControl> controls);
 
+// Moves the keyboard focus to the next (or previous) control of `chain` that can take it now,
+// visible and enabled, going round at the end. A control holds the focus for its inner boxes (an
+// editable combo box for its line edit). False when no control of the chain can take the focus.
+bool moveFocusAlong(const QList<QWidget*>& chain, bool forward);
+
 // The one crossing between the windows' QString and the core's UTF-8 std::string.
 inline std::string toCore(const QString& s) { return s.toStdString(); }
 inline QString fromCore(const std::string& s) { return QString::fromStdString(s); }

@@ -63,6 +63,16 @@ void NameSearchDialog::showDialog()
     activateWindow();
 }
 
+QList<QWidget*> NameSearchDialog::tabChain() const
+{
+    return {Combo1, Command1, Command2};
+}
+
+bool NameSearchDialog::focusNextPrevChild(bool next)
+{
+    return moveFocusAlong(tabChain(), next);
+}
+
 void NameSearchDialog::reject()
 {
     if (m_escapeCancels)

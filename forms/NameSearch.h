@@ -27,6 +27,9 @@ public:
     QPushButton* Command2;   // キャンセル: unloads the dialog
     QPushButton* Command1;   // 検索, the default button
 
+    // The order Tab takes through the dialog: the name, 検索, キャンセル.
+    QList<QWidget*> tabChain() const;
+
 protected:
     // Where each dialog puts its controls (twips) and how it behaves.
     struct Layout {
@@ -46,6 +49,7 @@ protected:
     virtual void showFound(int k) = 0;
 
     void reject() override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void Command1_Click();

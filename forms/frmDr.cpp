@@ -148,6 +148,7 @@ void frmDr::setUpControls()
     Text7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text7->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text7->document()->setDocumentMargin(1);
+    Text7->setTabChangesFocus(true);  // Tab moves on, as from every other box
     Label12->setAlignment(Qt::AlignCenter);
     Label12->setBox(Qt::black, QColor(0x00, 0xFF, 0x00));
     Label12->setFont(counterFont());
@@ -181,6 +182,17 @@ void frmDr::setUpControls()
         limitBoxLength(box);
         box->setValidator(validator);
     }
+}
+
+// The boxes as the window reads them, then the scroll bar and the buttons.
+bool frmDr::focusNextPrevChild(bool next)
+{
+    return moveFocusAlong(tabChain(), next);
+}
+
+QList<QWidget*> frmDr::tabChain() const
+{
+    return {Text4, Text1, Text12, Text7, VScroll1, Command3, Command19, Command16, Command1};
 }
 
 void frmDr::connectHandlers()

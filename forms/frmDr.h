@@ -70,8 +70,12 @@ public:
     QLineEdit *Text2, *Text3;
     QLabel* Label2;
 
+    // The order Tab takes through the window; Shift+Tab goes back.
+    QList<QWidget*> tabChain() const;
+
 protected:
     void reject() override;  // the window has no cancel button: Esc does nothing
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void setUpControls();

@@ -343,19 +343,24 @@ void frmUj::fillLists()
     }
 }
 
+// The editor in the order the user fills it in, the slots, saving and moving; then the remaining boxes and
+// buttons as the window reads, top to bottom.
 void frmUj::setTabOrder()
 {
-    QList<QWidget*> order = {Text16, Text17, Text18, Text19, Text20, Text3, Combo3, Combo1, Combo2, Check1,
-                             List2,  List3,  List4,  List5,  List6};
+    m_tabChain = {Text16, Text17, Text18, Text19, Text20, Text3, Combo3, Combo1, Combo2, Check1,
+                  List2,  List3,  List4,  List5,  List6};
     for (int i = 0; i < 16; ++i)
-        order << Text22[i];
-    order << Command1 << VScroll2;
-    order << Text22[16] << Text22[17] << Combo4 << Text1 << Text2 << Command7 << Command8 << Command15 << Command10
-          << Command4 << Command5 << Command6 << Command12 << Command3 << Command13 << Command14 << Command11
-          << Command9 << Command2;
+        m_tabChain << Text22[i];
+    m_tabChain << Command1 << VScroll2;
+    m_tabChain << Text22[16] << Text22[17] << Combo4 << Text1 << Text2 << Command7 << Command8 << Command15
+               << Command10 << Command4 << Command5 << Command6 << Command12 << Command3 << Command13 << Command14
+               << Command11 << Command9 << Command2;
     VScroll2->setFocusPolicy(Qt::StrongFocus);
-    for (int i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+bool frmUj::focusNextPrevChild(bool next)
+{
+    return moveFocusAlong(m_tabChain, next);
 }
 
 void frmUj::Form_Load()

@@ -135,8 +135,12 @@ public:
     QFrame* Picture2;
     PictureButton* Command2;   // EXIT
 
+    // The order Tab takes through the window; Shift+Tab goes back.
+    const QList<QWidget*>& tabChain() const { return m_tabChain; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();
@@ -214,6 +218,7 @@ private:
     QString ResultsPath;
     RaceSlots m_raceSlots;
 
+    QList<QWidget*> m_tabChain;
     frmDr* m_frmDr = nullptr;
     QPointer<frmShh> m_frmShh;
 };

@@ -41,8 +41,10 @@ void frmUj::connectHandlers()
     const auto lists = markLists();
     for (int i = 0; i < 5; ++i) {
         QListWidget* list = lists[i];
+        // A click (even on the mark already chosen) or a key that moves the choice; the focus alone,
+        // which makes a list's first item current without choosing it, changes nothing.
         connect(list, &QListWidget::itemClicked, this, [this, i, list](QListWidgetItem*) { markListChosen(i, list); });
-        connect(list, &QListWidget::currentRowChanged, this, [this, i, list](int) { markListChosen(i, list); });
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, i, list] { markListChosen(i, list); });
     }
     connect(Check1, &QCheckBox::toggled, this, &frmUj::Check1_Click);
     connect(VScroll2, &QScrollBar::valueChanged, this, &frmUj::VScroll2_Change);
@@ -95,8 +97,9 @@ void frmUj::Text18_Change(const QString& text)
 
 void frmUj::markListChosen(int index, QListWidget* list)
 {
-    if (QListWidgetItem* item = list->currentItem())
-        markLabels()[static_cast<size_t>(index)]->setText(item->text());
+    const QList<QListWidgetItem*> chosen = list->selectedItems();
+    if (!chosen.isEmpty())
+        markLabels()[static_cast<size_t>(index)]->setText(chosen.first()->text());
 }
 
 void frmUj::Check1_Click(bool ticked)

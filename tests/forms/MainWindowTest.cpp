@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace harmona;
 using namespace harmona::testing_support;
 
@@ -341,4 +343,92 @@ TEST_F(MainWindowTest, EachBoxFollowsItsInputMode)
         const QString text = qobject_cast<QLineEdit*>(box) ? qobject_cast<QLineEdit*>(box)->text() : QString();
         EXPECT_EQ(text, mode == Katakana ? QStringLiteral("ハル馬") : QStringLiteral("はる馬")) << name;
     }
+}
+
+namespace {
+
+// The controls the focus visits from the first control of `chain` on, pressing Tab (or Shift+Tab)
+// once more than the chain is long, each named by the chain entry that holds it.
+QStringList walk(const QList<QWidget*>& chain, bool forward)
+{
+    QWidget* window = chain.first()->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))  // focus events reach an active window only
+        return {QStringLiteral("window not active")};
+    chain.first()->setFocus(Qt::OtherFocusReason);
+    QStringList visited;
+    for (qsizetype i = 0; i <= chain.size(); ++i) {
+        QWidget* focused = window->focusWidget();
+        QString name = QStringLiteral("?");
+        for (QWidget* w : chain) {
+            if (w == focused || w->isAncestorOf(focused))
+                name = w->objectName();
+        }
+        visited << name;
+        QTest::keyClick(focused, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    return visited;
+}
+
+// What Tab should visit: the chain's controls that can take the focus now, round to the first again.
+QStringList expectedWalk(const QList<QWidget*>& chain, bool forward)
+{
+    QStringList names;
+    for (QWidget* w : chain) {
+        if (w->isVisible() && w->isEnabled())
+            names << w->objectName();
+    }
+    if (!forward)
+        std::reverse(names.begin() + 1, names.end());
+    QStringList expected = names;
+    while (expected.size() <= chain.size())
+        expected << names;
+    return expected.mid(0, chain.size() + 1);
+}
+
+}  // namespace
+
+// Tab visits every visible, enabled control in the window's order, in every table mode, and Shift+Tab
+// goes back the same way; the focus passing through the mark lists chooses no mark.
+TEST_F(MainWindowTest, TabWalksTheWholeChainInEveryModeAndChangesNothing)
+{
+    const QList<QWidget*>& chain = window->tabChain();
+    ASSERT_EQ(chain.first(), window->Text16);
+    const HorseTable before = window->horseTable();
+    auto walkBothWays = [&](const char* mode) {
+        EXPECT_EQ(walk(chain, true), expectedWalk(chain, true)) << mode;
+        EXPECT_EQ(walk(chain, false), expectedWalk(chain, false)) << mode;
+    };
+    walkBothWays("idle");
+    EXPECT_EQ(window->horseTable(), before);
+    for (QListWidget* list : {window->List2, window->List6})
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+    enterRaceCard();
+    walkBothWays("race card");
+    EXPECT_EQ(window->horseTable(), before);
+    enterResults();
+    walkBothWays("results");
+    click(window->Command14);
+    walkBothWays("list making");
+    frmDr* dr = window->runnerListWindow();
+    ASSERT_NE(dr, nullptr);
+    EXPECT_EQ(walk(dr->tabChain(), true), expectedWalk(dr->tabChain(), true));
+    EXPECT_EQ(walk(dr->tabChain(), false), expectedWalk(dr->tabChain(), false));
+    click(window->Command10);
+    const auto searchChain = window->searchDialog()->tabChain();
+    EXPECT_EQ(walk(searchChain, true), expectedWalk(searchChain, true));
+    EXPECT_EQ(window->horseTable(), before);
+}
+
+// A mark is chosen by a key that moves the choice, as by a click; the focus alone chooses none.
+TEST_F(MainWindowTest, MarkKeysChooseAndFocusDoesNot)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->List3->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(field(1, HorseField::mark2), "");
+    QTest::keyClick(window->List3, Qt::Key_Down);
+    EXPECT_EQ(window->Label10->text(), window->List3->selectedItems().value(0)->text());
+    EXPECT_EQ(field(1, HorseField::mark2), window->Label10->text().toStdString());
+    EXPECT_FALSE(window->Label10->text().isEmpty());
 }
