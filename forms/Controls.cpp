@@ -4,6 +4,8 @@
 
 #include "Cp932.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QPainter>
 
@@ -25,7 +27,12 @@ void nameControls(std::initializer_list<NamedControl> controls)
 {
     for (const NamedControl& c : controls) {
         c.control->setObjectName(QLatin1String(c.objectName));
-        if (!c.accessibleName.isEmpty())
+        if (c.accessibleName.isEmpty())
+            continue;
+        // A label that shows a value is read by its value; what it is goes into the description.
+        if (auto* label = qobject_cast<NotifyingLabel*>(c.control))
+            label->setAccessibleDescription(c.accessibleName);
+        else
             c.control->setAccessibleName(c.accessibleName);
     }
 }
@@ -75,8 +82,40 @@ FileDialogSettings dataFileDialog(QWidget* owner, const FileType& firstType, con
     return s;
 }
 
+namespace {
+
+// What assistive technology meets in a value label: static text whose name is the value it shows (even
+// when empty), with what it is as the description; the inner QLabel is not a child of its own.
+class NotifyingLabelAccessible : public QAccessibleWidget {
+public:
+    explicit NotifyingLabelAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<NotifyingLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* notifyingLabelAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(NotifyingLabel::staticMetaObject.className()) && object && object->isWidgetType())
+        return new NotifyingLabelAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 NotifyingLabel::NotifyingLabel(QWidget* parent) : QWidget(parent), m_label(new QLabel(this))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(notifyingLabelAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     m_label->setTextFormat(Qt::PlainText);
 }
 
@@ -90,6 +129,8 @@ void NotifyingLabel::setText(const QString& text)
     if (text == m_label->text())
         return;
     m_label->setText(text);
+    QAccessibleEvent changed(this, QAccessible::NameChanged);  // a screen reader reads the new value
+    QAccessible::updateAccessibility(&changed);
     emit textChanged(text);
 }
 

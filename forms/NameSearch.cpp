@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "InputMode.h"
+#include "Topmost.h"
 #include "frmDr.h"
 #include "frmUj.h"
 
@@ -58,6 +59,9 @@ void NameSearchDialog::showDialog()
         }
         m_centred = false;  // centred at its first showing; afterwards it stays where the user put it
     }
+    // Shown while the runner list window stands above all others, it stands there too, where it is.
+    if (topmostWindowShown() && !windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        SetTopMost(m_platform, this, 1);
     show();
     raise();
     activateWindow();

@@ -243,7 +243,8 @@ void frmUj::setUpControls()
     // What each control is called, in code and by tools, and what it says to a screen reader.
     nameControls({
         // top bar
-        NAMED(Frame4, {}), NAMED(Picture1, {}), NAMED(Command5, {}), NAMED(Command6, {}), NAMED(Command12, {}),
+        NAMED(Frame4, {}), NAMED(Picture1, {}),
+        NAMED(Command5, u"16頭立て (ps)"_qs), NAMED(Command6, u"12頭立て (98)"_qs), NAMED(Command12, u"18頭立て (SS)"_qs),
         NAMED(Label16, u"表名"_qs),
         // record editor
         NAMED(Frame2, {}),

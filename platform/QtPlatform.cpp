@@ -1,6 +1,7 @@
 #include "QtPlatform.h"
 
 #include "FileIO.h"
+#include "Topmost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@ MessageAnswer QtPlatform::message(QWidget* owner, const QString& text, const QSt
                                   MessageButtons buttons, MessageIcon icon)
 {
     QMessageBox box(owner);
+    keepAboveTopmostWindows(&box);
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
@@ -46,6 +48,7 @@ std::optional<QString> QtPlatform::inputBox(QWidget* owner, const QString& promp
                                             const QString& defaultText, QValidator* validator)
 {
     QInputDialog dialog(owner);
+    keepAboveTopmostWindows(&dialog);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
@@ -64,6 +67,7 @@ namespace {
 std::optional<QString> runFileDialog(const FileDialogSettings& settings, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(settings.owner, settings.title, settings.initialFolder);
+    keepAboveTopmostWindows(&dialog);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The list shows the descriptions alone; the pattern travels in the last brackets.
     dialog.setOption(QFileDialog::HideNameFilterDetails);

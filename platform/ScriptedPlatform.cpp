@@ -109,6 +109,7 @@ bool ScriptedPlatform::setWorkingDirectory(const QString& folder)
 void ScriptedPlatform::setTopMost(QWidget* window, bool topMost)
 {
     events << QStringLiteral("topmost:") + (topMost ? QStringLiteral("1") : QStringLiteral("0"));
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
     window->show();
 }
 

@@ -2,6 +2,7 @@
 #include "NameSearch.h"
 #include "frmDr.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -431,4 +432,28 @@ TEST_F(MainWindowTest, MarkKeysChooseAndFocusDoesNot)
     EXPECT_EQ(window->Label10->text(), window->List3->selectedItems().value(0)->text());
     EXPECT_EQ(field(1, HorseField::mark2), window->Label10->text().toStdString());
     EXPECT_FALSE(window->Label10->text().isEmpty());
+}
+
+// A screen reader hears what a value label shows, with what it is as the description; the runner-count
+// buttons say how many runners they set.
+TEST_F(MainWindowTest, ScreenReadersReadTheValuesLabelsShow)
+{
+    choose(window->List2, QStringLiteral("◎"));
+    click(window->Command14);
+    const std::tuple<QWidget*, QString, QString> labels[] = {
+        {window->Label7, QStringLiteral(" 1/ 80"), QStringLiteral("レコード番号")},
+        {window->Label16, QStringLiteral("出走馬リスト作成(.csv)"), QStringLiteral("表名")},
+        {window->Label9, QStringLiteral("◎"), QStringLiteral("印1")},
+        {window->Label15, QString(), QStringLiteral("備考")},
+        {window->runnerListWindow()->Label12, QStringLiteral(" 1/ 30"), QStringLiteral("レコード番号")},
+    };
+    for (const auto& [label, value, role] : labels) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), value) << role.toStdString();
+        EXPECT_EQ(a->text(QAccessible::Description), role) << role.toStdString();
+    }
+    for (const auto& [button, runners] : {std::pair{window->Command5, "16"}, {window->Command6, "12"},
+                                          {window->Command12, "18"}})
+        EXPECT_TRUE(button->accessibleName().contains(QString::fromLatin1(runners))) << runners;
 }

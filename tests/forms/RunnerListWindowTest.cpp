@@ -4,8 +4,10 @@
 #include "MainWindowFixture.h"
 #include "NameSearch.h"
 #include "frmDr.h"
+#include "Topmost.h"
 
 #include <QGroupBox>
+#include <QMessageBox>
 
 #include <sys/stat.h>
 
@@ -261,4 +263,26 @@ TEST_F(RunnerListWindowTest, TableModesCloseItAndReopeningRefillsIt)
     EXPECT_EQ(dr->Text4->text(), QStringLiteral("馬9"));
     EXPECT_EQ(dr->Label12->text(), QStringLiteral(" 9/ 30"));
     EXPECT_EQ(dr->Text1->text(), QStringLiteral("あおやま牧場"));
+}
+
+// While the runner list window stands above all others, the program's boxes and the search dialogs
+// stand there too, so none of them opens hidden under it.
+TEST_F(RunnerListWindowTest, NothingOpensHiddenUnderIt)
+{
+    QMessageBox before;
+    keepAboveTopmostWindows(&before);
+    EXPECT_FALSE(before.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    frmDr* dr = openRunnerList();
+    ASSERT_TRUE(dr->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QMessageBox box;
+    keepAboveTopmostWindows(&box);
+    EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    click(window->Command10);
+    ASSERT_NE(window->searchDialog(), nullptr);
+    EXPECT_TRUE(window->searchDialog()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    click(dr->Command16);
+    ASSERT_NE(dr->searchDialog(), nullptr);
+    EXPECT_TRUE(dr->searchDialog()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
