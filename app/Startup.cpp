@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Controls.h"
 #include "Texts.h"
 
 #include <QApplication>
@@ -38,9 +39,7 @@ void setUpApplication(QApplication& app)
 
     // The windows were drawn for the Windows proportional Gothic; IPAPGothic keeps its metrics.
     QFont::insertSubstitutions(GothicFamily, GothicSubstitutes);
-    QFont font(GothicFamily);
-    font.setPointSize(9);
-    QApplication::setFont(font);
+    QApplication::setFont(windowFont());
 
     // Standard buttons and dialogs speak Japanese (はい / いいえ).
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));

@@ -7,7 +7,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 #include <algorithm>
 
@@ -60,6 +64,23 @@ bool moveFocusAlong(const QList<QWidget*>& chain, bool forward)
         }
     }
     return false;
+}
+
+QFont windowFont()
+{
+    QFont f(GothicFamily);
+    f.setPointSize(9);
+    return f;
+}
+
+QFont fontForRows(const QFont& font, int rowHeight)
+{
+    const int most = rowHeight - 2;  // a pixel's gap above and below
+    QFont f = font;
+    int pixels = QFontInfo(f).pixelSize();
+    while (pixels > 6 && QFontMetrics(f).tightBoundingRect(QStringLiteral("◎")).height() > most)
+        f.setPixelSize(--pixels);
+    return f;
 }
 
 QFont counterFont()
@@ -167,6 +188,35 @@ void NotifyingLabel::resizeEvent(QResizeEvent*)
     m_label->setGeometry(contentsRect());
 }
 
+Frame::Frame(const QString& caption, QWidget* parent) : QGroupBox(parent)
+{
+    setCaption(caption);
+}
+
+void Frame::setCaption(const QString& caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    setAccessibleName(caption);
+    update();
+}
+
+void Frame::paintEvent(QPaintEvent* event)
+{
+    QGroupBox::paintEvent(event);  // the frame as it stands without a caption
+    if (m_caption.isEmpty())
+        return;
+    constexpr int line = 3;  // where the program's style (Fusion) draws the top line of a frame
+    QPainter p(this);
+    const QFontMetrics metrics(font());
+    const QRect captionRect(8, std::max(0, line - metrics.height() / 2), metrics.horizontalAdvance(m_caption) + 4,
+                            metrics.height());
+    p.fillRect(captionRect, palette().window());
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(captionRect, Qt::AlignCenter, m_caption);
+}
+
 PictureButton::PictureButton(const QIcon& face, const QString& accessibleName, QWidget* parent)
     : QPushButton(parent)
 {
@@ -238,6 +288,17 @@ bool makeBoxText(QString& text, qsizetype from, qsizetype to)
 void limitBoxLength(QLineEdit* box)
 {
     box->setMaxLength(static_cast<int>(MaxFieldCharacters));
+}
+
+void PictureButton::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    QPen pen(palette().color(QPalette::Highlight), 2, Qt::SolidLine);
+    p.setPen(pen);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 QValidator::State ShiftJisValidator::validate(QString& input, int&) const

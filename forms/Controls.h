@@ -4,6 +4,7 @@
 #include "Platform.h"
 
 #include <QFont>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -48,6 +49,13 @@ bool moveFocusAlong(const QList<QWidget*>& chain, bool forward);
 // The one crossing between the windows' QString and the core's UTF-8 std::string.
 inline std::string toCore(const QString& s) { return s.toStdString(); }
 inline QString fromCore(const std::string& s) { return QString::fromStdString(s); }
+
+// The 9-point Gothic of the windows. Each window sets it on itself, so that a desktop font setting that
+// arrives later (a platform theme changing the application's font) leaves the windows as drawn.
+QFont windowFont();
+// The font of rows `rowHeight` pixels tall whose marks ("◎" the tallest) keep a gap between them with any
+// Japanese font: `font` itself when its marks fit, else the same face made smaller until they do.
+QFont fontForRows(const QFont& font, int rowHeight);
 
 // The bold 9-point Gothic of the record counters and the banner.
 QFont counterFont();
@@ -96,11 +104,34 @@ private:
     QColor m_ground;
 };
 
+// A frame whose caption sits on its top line, a little in from the left, and does not push the line
+// down: the line stays where it is without a caption.
+// (The group box's own title stays empty: a style would make room for it above the line.)
+class Frame : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit Frame(QWidget* parent = nullptr) : QGroupBox(parent) {}
+    explicit Frame(const QString& caption, QWidget* parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+};
+
 // A button that shows a picture instead of a caption; the face's text names it for screen readers.
 class PictureButton : public QPushButton {
     Q_OBJECT
 public:
     PictureButton(const QIcon& face, const QString& accessibleName, QWidget* parent = nullptr);
+
+protected:
+    // A face fills the button, so the keyboard focus is drawn plainly round it.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A control that shows one text the program binds to a field: a box, a combo box's text or a label.

@@ -2,7 +2,7 @@
 
 #include "Controls.h"
 #include "InputMode.h"
-#include "Topmost.h"
+#include "Dialogs.h"
 #include "frmDr.h"
 #include "frmUj.h"
 
@@ -22,6 +22,7 @@ NameSearchDialog::NameSearchDialog(Platform& platform, const Layout& layout)
 {
     setWindowTitle(QStringLiteral("検索 - ハルモナ"));
     setFixedSize(twips(layout.clientWidth), twips(layout.clientHeight));
+    setFont(windowFont());
     setModal(false);
 
     Label1 = new QLabel(layout.labelText, this);

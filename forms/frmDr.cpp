@@ -105,9 +105,10 @@ frmDr::frmDr(Platform& platform, frmUj& mainWindow)
 {
     setWindowTitle(QStringLiteral("出走馬リスト作成"));
     setFixedSize(twips(5130), twips(1455));
+    setFont(windowFont());
     setModal(false);
 
-    Frame1    = new QGroupBox(QStringLiteral("Select"), this);
+    Frame1    = new Frame(QStringLiteral("Select"), this);
     Frame1->setGeometry(0, 0, width(), height());
     Label3    = caption(Frame1, QStringLiteral("馬名"),               120,  290);
     Text4     = placed<QLineEdit>(Frame1,                             600,  240, 1905,  270);

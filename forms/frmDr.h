@@ -50,7 +50,7 @@ public:
     int runnerCursor() const { return m_runnerCursor; }
     frmSh* searchDialog() const { return m_frmSh; }
 
-    QGroupBox* Frame1;
+    Frame* Frame1;
     QLabel* Label3;            // "馬名"
     QLineEdit* Text4;          // column 1, horse name
     QLabel* Label4;            // "馬主"

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -34,9 +35,20 @@ struct TopLeft {
 const std::array<TopLeft, 9> fieldCaptionPlaces = {{{120, 360}, {120, 840}, {120, 1320}, {120, 1800}, {120, 2280},
                                                     {2040, 1320}, {2040, 1800}, {2040, 2280}, {120, 2760}}};
 
-QGroupBox* frame(QWidget* parent, int left, int top, int width, int height)
+// "All --" is 12 pixels tall: its box is drawn 11 pixels square so that it fits whole.
+class FittingIndicatorStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight)
+            return 11;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+Frame* frame(QWidget* parent, int left, int top, int width, int height)
 {
-    auto* f = new QGroupBox(parent);
+    auto* f = new Frame(parent);
     place(f, left, top, width, height);
     return f;
 }
@@ -126,6 +138,7 @@ frmUj::frmUj(Platform& platform, FileOps& fileOps, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(twips(7590), twips(6825));
+    setFont(windowFont());
 
     createControls();
     fillLists();
@@ -239,6 +252,9 @@ void frmUj::setUpControls()
     VScroll2->setPageStep(1);
     VScroll2->setValue(1);
     Command15->setEnabled(false);  // follows the horse name, which starts empty
+    auto* fitting = new FittingIndicatorStyle;
+    fitting->setParent(Check1);
+    Check1->setStyle(fitting);
 
     // What each control is called, in code and by tools, and what it says to a screen reader.
     nameControls({
@@ -328,7 +344,10 @@ void frmUj::fillLists()
     for (QListWidget* list : markLists()) {
         list->addItems(marks);
         list->setCurrentRow(-1);
-        // All five marks stay in sight in the short list: rows of 12 pixels, no scrolling.
+        // All five marks stay in sight in the short list: rows of 12 pixels, no scrolling, and the marks
+        // apart whatever Japanese font the desktop has.
+        if (const QFont rows = fontForRows(list->font(), 12); rows != list->font())
+            list->setFont(rows);
         for (int i = 0; i < list->count(); ++i) {
             list->item(i)->setTextAlignment(Qt::AlignCenter);
             list->item(i)->setSizeHint(QSize(twips(375) - 4, 12));

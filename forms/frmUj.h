@@ -68,7 +68,7 @@ public:
     const QString& resultsPath() const { return ResultsPath; }
 
     // --- top bar
-    QGroupBox* Frame4;
+    Frame* Frame4;
     QFrame* Picture1;
     PictureButton* Command5;   // "ps": 16 runners
     PictureButton* Command6;   // "98": 12 runners
@@ -76,7 +76,7 @@ public:
     NotifyingLabel* Label16;   // banner naming the table being built
 
     // --- record editor
-    QGroupBox* Frame2;
+    Frame* Frame2;
     std::array<QLabel*, 9> Label6;  // 馬名 馬主 性齢 馬重 単勝 斤量 騎手 調子 印
     QLineEdit* Text16;         // horseName
     NotifyingLabel* Label7;    // record counter
@@ -120,7 +120,7 @@ public:
     std::array<QLineEdit*, 18> Text22;   // slot horse names
 
     // --- table buttons
-    QGroupBox* Frame3;
+    Frame* Frame3;
     QFrame* Picture5;
     PictureButton* Command3;   // 出走表作成
     QFrame* Picture10;
@@ -129,7 +129,7 @@ public:
     PictureButton* Command14;  // リスト作成
     QFrame* Picture8;
     PictureButton* Command11;  // 表組全消去
-    QGroupBox* Frame1;
+    Frame* Frame1;
     QFrame* Picture3;
     PictureButton* Command9;   // CHANGE: write the table file
     QFrame* Picture2;

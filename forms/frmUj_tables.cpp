@@ -122,7 +122,7 @@ void frmUj::Command3_Click()
     if (endsOnEmptyName(*raceName, QStringLiteral("出走表作成を終了します")))
         return;
     Label16->setText(RaceCardPath);
-    Frame2->setTitle(QStringLiteral("出走表作成"));
+    Frame2->setCaption(QStringLiteral("出走表作成"));
     applyModeState(TableMode::RaceCard);
 }
 
@@ -135,14 +135,14 @@ void frmUj::Command13_Click()
     if (endsOnEmptyName(*raceName, QStringLiteral("結果表作成を終了します")))
         return;
     Label16->setText(ResultsPath);
-    Frame2->setTitle(QStringLiteral("結果表作成"));
+    Frame2->setCaption(QStringLiteral("結果表作成"));
     applyModeState(TableMode::Results);
 }
 
 void frmUj::Command14_Click()
 {
     Label16->setText(QStringLiteral("出走馬リスト作成(.csv)"));
-    Frame2->setTitle(QStringLiteral("リスト作成"));
+    Frame2->setCaption(QStringLiteral("リスト作成"));
     if (!m_frmDr)
         m_frmDr = new frmDr(m_platform, *this);
     m_frmDr->openWindow();

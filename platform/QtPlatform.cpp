@@ -1,7 +1,7 @@
 #include "QtPlatform.h"
 
 #include "FileIO.h"
-#include "Topmost.h"
+#include "Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +31,7 @@ MessageAnswer QtPlatform::message(QWidget* owner, const QString& text, const QSt
     case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
     case MessageIcon::Stop: box.setIcon(QMessageBox::Critical); break;
     }
+    makeRoomForTitle(&box);
     if (buttons == MessageButtons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
@@ -53,6 +54,7 @@ std::optional<QString> QtPlatform::inputBox(QWidget* owner, const QString& promp
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
     dialog.setInputMode(QInputDialog::TextInput);
+    makeRoomForTitle(&dialog);
     if (validator) {
         if (auto* box = dialog.findChild<QLineEdit*>())
             box->setValidator(validator);

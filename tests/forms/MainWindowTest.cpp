@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
@@ -456,4 +457,40 @@ TEST_F(MainWindowTest, ScreenReadersReadTheValuesLabelsShow)
     for (const auto& [button, runners] : {std::pair{window->Command5, "16"}, {window->Command6, "12"},
                                           {window->Command12, "18"}})
         EXPECT_TRUE(button->accessibleName().contains(QString::fromLatin1(runners))) << runners;
+}
+
+// A desktop font setting that changes the application's font after the windows are up (as a platform
+// theme does) leaves the windows' fonts as they were drawn.
+TEST_F(MainWindowTest, WindowsKeepTheirFontsWhateverTheDesktopSets)
+{
+    click(window->Command14);
+    const QFont before = window->Text16->font();
+    const QFont appFont = QApplication::font();
+    QFont desktop(QStringLiteral("DejaVu Sans"));
+    desktop.setPointSize(12);
+    QApplication::setFont(desktop);
+    for (QWidget* w : std::initializer_list<QWidget*>{window->Text16, window->Label6[0], window->Label8[9],
+                                                      window->Command8, window->Combo1, window->List2,
+                                                      window->runnerListWindow()->Text4})
+        EXPECT_EQ(w->font(), before) << w->objectName().toStdString();
+    QApplication::setFont(appFont);
+}
+
+// The marks keep apart in their 12-pixel rows with the IPA font and with Noto Sans CJK alike.
+TEST(MarkRows, MarksFitTheirRowsWithEitherFont)
+{
+    for (const QString& family : {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")}) {
+        if (!QFontDatabase::hasFamily(family))
+            continue;  // only the fonts this machine has
+        QFont font(family);
+        font.setPointSize(9);
+        const QFont rows = fontForRows(font, 12);
+        EXPECT_LE(QFontMetrics(rows).tightBoundingRect(QStringLiteral("◎")).height(), 10) << family.toStdString();
+        EXPECT_EQ(rows.family(), font.family());
+    }
+    QFont ipa(QStringLiteral("IPAPGothic"));
+    ipa.setPointSize(9);
+    if (QFontDatabase::hasFamily(ipa.family())) {
+        EXPECT_EQ(fontForRows(ipa, 12), ipa);  // the font the windows were drawn with stays as it is
+    }
 }

@@ -61,7 +61,7 @@ TEST_F(RaceTablesWindowTest, ModesSetBannerCaptionAndControls)
               QStringLiteral("input:レース名（ファイル名）を入力してください。"));
     EXPECT_EQ(window->tableMode(), frmUj::TableMode::RaceCard);
     EXPECT_EQ(window->Label16->text(), QStringLiteral("レースA"));
-    EXPECT_EQ(window->Frame2->title(), QStringLiteral("出走表作成"));
+    EXPECT_EQ(window->Frame2->caption(), QStringLiteral("出走表作成"));
     EXPECT_TRUE(shown(window->Check1));
     EXPECT_TRUE(window->Command8->isEnabled());
     EXPECT_TRUE(window->Command9->isEnabled());
@@ -69,7 +69,7 @@ TEST_F(RaceTablesWindowTest, ModesSetBannerCaptionAndControls)
     type(window->Text16, QStringLiteral("ハルモナ"));
     enterResults(QStringLiteral("レースA"));
     EXPECT_EQ(window->Label16->text(), QStringLiteral("レースA結果"));
-    EXPECT_EQ(window->Frame2->title(), QStringLiteral("結果表作成"));
+    EXPECT_EQ(window->Frame2->caption(), QStringLiteral("結果表作成"));
     for (QWidget* w : std::initializer_list<QWidget*>{window->Combo4, window->Label1, window->Text1, window->Text2,
                                                       window->Text3, window->Label20, window->Label3, window->Label21,
                                                       window->Command15})
@@ -84,7 +84,7 @@ TEST_F(RaceTablesWindowTest, ModesSetBannerCaptionAndControls)
     // From results to list making: the margin box stays in sight, disabled; odds disabled.
     click(window->Command14);
     EXPECT_EQ(window->Label16->text(), QStringLiteral("出走馬リスト作成(.csv)"));
-    EXPECT_EQ(window->Frame2->title(), QStringLiteral("リスト作成"));
+    EXPECT_EQ(window->Frame2->caption(), QStringLiteral("リスト作成"));
     EXPECT_TRUE(shown(window->Combo4));
     EXPECT_TRUE(shown(window->Label1));
     EXPECT_FALSE(window->Combo4->isEnabled());
@@ -323,4 +323,32 @@ TEST_F(RaceTablesWindowTest, TableFileRefusesNamesThatAreNotBareFileNames)
     platform.cwd = QString::fromStdString(dir.file("gone"));  // a working folder that has vanished
     click(window->Command9);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("保存できませんでした")));
+}
+
+namespace {
+
+// The first row, from the top, where the frame's picture differs from the window's ground, at x.
+int topLineRow(QWidget* frame, int x)
+{
+    const QImage image = frame->grab().toImage();
+    const QColor ground = frame->palette().color(QPalette::Window);
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixelColor(x, y) != ground)
+            return y;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// A mode's caption sits on the frame's top line, which stays where it is without one.
+TEST_F(RaceTablesWindowTest, TheModeCaptionSitsOnTheFrameLine)
+{
+    const int x = window->Frame2->width() - 20;
+    const int without = topLineRow(window->Frame2, x);
+    ASSERT_GE(without, 0);
+    enterRaceCard(QStringLiteral("レースA"));
+    EXPECT_EQ(topLineRow(window->Frame2, x), without);
+    EXPECT_EQ(window->Frame2->caption(), QStringLiteral("出走表作成"));
+    EXPECT_LT(topLineRow(window->Frame2, 12), without + 2);  // the caption's first letter reaches the line
 }

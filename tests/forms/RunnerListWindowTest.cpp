@@ -4,9 +4,10 @@
 #include "MainWindowFixture.h"
 #include "NameSearch.h"
 #include "frmDr.h"
-#include "Topmost.h"
+#include "Dialogs.h"
 
 #include <QGroupBox>
+#include <QLayout>
 #include <QMessageBox>
 
 #include <sys/stat.h>
@@ -63,7 +64,7 @@ TEST_F(RunnerListWindowTest, FirstOpeningShowsAnEmptyListAboveAllWindows)
     EXPECT_TRUE(platform.events.contains(QStringLiteral("topmost:1")));
     EXPECT_EQ(dr->windowTitle(), QStringLiteral("出走馬リスト作成"));
     EXPECT_EQ(dr->size(), QSize(342, 97));
-    EXPECT_EQ(dr->Frame1->title(), QStringLiteral("Select"));
+    EXPECT_EQ(dr->Frame1->caption(), QStringLiteral("Select"));
     EXPECT_EQ(dr->Text4->geometry(), QRect(40, 16, 127, 18));
     EXPECT_EQ(dr->Command1->geometry(), QRect(280, 64, 47, 17));
     EXPECT_TRUE(dr->Command1->isDefault());
@@ -285,4 +286,16 @@ TEST_F(RunnerListWindowTest, NothingOpensHiddenUnderIt)
     click(dr->Command16);
     ASSERT_NE(dr->searchDialog(), nullptr);
     EXPECT_TRUE(dr->searchDialog()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// A message box with a short text is still wide enough for its title.
+TEST(MessageBoxLook, IsAsWideAsItsTitle)
+{
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("★Karvona★ -　ハルモナ"));
+    box.setText(QStringLiteral("保存しました"));
+    box.setStandardButtons(QMessageBox::Ok);
+    makeRoomForTitle(&box);
+    box.layout()->activate();
+    EXPECT_GE(box.sizeHint().width(), widthForTitle(&box));
 }
