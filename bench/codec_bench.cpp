@@ -2,6 +2,7 @@
 // decoding a full horse table and a full runner list, each against one glibc iconv pass over the same
 // bytes, measured interleaved in one run. Prints one line a figure: name, ratio, target.
 #include "Cp932.h"
+#include "FieldWriter.h"
 #include "HorseTableFile.h"
 #include "RunnerList.h"
 
@@ -106,12 +107,23 @@ std::string fullRunnerListBytes()
     return *toCp932(text);
 }
 
+// The runner list written back with the program's field writer: its three headers on a line, then a
+// line for each runner.
+std::string encodeRunnerList(const RunnerList& list)
+{
+    FieldWriter writer;
+    (void)writer.writeRecord(std::vector<std::string>{list.ownerName, list.header2, list.header3});
+    for (const RunnerRecord& r : list.records)
+        (void)writer.writeRecord(r.columns);
+    return writer.bytes();
+}
+
 }  // namespace
 
 int main()
 {
     const HorseTable table = fullHorseTable();
-    const std::string horseBytes = *encodeHorseTable(table).bytes;
+    const std::string horseBytes = *encodeHorseTable(table);
     const std::string horseText = *fromCp932(horseBytes);
     const std::string runnerBytes = fullRunnerListBytes();
     const std::string runnerText = *fromCp932(runnerBytes);
@@ -119,10 +131,27 @@ int main()
     Pass toSjis("CP932", "UTF-8"), toUtf8("UTF-8", "CP932");
     std::string out(1 << 20, '\0');
 
-    report("horse table decode", medianRatio([&] { decodeHorseTable(horseBytes); }, [&] { toUtf8.run(horseBytes, out); }), 2.0);
-    report("horse table encode", medianRatio([&] { encodeHorseTable(table); }, [&] { toSjis.run(horseText, out); }), 2.0);
-    report("runner list decode", medianRatio([&] { decodeRunnerList(runnerBytes); }, [&] { toUtf8.run(runnerBytes, out); }), 2.0);
-    std::printf("(a horse table is %zu bytes, a runner list %zu bytes; the program never writes runner lists)\n",
+    // Each result is kept where the optimiser must assume it is read.
+    volatile size_t sink = 0;
+    report("horse table decode",
+           medianRatio([&] { sink = sink + decodeHorseTable(horseBytes).has_value(); },
+                       [&] { sink = sink + toUtf8.run(horseBytes, out); }),
+           2.0);
+    report("horse table encode",
+           medianRatio([&] { sink = sink + encodeHorseTable(table)->size(); },
+                       [&] { sink = sink + toSjis.run(horseText, out); }),
+           2.0);
+    report("runner list decode",
+           medianRatio([&] { sink = sink + decodeRunnerList(runnerBytes).has_value(); },
+                       [&] { sink = sink + toUtf8.run(runnerBytes, out); }),
+           2.0);
+    const RunnerList list = *decodeRunnerList(runnerBytes);
+    report("runner list encode",
+           medianRatio([&] { sink = sink + encodeRunnerList(list).size(); },
+                       [&] { sink = sink + toSjis.run(runnerText, out); }),
+           2.0);
+    std::printf("(a horse table is %zu bytes, a runner list %zu bytes; the program never writes runner lists, so\n"
+                " their encoding is the field writer over the list's 393 fields)\n",
                 horseBytes.size(), runnerBytes.size());
     return 0;
 }

@@ -160,10 +160,24 @@ std::optional<std::string> FieldReader::next()
 
 Expected<std::vector<std::string>> FieldReader::nextFields(size_t count)
 {
+    std::vector<std::string> fields(count);
+    std::vector<std::string*> into;
+    into.reserve(count);
+    for (std::string& field : fields)
+        into.push_back(&field);
+    const auto read = readFields(into);
+    if (!read)
+        return failure(read.error());
+    return fields;
+}
+
+Expected<void> FieldReader::readFields(std::span<std::string* const> into)
+{
     // The raw fields are joined by a byte that no field may hold and that never occurs inside a
     // double-byte character, converted in one pass, and split again. A field that held the joining
     // byte itself shows up as one field too many.
     constexpr char Join = '\x01';
+    const size_t count = into.size();
     thread_local std::string joined;
     joined.clear();
     for (size_t i = 0; i < count; ++i) {
@@ -176,8 +190,9 @@ Expected<std::vector<std::string>> FieldReader::nextFields(size_t count)
     if (!text)
         return failure(std::string("not Shift_JIS, or a control character no box shows"));
 
-    std::vector<std::string> fields;
-    fields.reserve(count);
+    // Every field is checked before any is stored, so a failure changes nothing.
+    thread_local std::vector<std::string_view> found;
+    found.clear();
     const char* p = text->data();
     const char* end = p + text->size();
     for (size_t i = 0; i < count; ++i) {
@@ -190,10 +205,12 @@ Expected<std::vector<std::string>> FieldReader::nextFields(size_t count)
         // Bytes are never fewer than characters, so only a long field needs counting.
         if (field.size() > MaxFieldCharacters && characterCount(field) > MaxFieldCharacters)
             return failure("field " + std::to_string(i + 1) + " is longer than any field");
-        fields.emplace_back(field);
+        found.push_back(field);
         p = stop + (stop < end ? 1 : 0);
     }
-    return fields;
+    for (size_t i = 0; i < count; ++i)
+        into[i]->assign(found[i]);
+    return {};
 }
 
 }  // namespace harmona

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,10 @@ public:
     // pass; fails when any of them is missing or is not one the program could have written, saying
     // which.
     Expected<std::vector<std::string>> nextFields(size_t count);
+
+    // The same, each field going straight into its place: `into[i]` gets the i-th field. Nothing is
+    // changed when the read fails.
+    Expected<void> readFields(std::span<std::string* const> into);
 
 private:
     bool appendRaw(std::string& out);  // nextRaw, appending the field to `out`

@@ -4,6 +4,7 @@
 #include "FieldReader.h"
 #include "FieldWriter.h"
 
+#include <array>
 #include <vector>
 
 namespace harmona {
@@ -23,15 +24,15 @@ namespace {
 
 Expected<HorseTable> readHorseTable(FieldReader& reader)
 {
-    auto fields = reader.nextFields(HorseTable::RecordCount * HorseRecord::FieldCount);
-    if (!fields)
-        return failure(fields.error());
     HorseTable staged;
-    auto next = fields->begin();
+    std::array<std::string*, HorseTable::RecordCount * HorseRecord::FieldCount> into{};
+    size_t next = 0;
     for (int n = 1; n <= HorseTable::RecordCount; ++n) {
-        for (auto& field : staged.record(n).fields)
-            field = std::move(*next++);
+        for (std::string& field : staged.record(n).fields)
+            into[next++] = &field;
     }
+    if (const auto read = reader.readFields(into); !read)
+        return failure(read.error());
     return staged;
 }
 

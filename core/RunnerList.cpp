@@ -3,6 +3,8 @@
 #include "FieldReader.h"
 #include "FileIO.h"
 
+#include <array>
+
 namespace harmona {
 
 int RunnerList::findHorseName(const std::string& name) const
@@ -18,17 +20,17 @@ namespace {
 
 Expected<RunnerList> readRunnerList(FieldReader& reader)
 {
-    auto fields = reader.nextFields(RunnerList::FieldCount);
-    if (!fields)
-        return failure(fields.error());
     RunnerList staged;
-    auto next = fields->begin();
+    std::array<std::string*, RunnerList::FieldCount> into{};
+    size_t next = 0;
     for (std::string* header : {&staged.ownerName, &staged.header2, &staged.header3})
-        *header = std::move(*next++);
+        into[next++] = header;
     for (auto& record : staged.records) {
-        for (auto& column : record.columns)
-            column = std::move(*next++);
+        for (std::string& column : record.columns)
+            into[next++] = &column;
     }
+    if (const auto read = reader.readFields(into); !read)
+        return failure(read.error());
     return staged;
 }
 
