@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QGroupBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -121,6 +122,16 @@ protected:
 
 private:
     QString m_caption;
+};
+
+// A check box drawn whole in a place only 12 pixels tall: its box is 11 pixels square.
+class SmallCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit SmallCheckBox(const QString& text, QWidget* parent = nullptr) : QCheckBox(text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A button that shows a picture instead of a caption; the face's text names it for screen readers.

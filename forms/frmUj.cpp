@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -34,17 +33,6 @@ struct TopLeft {
 };
 const std::array<TopLeft, 9> fieldCaptionPlaces = {{{120, 360}, {120, 840}, {120, 1320}, {120, 1800}, {120, 2280},
                                                     {2040, 1320}, {2040, 1800}, {2040, 2280}, {120, 2760}}};
-
-// "All --" is 12 pixels tall: its box is drawn 11 pixels square so that it fits whole.
-class FittingIndicatorStyle : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
-    {
-        if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight)
-            return 11;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
 
 Frame* frame(QWidget* parent, int left, int top, int width, int height)
 {
@@ -208,7 +196,7 @@ void frmUj::createControls()
     Label13   = boxedLabel(Frame2, Qt::white, QColor(),               2640, 3840,  375,  240);
     Label14   = boxedLabel(Frame2, Qt::white, QColor(),               3360, 3840,  375,  240);
     Command1  = toolButton(Frame2, faces::floppyDisk(), u"保存"_qs,   3960, 3960);
-    Check1    = placed<QCheckBox>(Frame2,                              480, 4230,  855,  180, u"All --"_qs);
+    Check1    = placed<SmallCheckBox>(Frame2,                              480, 4230,  855,  180, u"All --"_qs);
 
     // --- registration buttons, on the window itself beside the tool buttons (one or the other shows)
     Command8  = placed<QPushButton>(this,                             4080, 2880,  855,  375, u"登録"_qs);
@@ -252,9 +240,6 @@ void frmUj::setUpControls()
     VScroll2->setPageStep(1);
     VScroll2->setValue(1);
     Command15->setEnabled(false);  // follows the horse name, which starts empty
-    auto* fitting = new FittingIndicatorStyle;
-    fitting->setParent(Check1);
-    Check1->setStyle(fitting);
 
     // What each control is called, in code and by tools, and what it says to a screen reader.
     nameControls({
