@@ -44,13 +44,13 @@ void setUpApplication(QApplication& app)
     // Standard buttons and dialogs speak Japanese (はい / いいえ).
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_ja", "qt_ja"}) {
-        auto* translator = new QTranslator(&app);
-        if (translator->load(QString::fromLatin1(name), translations))
-            QApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
+    // qtbase's catalog alone: "qt_ja" would only load it again, with the catalogs of modules the program
+    // does not use.
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ja"), translations))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 }  // namespace harmona

@@ -343,8 +343,12 @@ void frmUj::fillLists()
         list->setSpacing(0);
         list->setFrameShape(QFrame::Box);
         list->setLineWidth(1);
-        list->setStyleSheet(QStringLiteral("QListWidget { background-color: white; } "
-                                           "QListWidget::item { padding: 0px; margin: 0px; }"));
+        // A white list in a light grey line (the grey a style derives from white), drawn without a
+        // style sheet, which would cost the start a style of its own for each list.
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Dark, QColor(0xAA, 0xAA, 0xAA));
+        list->setPalette(palette);
     }
 }
 
