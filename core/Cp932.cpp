@@ -183,6 +183,10 @@ public:
             keep(c);
         for (char16_t c : m_double)
             keep(c);
+        for (size_t i = 0; i < m_single.size(); ++i)
+            m_single8[i] = packed(m_single[i]);
+        for (size_t i = 0; i < m_double.size(); ++i)
+            m_double8[i] = packed(m_double[i]);
     }
 
     static bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -193,16 +197,18 @@ public:
     // CP932 bytes to UTF-8 appended at `out`, which has room for three bytes a byte; the end of what was
     // written, or nullptr when the bytes are not valid CP932 (or, for fields, hold a control character no
     // box shows, but for `join`).
-    char* decode(std::string_view bytes, char* out) const { return decode(bytes, out, m_single); }
+    // `out` needs room for three bytes a byte and one more: each character is stored as four bytes, of
+    // which the next character's store overwrites what is not its own.
+    char* decode(std::string_view bytes, char* out) const { return decode(bytes, out, m_single8); }
     char* decodeFields(std::string_view bytes, char join, char* out) const
     {
-        thread_local std::array<char16_t, 256> single{};
+        thread_local std::array<std::uint32_t, 256> single{};
         thread_local char singleJoin = -1;
         if (singleJoin != join) {
-            single = m_single;
+            single = m_single8;
             for (int b = 0; b < 0x100; ++b) {
                 if (b != static_cast<unsigned char>(join) && isRefusedControl(static_cast<char32_t>(b)))
-                    single[b] = None;
+                    single[b] = 0;
             }
             singleJoin = join;
         }
@@ -210,31 +216,44 @@ public:
     }
 
 private:
-    char* decode(std::string_view bytes, char* out, const std::array<char16_t, 256>& singleBytes) const
+    char* decode(std::string_view bytes, char* out, const std::array<std::uint32_t, 256>& singleBytes) const
     {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
         const auto* end = p + bytes.size();
         while (p < end) {
-            char16_t c = singleBytes[*p];
-            if (c != None) {
+            std::uint32_t utf8 = singleBytes[*p];
+            if (utf8 != 0) {
                 ++p;
-            } else if (isLead(*p) && end - p >= 2 && (c = m_double[doubleIndex(p[0], p[1])]) != None) {
+            } else if (isLead(*p) && end - p >= 2 && (utf8 = m_double8[doubleIndex(p[0], p[1])]) != 0) {
                 p += 2;
             } else {
                 return nullptr;
             }
-            if (c < 0x80) {
-                *out++ = static_cast<char>(c);
-            } else if (c < 0x800) {
-                *out++ = static_cast<char>(0xC0 | (c >> 6));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                *out++ = static_cast<char>(0xE0 | (c >> 12));
-                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            }
+            std::memcpy(out, &utf8, 4);
+            out += lengthOf(utf8);
         }
         return out;
+    }
+
+    // A character's UTF-8 bytes, in the order they are written, and their count in the fourth byte; all
+    // zero for no character. Read and written as one four-byte word, in memory order.
+    static std::uint32_t packed(char16_t c)
+    {
+        if (c == None)
+            return 0;
+        std::string bytes;
+        appendUtf8(bytes, c);
+        unsigned char word[4] = {0, 0, 0, static_cast<unsigned char>(bytes.size())};
+        std::memcpy(word, bytes.data(), bytes.size());
+        std::uint32_t v = 0;
+        std::memcpy(&v, word, 4);
+        return v;
+    }
+    static unsigned lengthOf(std::uint32_t v)
+    {
+        unsigned char word[4];
+        std::memcpy(word, &v, 4);
+        return word[3];
     }
 
     static size_t doubleIndex(unsigned char lead, unsigned char trail)
@@ -255,6 +274,8 @@ private:
 
     std::array<char16_t, 256> m_single{};
     std::array<char16_t, 60 * 256> m_double{};
+    std::array<std::uint32_t, 256> m_single8{};
+    std::array<std::uint32_t, 60 * 256> m_double8{};
     std::array<std::uint64_t, 0x10000 / 64> m_kept{};
 };
 
@@ -294,7 +315,7 @@ template <typename Decode>
 std::optional<std::string_view> decodeIntoBuffer(std::string_view bytes, Decode decode)
 {
     thread_local DecodeBuffer buffer;
-    const size_t needed = bytes.size() * 3 + 1;
+    const size_t needed = bytes.size() * 3 + 4;
     if (buffer.capacity < needed) {
         buffer.data = std::make_unique<char[]>(needed);
         buffer.capacity = needed;
