@@ -124,15 +124,8 @@ frmDr::frmDr(Platform& platform, frmUj& mainWindow)
     Command16 = placed<PictureButton>(Frame1,                        3460,  960,  615,  255, faces::binoculars(), QStringLiteral("検索"));
     Command1  = placed<QPushButton>(Frame1,                          4200,  960,  705,  255, QStringLiteral("閉じる"));
     // Hidden: the columns nobody edits, the other two header fields, the last dialog's outcome.
-    Text5 = hiddenBox(Frame1);
-    Text6 = hiddenBox(Frame1);
-    Text8 = hiddenBox(Frame1);
-    Text9 = hiddenBox(Frame1);
-    Text10 = hiddenBox(Frame1);
-    Text11 = hiddenBox(Frame1);
-    Text13 = hiddenBox(Frame1);
-    Text14 = hiddenBox(Frame1);
-    Text15 = hiddenBox(Frame1);
+    for (QLineEdit** column : {&Text5, &Text6, &Text8, &Text9, &Text10, &Text11, &Text13, &Text14, &Text15})
+        *column = hiddenBox(Frame1);
     Label1 = hiddenLabel(Frame1);
     Text2 = hiddenBox(Frame1);
     Text3 = hiddenBox(Frame1);
