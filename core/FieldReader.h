@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace harmona {
@@ -80,5 +81,19 @@ private:
     std::unique_ptr<char[]> m_buffer;
     size_t m_capacity = 0;
 };
+
+// A whole file's worth of fields read into a fresh T from `input` (bytes in memory or a ByteSource):
+// `fieldPlaces(staged)` lists where each field goes, in file order. What follows the last field is not
+// read; on failure nothing was stored anywhere but the discarded T.
+template <typename T, typename Input, typename FieldPlaces>
+Expected<T> readWhole(Input&& input, FieldPlaces fieldPlaces)
+{
+    FieldReader reader(std::forward<Input>(input));
+    T staged;
+    const auto into = fieldPlaces(staged);
+    if (const auto read = reader.readFields(into); !read)
+        return failure(read.error());
+    return staged;
+}
 
 }  // namespace harmona

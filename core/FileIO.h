@@ -60,6 +60,17 @@ private:
     int m_fd = -1;
 };
 
+// A whole file of the program's read as readWhole() reads bytes; fails when `path` is not a regular file
+// that can be read.
+template <typename T, typename FieldPlaces>
+Expected<T> loadWhole(const std::string& path, FieldPlaces fieldPlaces)
+{
+    FileSource source(path);
+    if (!source.isOpen())
+        return failure(std::string("not a regular file that can be read"));
+    return readWhole<T>(source, fieldPlaces);
+}
+
 // A Japanese description of a system error number.
 std::string describeFileError(int errorNumber);
 

@@ -22,32 +22,28 @@ Expected<std::string, BadField> encodeHorseTable(const HorseTable& table)
 
 namespace {
 
-Expected<HorseTable> readHorseTable(FieldReader& reader)
+// Where each field of the file goes: 14 for each record in turn.
+std::array<std::string*, HorseTable::RecordCount * HorseRecord::FieldCount> fieldPlaces(HorseTable& table)
 {
-    HorseTable staged;
-    std::array<std::string*, HorseTable::RecordCount * HorseRecord::FieldCount> into{};
+    std::array<std::string*, HorseTable::RecordCount * HorseRecord::FieldCount> places{};
     size_t next = 0;
     for (int n = 1; n <= HorseTable::RecordCount; ++n) {
-        for (std::string& field : staged.record(n).fields)
-            into[next++] = &field;
+        for (std::string& field : table.record(n).fields)
+            places[next++] = &field;
     }
-    if (const auto read = reader.readFields(into); !read)
-        return failure(read.error());
-    return staged;
+    return places;
 }
 
 }  // namespace
 
 Expected<HorseTable> decodeHorseTable(std::string_view bytes)
 {
-    FieldReader reader(bytes);
-    return readHorseTable(reader);
+    return readWhole<HorseTable>(bytes, fieldPlaces);
 }
 
 Expected<HorseTable> decodeHorseTable(ByteSource& source)
 {
-    FieldReader reader(source);
-    return readHorseTable(reader);
+    return readWhole<HorseTable>(source, fieldPlaces);
 }
 
 Expected<void> saveHorseTable(const std::string& path, const HorseTable& table, FileOps& ops)
@@ -75,10 +71,7 @@ Expected<void> saveHorseTable(const std::string& path, const HorseTable& table, 
 
 Expected<HorseTable> loadHorseTable(const std::string& path)
 {
-    FileSource source(path);
-    if (!source.isOpen())
-        return failure(std::string("not a regular file that can be read"));
-    return decodeHorseTable(source);
+    return loadWhole<HorseTable>(path, fieldPlaces);
 }
 
 }  // namespace harmona

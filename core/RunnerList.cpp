@@ -18,42 +18,35 @@ int RunnerList::findHorseName(const std::string& name) const
 
 namespace {
 
-Expected<RunnerList> readRunnerList(FieldReader& reader)
+// Where each field of the file goes: the three headers, then 13 for each runner in turn.
+std::array<std::string*, RunnerList::FieldCount> fieldPlaces(RunnerList& list)
 {
-    RunnerList staged;
-    std::array<std::string*, RunnerList::FieldCount> into{};
+    std::array<std::string*, RunnerList::FieldCount> places{};
     size_t next = 0;
-    for (std::string* header : {&staged.ownerName, &staged.header2, &staged.header3})
-        into[next++] = header;
-    for (auto& record : staged.records) {
+    for (std::string* header : {&list.ownerName, &list.header2, &list.header3})
+        places[next++] = header;
+    for (auto& record : list.records) {
         for (std::string& column : record.columns)
-            into[next++] = &column;
+            places[next++] = &column;
     }
-    if (const auto read = reader.readFields(into); !read)
-        return failure(read.error());
-    return staged;
+    return places;
 }
 
 }  // namespace
 
 Expected<RunnerList> decodeRunnerList(std::string_view bytes)
 {
-    FieldReader reader(bytes);
-    return readRunnerList(reader);
+    return readWhole<RunnerList>(bytes, fieldPlaces);
 }
 
 Expected<RunnerList> decodeRunnerList(ByteSource& source)
 {
-    FieldReader reader(source);
-    return readRunnerList(reader);
+    return readWhole<RunnerList>(source, fieldPlaces);
 }
 
 Expected<RunnerList> loadRunnerList(const std::string& path)
 {
-    FileSource source(path);
-    if (!source.isOpen())
-        return failure(std::string("not a regular file that can be read"));
-    return decodeRunnerList(source);
+    return loadWhole<RunnerList>(path, fieldPlaces);
 }
 
 }  // namespace harmona

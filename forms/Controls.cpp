@@ -6,7 +6,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,18 +15,11 @@
 
 #include <algorithm>
 
-#include <algorithm>
-
 namespace harmona {
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
-void placeAt(QWidget* w, int left, int top)
-{
-    w->move(twips(left), twips(top));
 }
 
 void nameControls(std::initializer_list<NamedControl> controls)
@@ -88,8 +80,7 @@ QFont fontForRows(const QFont& font, int rowHeight)
 
 QFont counterFont()
 {
-    QFont f(GothicFamily);
-    f.setPointSize(9);
+    QFont f = windowFont();
     f.setBold(true);
     return f;
 }

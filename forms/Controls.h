@@ -21,7 +21,6 @@ namespace harmona {
 // Places are kept in twips as the windows were drawn: 15 twips to a pixel at 96 dpi.
 constexpr int twips(int t) { return (t + 7) / 15; }
 void place(QWidget* w, int left, int top, int width, int height);
-void placeAt(QWidget* w, int left, int top);  // keeps the widget's own size
 
 // A control of kind W made with `args` and placed in `parent` (twips).
 template <typename W, typename... Args>
