@@ -1,7 +1,8 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "Controls.h"
-#include "Texts.h"
+#include "app/AppInfo.h"
+#include "forms/Fonts.h"
+#include "forms/Texts.h"
 
 #include <QApplication>
 #include <QFont>
@@ -13,11 +14,11 @@
 
 namespace harmona {
 
-void setUpApplication(QApplication& app)
+void setUpApplication(QApplication& application)
 {
     // The window's class (harmona) and the desktop entry's id agree, so docks show the program's icon.
     QApplication::setApplicationName(QStringLiteral("harmona"));
-    QApplication::setDesktopFileName(QStringLiteral("jp.karvona.Harmona"));
+    QApplication::setDesktopFileName(QString::fromLatin1(app::Id));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     // Windows and buttons are the classic light grey.
@@ -46,7 +47,7 @@ void setUpApplication(QApplication& app)
     const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // qtbase's catalog alone: "qt_ja" would only load it again, with the catalogs of modules the program
     // does not use.
-    auto* translator = new QTranslator(&app);
+    auto* translator = new QTranslator(&application);
     if (translator->load(QStringLiteral("qtbase_ja"), translations))
         QApplication::installTranslator(translator);
     else

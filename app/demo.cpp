@@ -1,9 +1,13 @@
 // A race day on the real main window, without a screen: opens a horse table, builds a race card
 // and a results table, writes both table files and pictures of the window, and prints their paths.
-#include "ScriptedPlatform.h"
-#include "Startup.h"
-#include "frmUj.h"
+#include "app/Startup.h"
+#include "core/HorseTable.h"
+#include "forms/CoreText.h"
+#include "forms/MainWindow.h"
+#include "platform/ScriptedPlatform.h"
+#include "tests/support/Controls.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +20,7 @@
 #include <cstdio>
 
 using namespace harmona;
+using harmona::testing_support::control;
 
 namespace {
 
@@ -49,53 +54,55 @@ int main(int argc, char** argv)
     QStringList problems;
     platform.onUnexpected = [&](const QString& what) { problems << what; };
     platform.programDir = out;
-    platform.cwd = out;
 
-    frmUj window(platform);
-    window.Form_Load();
+    MainWindow window(platform);
+    window.showAtStart();
+    auto click = [&](const char* role) { control<QAbstractButton>(window, role)->click(); };
+    auto lineEdit = [&](const char* role) { return control<QLineEdit>(window, role); };
+    QScrollBar* recordScrollBar = control<QScrollBar>(window, "recordScrollBar");
 
     // The horse table.
     platform.answerOpen(horseTable);
-    window.Command4->click();
+    click("openButton");
 
     // The race card: ten runners, each with its five marks picked from the lists.
     const QString race = QStringLiteral("みなと特別");
     platform.answerInput(race);
-    window.Command3->click();
+    click("raceCardButton");
     const QString markOrder = QStringLiteral("◎○▲△－");
-    QListWidget* lists[] = {window.List2, window.List3, window.List4, window.List5, window.List6};
     for (int record = 1; record <= 10; ++record) {
-        window.VScroll2->setValue(record);
+        recordScrollBar->setValue(record);
         const auto& stored = window.horseTable().record(record);
         const HorseField marks[] = {HorseField::mark1, HorseField::mark2, HorseField::mark3, HorseField::mark4,
                                     HorseField::mark5};
         for (int m = 0; m < 5; ++m) {
-            lists[m]->setCurrentRow(-1);
-            lists[m]->setCurrentRow(static_cast<int>(markOrder.indexOf(fromCore(stored[marks[m]]))));
+            QListWidget* list = control<QListWidget>(window, "markLists", m);
+            list->setCurrentRow(-1);
+            list->setCurrentRow(static_cast<int>(markOrder.indexOf(fromCore(stored[marks[m]]))));
         }
-        window.Command8->click();
+        click("registerButton");
     }
-    window.Command9->click();
+    click("writeTableButton");
     const QString cardPicture = out + QStringLiteral("/race-card-window.png");
     window.grab().save(cardPicture);
 
     // The results: clear the slots, then the winner with its times and the finishers in order.
     platform.answerMessage(MessageAnswer::Yes);
-    window.Command11->click();
+    click("resetButton");
     platform.answerInput(race);
-    window.Command13->click();
-    window.Text1->setText(QStringLiteral("1.34.6"));
-    window.Text2->setText(QStringLiteral("35.2"));
+    click("resultsButton");
+    lineEdit("timeEdit")->setText(QStringLiteral("1.34.6"));
+    lineEdit("finalThreeFEdit")->setText(QStringLiteral("35.2"));
     const Finisher finishers[] = {{3, "10", ""},      {1, "6", "クビ"},   {2, "4", "１ 1/2"}, {5, "3", "ハナ"},
                                   {4, "2", "２"},      {7, "1", "３ 1/2"}, {6, "0", "アタマ"}, {8, "0", "５"},
                                   {10, "0", "大差"}};
     for (const Finisher& f : finishers) {
-        window.VScroll2->setValue(f.record);
-        window.Text3->setText(QString::fromUtf8(f.points));
-        window.Combo4->setEditText(QString::fromUtf8(f.margin));
-        window.Command15->click();
+        recordScrollBar->setValue(f.record);
+        lineEdit("pointsEdit")->setText(QString::fromUtf8(f.points));
+        control<QComboBox>(window, "marginCombo")->setEditText(QString::fromUtf8(f.margin));
+        click("confirmButton");
     }
-    window.Command9->click();
+    click("writeTableButton");
     const QString resultsPicture = out + QStringLiteral("/results-window.png");
     window.grab().save(resultsPicture);
 

@@ -1,6 +1,7 @@
-#include "QtPlatform.h"
-#include "Startup.h"
-#include "frmUj.h"
+#include "app/AppInfo.h"
+#include "app/Startup.h"
+#include "forms/MainWindow.h"
+#include "platform/QtPlatform.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
     // Answered before anything of the desktop is touched, so they work without a display.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("harmona %s\n", HARMONA_VERSION);
+            std::printf("harmona %s\n", harmona::app::Version);
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0) {
@@ -33,11 +34,12 @@ int main(int argc, char** argv)
     harmona::setUpApplication(app);
     // The icon of every window, from the pictures drawn at build time.
     QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/jp.karvona.Harmona.png").arg(size), QSize(size, size));
+    for (int size : harmona::app::WindowIconSizes)
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(harmona::app::Id)),
+                     QSize(size, size));
     QApplication::setWindowIcon(icon);
     harmona::QtPlatform platform;
-    harmona::frmUj mainWindow(platform);
-    mainWindow.Form_Load();
+    harmona::MainWindow mainWindow(platform);
+    mainWindow.showAtStart();
     return app.exec();
 }

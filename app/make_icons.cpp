@@ -1,7 +1,8 @@
 // Build step: draws the program's icon into an icon theme tree, hicolor/<n>x<n>/apps/<id>.png at the
 // theme's usual sizes and hicolor/scalable/apps/<id>.svg, from the same code as the window's icon.
-#include "Faces.h"
-#include "Texts.h"
+#include "app/AppInfo.h"
+#include "forms/Faces.h"
+#include "forms/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +15,17 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <output folder> <icon name>\n", argv[0]);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QFont::insertSubstitutions(harmona::GothicFamily, harmona::GothicSubstitutes);
     const QString root = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/hicolor/");
-    const QString name = QString::fromLocal8Bit(argv[2]);
+    const QString name = QString::fromLatin1(harmona::app::Id);
 
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : harmona::app::IconSizes) {
         const QString folder = root + QStringLiteral("%1x%1/apps").arg(size);
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

@@ -1,10 +1,10 @@
 // The Shift_JIS codec of the program's files against the iconv pass it is built on: encoding and
 // decoding a full horse table and a full runner list, each against one glibc iconv pass over the same
 // bytes, measured interleaved in one run. Prints one line a figure: name, ratio, target.
-#include "Cp932.h"
-#include "FieldWriter.h"
-#include "HorseTableFile.h"
-#include "RunnerList.h"
+#include "core/Cp932.h"
+#include "core/FieldWriter.h"
+#include "core/HorseTableFile.h"
+#include "core/RunnerList.h"
 
 #include <algorithm>
 #include <chrono>
@@ -112,10 +112,11 @@ std::string fullRunnerListBytes()
 std::string encodeRunnerList(const RunnerList& list)
 {
     FieldWriter writer;
-    (void)writer.writeRecord(std::vector<std::string>{list.ownerName, list.header2, list.header3});
+    bool written = writer.writeRecord(std::vector<std::string>{list.ownerName, list.header2, list.header3}).has_value();
     for (const RunnerRecord& r : list.records)
-        (void)writer.writeRecord(r.columns);
-    return writer.bytes();
+        written = written && writer.writeRecord(r.columns).has_value();
+    const auto bytes = writer.bytes();
+    return written && bytes ? *bytes : std::string();
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // One key typed into the main window's horse-name box when it holds the longest field the program
 // accepts: the box, its Shift_JIS check, the record it writes and the repaint. Prints the median.
-#include "Cp932.h"
-#include "ScriptedPlatform.h"
-#include "Startup.h"
-#include "frmUj.h"
+#include "app/Startup.h"
+#include "core/Cp932.h"
+#include "forms/MainWindow.h"
+#include "platform/ScriptedPlatform.h"
+#include "tests/support/Controls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,9 +22,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     harmona::setUpApplication(app);
     harmona::ScriptedPlatform platform;
-    harmona::frmUj window(platform);
-    window.Form_Load();
-    QLineEdit* box = window.Text16;
+    harmona::MainWindow window(platform);
+    window.showAtStart();
+    QLineEdit* box = harmona::testing_support::control<QLineEdit>(window, "horseNameEdit");
     box->setFocus();
     box->setText(QString(static_cast<qsizetype>(harmona::MaxFieldCharacters) - 1, QChar(u'ア')));
     box->end(false);

@@ -2,6 +2,7 @@
 // Conversion between the program's UTF-8 text and the Shift_JIS (code page 932) bytes of its files,
 // and the rule for which characters a box may hold so that the file gives back exactly what it shows.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,13 +15,24 @@ std::optional<std::string> toCp932(std::string_view utf8);
 // CP932 bytes to UTF-8; nullopt when the bytes are not valid CP932.
 std::optional<std::string> fromCp932(std::string_view bytes);
 
-// The same into a buffer of the converter's own, without a copy: the view is valid until the next
-// conversion on this thread.
-std::optional<std::string_view> fromCp932View(std::string_view bytes);
+// The byte that joins fields for a decoding in one pass: a control character that no field may hold and
+// that never occurs inside a double-byte character.
+inline constexpr char FieldJoin = '\x01';
 
-// The same for fields joined by `join`, a control character: nullopt also when the bytes hold any other
-// control character that no box can show (see cp932Keeps).
-std::optional<std::string_view> fieldsFromCp932View(std::string_view bytes, char join);
+// Decodes CP932 into a buffer it keeps from one conversion to the next, so that a reader converting a
+// whole file writes no byte twice. A view it gives is valid until its next conversion.
+class Cp932Decoder {
+public:
+    std::optional<std::string_view> decode(std::string_view bytes);
+    // Fields joined by FieldJoin: fails also when the bytes hold any other control character that no box
+    // can show (see cp932Keeps).
+    std::optional<std::string_view> decodeFields(std::string_view bytes);
+
+private:
+    char* room(std::size_t bytes);
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity = 0;
+};
 
 // The longest field the program writes and reads, in characters. Every box stops at it, and a file
 // field longer than it is not one of the program's files. Each of these characters takes at most two
@@ -42,17 +54,12 @@ char32_t boxCharacterFor(char32_t c);
 // can hold, or is longer than MaxFieldCharacters.
 std::optional<std::string> textForBox(std::string_view utf8);
 
-// True when the text can be stored as it stands: every character kept, no longer than the limit.
+// True when the text can be stored as it stands: well-formed, every character kept, no longer than the
+// limit.
 bool isStorableText(std::string_view utf8);
 
-// The first character of the UTF-8 text that the file would not give back, as UTF-8; empty when there
-// is none.
+// The first character of the text that the file would not give back, as UTF-8 (a malformed byte as
+// itself); empty when there is none.
 std::string firstCharacterNotKept(std::string_view utf8);
-
-// One character as UTF-8.
-std::string utf8Character(char32_t c);
-
-// The number of characters (code points) of UTF-8 text.
-std::size_t characterCount(std::string_view utf8);
 
 }  // namespace harmona

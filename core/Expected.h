@@ -1,8 +1,7 @@
 #pragma once
 // The one shape of "a value, or the reason there is none" across the program: a value of type T, or a
-// failure carrying an E (by default a message for the user). Expected<void, E> carries only the
-// failure. A small stand-in for C++23's std::expected.
-#include <string>
+// failure carrying an E, a typed reason that the windows put into words. Expected<void, E> carries only
+// the failure. A small stand-in for C++23's std::expected (which clang 14 cannot use with libstdc++ 12).
 #include <utility>
 #include <variant>
 
@@ -19,7 +18,7 @@ Failure<std::decay_t<E>> failure(E&& error)
     return {std::forward<E>(error)};
 }
 
-template <typename T, typename E = std::string>
+template <typename T, typename E>
 class [[nodiscard]] Expected {
 public:
     Expected(T value) : m_state(std::in_place_index<0>, std::move(value)) {}

@@ -1,6 +1,7 @@
-#include "FieldReader.h"
+#include "core/FieldReader.h"
 
-#include "Cp932.h"
+#include "core/Cp932.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +10,27 @@
 namespace harmona {
 
 namespace {
+
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isSeparator(char c) { return c == ',' || isLineEnd(c); }
 constexpr size_t ChunkSize = 64 * 1024;
+
+// The memory a whole-file read works in: the raw fields joined, their decoded text, and where each field
+// lies in it. A read needs it only while it runs and reads never nest, so each thread keeps one and
+// reuses it; allocating it afresh for every read costs a tenth of the read (make bench). It is the only
+// memory the codec keeps from one call to the next.
+struct ReadScratch {
+    std::string joined;
+    Cp932Decoder decoder;
+    std::vector<std::string_view> found;
+};
+
+ReadScratch& scratch()
+{
+    thread_local ReadScratch s;
+    return s;
+}
+
 }  // namespace
 
 FieldReader::FieldReader(std::string_view bytes) : m_data(bytes.data()), m_size(bytes.size()) {}
@@ -158,7 +177,7 @@ std::optional<std::string> FieldReader::next()
     return std::move(fields->front());  // the end of the file and a field no box holds alike end a read
 }
 
-Expected<std::vector<std::string>> FieldReader::nextFields(size_t count)
+Expected<std::vector<std::string>, ReadError> FieldReader::nextFields(size_t count)
 {
     std::vector<std::string> fields(count);
     std::vector<std::string*> into;
@@ -171,46 +190,60 @@ Expected<std::vector<std::string>> FieldReader::nextFields(size_t count)
     return fields;
 }
 
-Expected<void> FieldReader::readFields(std::span<std::string* const> into)
+Expected<void, ReadError> FieldReader::readFields(std::span<std::string* const> into)
 {
     // The raw fields are joined by a byte that no field may hold and that never occurs inside a
     // double-byte character, converted in one pass, and split again. A field that held the joining
     // byte itself shows up as one field too many.
-    constexpr char Join = '\x01';
     const size_t count = into.size();
-    thread_local std::string joined;
+    auto& [joined, decoder, found] = scratch();
     joined.clear();
     for (size_t i = 0; i < count; ++i) {
         if (i > 0)
-            joined += Join;
-        if (!appendRaw(joined))
-            return failure("field " + std::to_string(i + 1) + " is missing or longer than any field");
+            joined += FieldJoin;
+        const size_t before = joined.size();
+        if (!appendRaw(joined)) {
+            const bool tooLong = joined.size() - before > MaxFieldBytes || available(1);
+            return failure(ReadError{tooLong ? ReadProblem::fieldTooLong : ReadProblem::fieldMissing, i + 1});
+        }
     }
-    const auto text = fieldsFromCp932View(joined, Join);
+    const auto text = decoder.decodeFields(joined);
     if (!text)
-        return failure(std::string("not Shift_JIS, or a control character no box shows"));
+        return failure(ReadError{ReadProblem::notShiftJis, firstFieldNotDecoded(joined)});
 
     // Every field is checked before any is stored, so a failure changes nothing.
-    thread_local std::vector<std::string_view> found;
     found.clear();
     const char* p = text->data();
     const char* end = p + text->size();
     for (size_t i = 0; i < count; ++i) {
-        const char* stop = static_cast<const char*>(std::memchr(p, Join, static_cast<size_t>(end - p)));
+        const char* stop = static_cast<const char*>(std::memchr(p, FieldJoin, static_cast<size_t>(end - p)));
         if (!stop)
             stop = end;
-        if ((stop == end) != (i + 1 == count))
-            return failure(std::string("a control character no box shows"));  // a field held the joining byte
+        if ((stop == end) != (i + 1 == count))  // a field held the joining byte
+            return failure(ReadError{ReadProblem::notShiftJis, i + 1});
         const std::string_view field(p, static_cast<size_t>(stop - p));
         // Bytes are never fewer than characters, so only a long field needs counting.
-        if (field.size() > MaxFieldCharacters && characterCount(field) > MaxFieldCharacters)
-            return failure("field " + std::to_string(i + 1) + " is longer than any field");
+        if (field.size() > MaxFieldCharacters && utf8::count(field) > MaxFieldCharacters)
+            return failure(ReadError{ReadProblem::fieldTooLong, i + 1});
         found.push_back(field);
         p = stop + (stop < end ? 1 : 0);
     }
     for (size_t i = 0; i < count; ++i)
         into[i]->assign(found[i]);
     return {};
+}
+
+// After a failed conversion of the joined fields: the first of them (from 1) that does not convert alone.
+size_t FieldReader::firstFieldNotDecoded(std::string_view joined)
+{
+    std::string_view rest = joined;
+    Cp932Decoder one;
+    for (size_t field = 1;; ++field) {
+        const size_t join = rest.find(FieldJoin);
+        if (!one.decodeFields(rest.substr(0, join)) || join == std::string_view::npos)
+            return field;
+        rest.remove_prefix(join + 1);
+    }
 }
 
 }  // namespace harmona

@@ -13,7 +13,7 @@
 // follows the last of them is never read. A field longer than the program can write (MaxFieldBytes,
 // or MaxFieldCharacters once decoded), or a run of blanks that long, ends the reading: no file of the
 // program holds one, and reading on could take without bound.
-#include "Expected.h"
+#include "core/Expected.h"
 
 #include <cstddef>
 #include <memory>
@@ -25,6 +25,19 @@
 #include <vector>
 
 namespace harmona {
+
+// Why the fields of a file could not be read.
+enum class ReadProblem {
+    notAFile,      // not a regular file that can be read
+    fieldMissing,  // the file ends before the field
+    fieldTooLong,  // longer than any field the program writes, or a run of blanks that long
+    notShiftJis,   // bytes that are not Shift_JIS, or a control character that no box shows
+};
+
+struct ReadError {
+    ReadProblem problem = ReadProblem::fieldMissing;
+    std::size_t field = 0;  // the field's place among those read, from 1; 0 when no field is to blame
+};
 
 // Where the reader's bytes come from.
 class ByteSource {
@@ -56,11 +69,11 @@ public:
     // The next `count` fields decoded, as next() gives them one by one, but converted together in one
     // pass; fails when any of them is missing or is not one the program could have written, saying
     // which.
-    Expected<std::vector<std::string>> nextFields(size_t count);
+    Expected<std::vector<std::string>, ReadError> nextFields(size_t count);
 
     // The same, each field going straight into its place: `into[i]` gets the i-th field. Nothing is
     // changed when the read fails.
-    Expected<void> readFields(std::span<std::string* const> into);
+    Expected<void, ReadError> readFields(std::span<std::string* const> into);
 
 private:
     bool appendRaw(std::string& out);  // nextRaw, appending the field to `out`
@@ -72,6 +85,7 @@ private:
     Follows whatFollows(size_t ahead);
     bool skipBlanks();
     void consumeSeparator();
+    static size_t firstFieldNotDecoded(std::string_view joined);
 
     ByteSource* m_source = nullptr;
     bool m_sourceEnded = true;
@@ -86,7 +100,7 @@ private:
 // `fieldPlaces(staged)` lists where each field goes, in file order. What follows the last field is not
 // read; on failure nothing was stored anywhere but the discarded T.
 template <typename T, typename Input, typename FieldPlaces>
-Expected<T> readWhole(Input&& input, FieldPlaces fieldPlaces)
+Expected<T, ReadError> readWhole(Input&& input, FieldPlaces fieldPlaces)
 {
     FieldReader reader(std::forward<Input>(input));
     T staged;

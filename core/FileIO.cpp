@@ -1,4 +1,4 @@
-#include "FileIO.h"
+#include "core/FileIO.h"
 
 #include <atomic>
 #include <cerrno>
@@ -27,26 +27,6 @@ FileOps& systemFileOps()
 {
     static FileOps ops;
     return ops;
-}
-
-std::string describeFileError(int errorNumber)
-{
-    switch (errorNumber) {
-    case EACCES:
-    case EPERM: return "書き込む権限がありません。";
-    case EROFS: return "読み取り専用の場所です。";
-    case ENOSPC:
-    case EDQUOT: return "ディスクの空き容量が足りません。";
-    case ENOENT:
-    case ENOTDIR: return "フォルダが見つかりません。";
-    case EISDIR: return "同じ名前のフォルダがあります。";
-    case EEXIST: return "同じ名前のファイルがあります。";
-    case ENAMETOOLONG: return "ファイル名が長すぎます。";
-    case EIO: return "ディスクの読み書きに失敗しました。";
-    case ELOOP: return "シンボリックリンクが循環しています。";
-    case EINVAL: return "ファイルではないものと同じ名前です。";
-    default: return std::string("ファイルを書き込めませんでした（") + std::strerror(errorNumber) + "）。";
-    }
 }
 
 std::string temporaryFileName(long pid, unsigned counter)
@@ -137,7 +117,7 @@ int syncFolder(const std::string& folder, FileOps& ops)
 Expected<void, FileError> writeFileAtomically(const std::string& path, std::string_view bytes, FileOps& ops)
 {
     bool oldFileKept = false;
-    auto fail = [&](int err) { return failure(FileError{path, describeFileError(err), oldFileKept}); };
+    auto fail = [&](int err) { return failure(FileError{path, err, oldFileKept}); };
 
     const auto resolved = resolveTarget(path, ops);
     if (!resolved)

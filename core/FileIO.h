@@ -2,8 +2,8 @@
 // Reading files safely and writing them atomically: the new content goes to a temporary file in the
 // same folder, which is renamed over the target only when every byte is on disk, so a failed write
 // leaves the old file exactly as it was.
-#include "Expected.h"
-#include "FieldReader.h"
+#include "core/Expected.h"
+#include "core/FieldReader.h"
 
 #include <optional>
 #include <string>
@@ -32,10 +32,12 @@ public:
 
 FileOps& systemFileOps();
 
+// A write that failed: which file, the system's error number, and whether a file of that name was there
+// before and is still as it was.
 struct FileError {
-    std::string path;    // the file as the user named it
-    std::string reason;  // in Japanese, for the message box
-    bool oldFileKept = false;  // a file of that name was there before and is still as it was
+    std::string path;  // the file as the user named it
+    int errorNumber = 0;
+    bool oldFileKept = false;
 };
 
 // Writes `bytes` to `path` atomically. A symbolic link is followed (its target made
@@ -63,16 +65,13 @@ private:
 // A whole file of the program's read as readWhole() reads bytes; fails when `path` is not a regular file
 // that can be read.
 template <typename T, typename FieldPlaces>
-Expected<T> loadWhole(const std::string& path, FieldPlaces fieldPlaces)
+Expected<T, ReadError> loadWhole(const std::string& path, FieldPlaces fieldPlaces)
 {
     FileSource source(path);
     if (!source.isOpen())
-        return failure(std::string("not a regular file that can be read"));
+        return failure(ReadError{.problem = ReadProblem::notAFile});
     return readWhole<T>(source, fieldPlaces);
 }
-
-// A Japanese description of a system error number.
-std::string describeFileError(int errorNumber);
 
 // The name the temporary files of this process take; a file of this shape whose process is gone is
 // what a killed save left behind.

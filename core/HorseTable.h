@@ -58,7 +58,4 @@ private:
     std::array<HorseRecord, RecordCount> m_records;
 };
 
-// Caption of a field as the editor shows it beside its box ("馬名", … "印"; the note has "備考").
-const char* horseFieldCaption(HorseField f);
-
 }  // namespace harmona

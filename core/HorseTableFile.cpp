@@ -1,11 +1,10 @@
-#include "HorseTableFile.h"
+#include "core/HorseTableFile.h"
 
-#include "Cp932.h"
-#include "FieldReader.h"
-#include "FieldWriter.h"
+#include "core/Cp932.h"
+#include "core/FieldReader.h"
+#include "core/FieldWriter.h"
 
 #include <array>
-#include <vector>
 
 namespace harmona {
 
@@ -14,10 +13,19 @@ Expected<std::string, BadField> encodeHorseTable(const HorseTable& table)
     FieldWriter writer;
     for (int n = 1; n <= HorseTable::RecordCount; ++n) {
         const auto written = writer.writeRecord(table.record(n).fields);
-        if (!written)
-            return failure(BadField{n, static_cast<HorseField>(written.error() + 1)});
+        if (!written) {
+            const auto field = static_cast<HorseField>(written.error() + 1);
+            std::string character = firstCharacterNotKept(table.record(n)[field]);
+            const auto problem = character.empty() ? BadField::Problem::tooLong : BadField::Problem::notKept;
+            return failure(BadField{n, field, problem, std::move(character)});
+        }
     }
-    return writer.bytes();
+    auto bytes = writer.bytes();
+    if (!bytes) {
+        const FieldPlace& at = bytes.error();
+        return failure(BadField{static_cast<int>(at.record), static_cast<HorseField>(at.field), BadField::Problem::notKept, {}});
+    }
+    return std::move(*bytes);
 }
 
 namespace {
@@ -36,40 +44,27 @@ std::array<std::string*, HorseTable::RecordCount * HorseRecord::FieldCount> fiel
 
 }  // namespace
 
-Expected<HorseTable> decodeHorseTable(std::string_view bytes)
+Expected<HorseTable, ReadError> decodeHorseTable(std::string_view bytes)
 {
     return readWhole<HorseTable>(bytes, fieldPlaces);
 }
 
-Expected<HorseTable> decodeHorseTable(ByteSource& source)
+Expected<HorseTable, ReadError> decodeHorseTable(ByteSource& source)
 {
     return readWhole<HorseTable>(source, fieldPlaces);
 }
 
-Expected<void> saveHorseTable(const std::string& path, const HorseTable& table, FileOps& ops)
+Expected<void, SaveError> saveHorseTable(const std::string& path, const HorseTable& table, FileOps& ops)
 {
     const auto encoded = encodeHorseTable(table);
-    if (!encoded) {
-        const BadField& bad = encoded.error();
-        const std::string where =
-            "レコード " + std::to_string(bad.record) + " の「" + horseFieldCaption(bad.field) + "」";
-        const std::string character = firstCharacterNotKept(table.record(bad.record)[bad.field]);
-        if (character.empty())
-            return failure(where + "が長すぎます（" + std::to_string(MaxFieldCharacters) +
-                           " 文字まで）。\n直してから保存して下さい。ファイルは書き込んでいません。");
-        return failure(where + "に Shift_JIS で保存できない文字「" + character +
-                       "」があります。\n直してから保存して下さい。ファイルは書き込んでいません。");
-    }
-    const auto written = writeFileAtomically(path, *encoded, ops);
-    if (!written) {
-        const FileError& error = written.error();
-        return failure("「" + error.path + "」を保存できませんでした。\n" + error.reason +
-                       (error.oldFileKept ? "\n元のファイルはそのままです。" : ""));
-    }
+    if (!encoded)
+        return failure(SaveError(encoded.error()));
+    if (const auto written = writeFileAtomically(path, *encoded, ops); !written)
+        return failure(SaveError(written.error()));
     return {};
 }
 
-Expected<HorseTable> loadHorseTable(const std::string& path)
+Expected<HorseTable, ReadError> loadHorseTable(const std::string& path)
 {
     return loadWhole<HorseTable>(path, fieldPlaces);
 }

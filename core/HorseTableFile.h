@@ -1,17 +1,24 @@
 #pragma once
 // The horse table file: 80 lines of 14 quoted fields, Shift_JIS, CR LF, nothing else.
-#include "FileIO.h"
-#include "HorseTable.h"
+#include "core/FileIO.h"
+#include "core/HorseTable.h"
 
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace harmona {
 
-// A field the file cannot hold as it stands: the record (1 to 80) and the field.
+// A field that a file cannot hold as it stands: where it is, and why.
 struct BadField {
-    int record = 0;
+    enum class Problem {
+        notKept,  // a character the file would not give back
+        tooLong,  // longer than MaxFieldCharacters
+    };
+    int record = 0;  // 1 to 80
     HorseField field = HorseField::horseName;
+    Problem problem = Problem::notKept;
+    std::string character;  // the first character not kept, as UTF-8
 };
 
 // The file's bytes, or the first field that a file would not give back.
@@ -20,14 +27,19 @@ Expected<std::string, BadField> encodeHorseTable(const HorseTable& table);
 // A whole table from a file's bytes: the first 1,120 fields, 14 for each record in turn; what follows
 // them is not read. Fails when the file ends before the last field or a field is not one the program
 // could have written (not valid Shift_JIS, too long, a control character).
-Expected<HorseTable> decodeHorseTable(std::string_view bytes);
-Expected<HorseTable> decodeHorseTable(ByteSource& source);
+Expected<HorseTable, ReadError> decodeHorseTable(std::string_view bytes);
+Expected<HorseTable, ReadError> decodeHorseTable(ByteSource& source);
 
-// Saves the table to `path`; a failure carries the message to show, and the old file is then as it was.
-Expected<void> saveHorseTable(const std::string& path, const HorseTable& table, FileOps& ops = systemFileOps());
+// Why a save wrote nothing: a field the file cannot hold, or the write itself; the old file is then as
+// it was.
+using SaveError = std::variant<BadField, FileError>;
+
+// Saves the table to `path`.
+Expected<void, SaveError> saveHorseTable(const std::string& path, const HorseTable& table,
+                                         FileOps& ops = systemFileOps());
 
 // Reads a whole table from `path`; fails when it is not a regular file, cannot be read or is not a
 // horse table.
-Expected<HorseTable> loadHorseTable(const std::string& path);
+Expected<HorseTable, ReadError> loadHorseTable(const std::string& path);
 
 }  // namespace harmona

@@ -1,9 +1,9 @@
 #pragma once
 // Registering the horse shown in the editor into the race slots: the checks in their order, the
 // slot it takes and the row text it gets.
-#include "Expected.h"
-#include "HorseTable.h"
-#include "RaceSlots.h"
+#include "core/Expected.h"
+#include "core/HorseTable.h"
+#include "core/RaceSlots.h"
 
 #include <string>
 
@@ -22,32 +22,47 @@ struct EditorValues {
 };
 
 // One row of the race card for the given slot (1 to 18): "<TR>", CR LF, ten cells, "</TR>", CR LF.
-std::string BuildEntryRow(const EditorValues& v, int slot);
+std::string buildEntryRow(const EditorValues& v, int slot);
 // One row of the results table; the row of slot 1, the winner's, has the time where others have
 // the margin.
-std::string BuildResultRow(const EditorValues& v, int slot);
+std::string buildResultRow(const EditorValues& v, int slot);
 
-enum class RegistrationKind { Entry, Winner, Finisher };
+enum class RegistrationKind { entry, winner, finisher };
 
 // A registration whose checks all passed.
 struct Registration {
-    RegistrationKind kind = RegistrationKind::Entry;
+    RegistrationKind kind = RegistrationKind::entry;
     // The slot that took the horse's name and row, 1 to 18; 0 when all eighteen names were taken and
-    // no slot changed (fullMessage() says so to the user).
+    // no slot changed (the user is told so).
     int slot = 0;
 };
 
-// What the user is told when every slot was taken.
-std::string fullMessage(RegistrationKind kind);
+// Why a registration was refused: the first check that failed.
+enum class Refusal {
+    noHorseName,
+    alreadyRegistered,
+    noOwnerName,
+    noSexAge,
+    noHorseWeight,
+    noWinOdds,
+    noJockey,
+    noCondition,
+    noBurdenWeight,
+    noPoints,
+    noMargin,
+    marksMissing,  // one of the first four marks is empty
+    noTime,
+    noFinalThreeF,
+};
 
-// Each fails with the message of the first check that failed; nothing has changed then.
+// Each fails with the first check that failed; nothing has changed then.
 // 登録: registers a race card runner.
-Expected<Registration> RegisterEntry(const EditorValues& v, RaceSlots& slots);
+Expected<Registration, Refusal> registerEntry(const EditorValues& v, RaceSlots& slots);
 // The first finisher of a results table, and every later one.
-Expected<Registration> RegisterWinner(const EditorValues& v, RaceSlots& slots);
-Expected<Registration> RegisterFinisher(const EditorValues& v, RaceSlots& slots);
+Expected<Registration, Refusal> registerWinner(const EditorValues& v, RaceSlots& slots);
+Expected<Registration, Refusal> registerFinisher(const EditorValues& v, RaceSlots& slots);
 
 // 確定: the winner when `winnerAwaited` (after the time and final-3F checks), else a later finisher.
-Expected<Registration> ConfirmFinisher(bool winnerAwaited, const EditorValues& v, RaceSlots& slots);
+Expected<Registration, Refusal> confirmFinisher(bool winnerAwaited, const EditorValues& v, RaceSlots& slots);
 
 }  // namespace harmona

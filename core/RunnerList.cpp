@@ -34,17 +34,17 @@ std::array<std::string*, RunnerList::FieldCount> fieldPlaces(RunnerList& list)
 
 }  // namespace
 
-Expected<RunnerList> decodeRunnerList(std::string_view bytes)
+Expected<RunnerList, ReadError> decodeRunnerList(std::string_view bytes)
 {
     return readWhole<RunnerList>(bytes, fieldPlaces);
 }
 
-Expected<RunnerList> decodeRunnerList(ByteSource& source)
+Expected<RunnerList, ReadError> decodeRunnerList(ByteSource& source)
 {
     return readWhole<RunnerList>(source, fieldPlaces);
 }
 
-Expected<RunnerList> loadRunnerList(const std::string& path)
+Expected<RunnerList, ReadError> loadRunnerList(const std::string& path)
 {
     return loadWhole<RunnerList>(path, fieldPlaces);
 }

@@ -11,10 +11,12 @@ namespace harmona {
 
 struct RunnerRecord {
     static constexpr int ColumnCount = 13;
-    // Columns the program reads and writes by name; the others travel in their boxes unchanged.
+    // Columns the program uses; the others are held and passed on unchanged.
     static constexpr int horseName = 1;
+    static constexpr int note = 2;
     static constexpr int horseWeight = 4;
     static constexpr int sexAge = 9;
+    static constexpr int jockey = 11;
 
     std::array<std::string, ColumnCount> columns;
 
@@ -48,8 +50,8 @@ struct RunnerList {
 // The first 393 fields of a file, what follows them unread; fails when it ends before them or a field
 // is not one the program could hold (not Shift_JIS, too long, a control character), or the file is not
 // a regular file that can be read.
-Expected<RunnerList> decodeRunnerList(std::string_view bytes);
-Expected<RunnerList> decodeRunnerList(ByteSource& source);
-Expected<RunnerList> loadRunnerList(const std::string& path);
+Expected<RunnerList, ReadError> decodeRunnerList(std::string_view bytes);
+Expected<RunnerList, ReadError> decodeRunnerList(ByteSource& source);
+Expected<RunnerList, ReadError> loadRunnerList(const std::string& path);
 
 }  // namespace harmona

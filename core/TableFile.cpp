@@ -1,6 +1,6 @@
-#include "TableFile.h"
+#include "core/TableFile.h"
 
-#include "Cp932.h"
+#include "core/Cp932.h"
 
 namespace harmona {
 namespace {
@@ -43,21 +43,25 @@ bool isBareFileName(const std::string& name)
            name.find('\0') == std::string::npos;
 }
 
-Expected<void> writeTableFile(const std::string& folder, const std::string& name, const std::string& content,
-                              FileOps& ops)
+Expected<void, TableFileError> writeTableFile(const std::string& folder, const std::string& name,
+                                              const std::string& content, FileOps& ops)
 {
+    using Problem = TableFileError::Problem;
+    auto refused = [](Problem problem, std::string character = {}, FileError file = {}) {
+        return failure(TableFileError{problem, std::move(character), std::move(file)});
+    };
     if (name == "." || name == "..")
-        return failure("レース名「" + name + "」はファイル名に使えません。\n「.」や「..」だけの名前はフォルダを指します。別の名前で表を作り直して下さい。");
+        return refused(Problem::nameIsFolder);
     if (!isBareFileName(name))
-        return failure("レース名「" + name + "」はファイル名に使えません。\n「/」を含まない名前で表を作り直して下さい。");
-    if (const std::string bad = firstCharacterNotKept(content); !bad.empty())
-        return failure("「" + bad +
-                       "」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。");
-    const auto bytes = toCp932(content);  // every character is one the file keeps, so this converts
+        return refused(Problem::nameNotBare);
+    if (std::string bad = firstCharacterNotKept(content); !bad.empty())
+        return refused(Problem::characterNotKept, std::move(bad));
+    const auto bytes = toCp932(content);
+    if (!bytes)  // every character is one the file keeps, so only the converter itself can fail here
+        return refused(Problem::characterNotKept);
     const std::string path = folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-    const auto written = writeFileAtomically(path, *bytes, ops);
-    if (!written)
-        return failure("「" + written.error().path + "」を保存できませんでした。\n" + written.error().reason);
+    if (const auto written = writeFileAtomically(path, *bytes, ops); !written)
+        return refused(Problem::writeFailed, {}, written.error());
     return {};
 }
 

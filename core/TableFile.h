@@ -1,7 +1,7 @@
 #pragma once
 // The table file: one HTML table, the race card or the results table, in Shift_JIS.
-#include "FileIO.h"
-#include "RaceSlots.h"
+#include "core/FileIO.h"
+#include "core/RaceSlots.h"
 
 #include <string>
 
@@ -11,12 +11,24 @@ namespace harmona {
 std::string assembleRaceCard(const std::string& caption, const RaceSlots& slots);
 std::string assembleResults(const std::string& caption, const std::string& finalThreeF, const RaceSlots& slots);
 
-// True when the race name can name a file in the working folder as it stands.
+// True when the race name can name a file in the table folder as it stands.
 bool isBareFileName(const std::string& name);
 
-// Writes the table file `name` into `folder`; a failure carries the message to show, and nothing is
-// written then.
-Expected<void> writeTableFile(const std::string& folder, const std::string& name, const std::string& content,
-                              FileOps& ops = systemFileOps());
+// Why a table file was not written; nothing was written then.
+struct TableFileError {
+    enum class Problem {
+        nameIsFolder,      // "." or "..": the name of a folder
+        nameNotBare,       // a "/" (or a NUL) in the name
+        characterNotKept,  // `character` has no Shift_JIS form that reads back as itself
+        writeFailed,       // `file` says why
+    };
+    Problem problem = Problem::writeFailed;
+    std::string character;
+    FileError file;
+};
+
+// Writes the table file `name` into `folder`.
+Expected<void, TableFileError> writeTableFile(const std::string& folder, const std::string& name,
+                                              const std::string& content, FileOps& ops = systemFileOps());
 
 }  // namespace harmona

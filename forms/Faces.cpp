@@ -1,6 +1,6 @@
-#include "Faces.h"
+#include "forms/Faces.h"
 
-#include "Texts.h"
+#include "forms/Texts.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,5 +1,7 @@
 #pragma once
 // Texts that several windows share, each written once.
+#include "core/HorseTable.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +23,9 @@ inline const QString CheckTitle = QStringLiteral("確認！");
 // IPAPGothic keeps its metrics.
 inline const QString GothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
 inline const QStringList GothicSubstitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAPゴシック")};
+
+// Caption of a field as the editor shows it beside its box ("馬名", … "調子"); a mark is "印" and its
+// number, the note "備考". A screen reader names the boxes and labels by them too.
+QString horseFieldCaption(HorseField f);
 
 }  // namespace harmona

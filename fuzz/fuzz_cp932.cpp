@@ -1,6 +1,7 @@
 // Any bytes: what decodes from Shift_JIS encodes again, and that encoding decodes to the same text.
-#include "Cp932.h"
-#include "FuzzCheck.h"
+#include "core/Cp932.h"
+#include "core/Utf8.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <string>
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto encoded = harmona::toCp932(*held);
         FUZZ_CHECK(encoded.has_value());
         FUZZ_CHECK(harmona::fromCp932(*encoded) == held);
-    } else if (harmona::characterCount(bytes) <= harmona::MaxFieldCharacters) {
+    } else if (harmona::utf8::count(bytes) <= harmona::MaxFieldCharacters) {
         FUZZ_CHECK(!harmona::isStorableText(bytes));
     }
     return 0;

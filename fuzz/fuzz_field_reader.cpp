@@ -1,8 +1,8 @@
 // Any bytes: the reader ends, every field it finds is part of the input, and the fields it
 // decodes come back the same after writing them out and reading them again.
-#include "FieldReader.h"
-#include "FieldWriter.h"
-#include "FuzzCheck.h"
+#include "core/FieldReader.h"
+#include "core/FieldWriter.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <string>
 #include <vector>
@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     harmona::FieldWriter writer;
     if (!writer.writeRecord(decoded))
         return 0;  // a decoded character that has no way back (none is known)
-    const std::string written = writer.bytes();
-    harmona::FieldReader again(written);
+    const auto written = writer.bytes();
+    FUZZ_CHECK(written.has_value());  // what the writer took, its converter writes
+    harmona::FieldReader again(*written);
     for (const auto& expected : decoded) {
         auto field = again.next();
         FUZZ_CHECK(field.has_value());

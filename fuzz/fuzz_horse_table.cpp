@@ -1,6 +1,6 @@
 // Any bytes as a horse table file: a table that loads saves and loads back the same.
-#include "FuzzCheck.h"
-#include "HorseTableFile.h"
+#include "fuzz/FuzzCheck.h"
+#include "core/HorseTableFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

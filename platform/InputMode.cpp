@@ -1,6 +1,6 @@
-#include "InputMode.h"
+#include "platform/InputMode.h"
 
-#include "Kana.h"
+#include "core/Kana.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,6 +1,8 @@
 #pragma once
 // Everything the windows ask of the desktop: message and input boxes, file dialogs, the beep,
 // folders, the topmost band and ending the program. Tests put a scripted fake in its place.
+#include "core/Expected.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -17,6 +19,12 @@ enum class MessageAnswer { Ok, Yes, No };
 struct FileType {
     QString description;  // as the dialog lists it, e.g. "csv形式 (.csv)"
     QString pattern;      // e.g. "*.csv"
+};
+
+// A folder that could not be made: which, and the system's error number.
+struct FolderError {
+    QString folder;
+    int errorNumber = 0;
 };
 
 struct FileDialogSettings {
@@ -64,11 +72,8 @@ public:
     virtual void beep() = 0;
 
     // The program's own folder, where the table files go: the user's documents folder followed by
-    // ハルモナ, made on first need. When it cannot be made, `failure` (if given) gets a message that
-    // says so with the reason; it stays empty otherwise.
-    virtual QString programDirectory(QString* failure = nullptr) = 0;
-    virtual QString workingDirectory() = 0;
-    virtual bool setWorkingDirectory(const QString& folder) = 0;
+    // ハルモナ, made on first need; or the folder that could not be made and why.
+    virtual Expected<QString, FolderError> programDirectory() = 0;
 
     // Keeps a window above all others (or releases it) at its place and size, and shows it.
     virtual void setTopMost(QWidget* window, bool topMost) = 0;
@@ -76,14 +81,5 @@ public:
     // Ends the program at once: every window closes and nothing more is asked.
     virtual void quit() = 0;
 };
-
-// Mode 1 keeps the window above all others, mode 0 releases it; both keep its place and size and
-// show it. Any other mode does nothing. The result is nonzero, as the platform call succeeded.
-inline int SetTopMost(Platform& platform, QWidget* window, int mode)
-{
-    if (mode == 1 || mode == 0)
-        platform.setTopMost(window, mode == 1);
-    return 1;
-}
 
 }  // namespace harmona

@@ -1,7 +1,6 @@
-#include "QtPlatform.h"
+#include "platform/QtPlatform.h"
 
-#include "FileIO.h"
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,7 +108,7 @@ void QtPlatform::beep()
     QApplication::beep();
 }
 
-QString QtPlatform::programDirectory(QString* failure)
+Expected<QString, FolderError> QtPlatform::programDirectory()
 {
     // A folder the user sees and that nothing deletes: not the build tree, not a hidden folder.
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -119,26 +118,11 @@ QString QtPlatform::programDirectory(QString* failure)
     const std::filesystem::path path(folder.toStdString());
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    if (failure) {
-        failure->clear();
-        if (ec) {
-            std::error_code ignored;
-            const bool fileInTheWay = std::filesystem::exists(path, ignored) && !std::filesystem::is_directory(path, ignored);
-            *failure = QStringLiteral("フォルダ「%1」を作れませんでした。\n").arg(folder) +
-                       QString::fromStdString(describeFileError(fileInTheWay ? EEXIST : ec.value()));
-        }
-    }
-    return folder;
-}
-
-QString QtPlatform::workingDirectory()
-{
-    return QDir::currentPath();
-}
-
-bool QtPlatform::setWorkingDirectory(const QString& folder)
-{
-    return QDir::setCurrent(folder);
+    if (!ec)
+        return folder;
+    std::error_code ignored;
+    const bool fileInTheWay = std::filesystem::exists(path, ignored) && !std::filesystem::is_directory(path, ignored);
+    return failure(FolderError{folder, fileInTheWay ? EEXIST : ec.value()});
 }
 
 void QtPlatform::setTopMost(QWidget* window, bool topMost)

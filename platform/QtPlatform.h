@@ -1,6 +1,6 @@
 #pragma once
 // The desktop as Qt gives it.
-#include "Platform.h"
+#include "platform/Platform.h"
 
 namespace harmona {
 
@@ -13,9 +13,7 @@ public:
     std::optional<QString> openFileDialog(const FileDialogSettings& settings) override;
     std::optional<QString> saveFileDialog(const FileDialogSettings& settings) override;
     void beep() override;
-    QString programDirectory(QString* failure = nullptr) override;
-    QString workingDirectory() override;
-    bool setWorkingDirectory(const QString& folder) override;
+    Expected<QString, FolderError> programDirectory() override;
     void setTopMost(QWidget* window, bool topMost) override;
     void quit() override;
 };

@@ -1,4 +1,4 @@
-#include "ScriptedPlatform.h"
+#include "platform/ScriptedPlatform.h"
 
 #include <QValidator>
 #include <QWidget>
@@ -97,13 +97,6 @@ void ScriptedPlatform::beep()
 {
     events << QStringLiteral("beep");
     ++beeps;
-}
-
-bool ScriptedPlatform::setWorkingDirectory(const QString& folder)
-{
-    events << QStringLiteral("cwd:") + folder;
-    cwd = folder;
-    return true;
 }
 
 void ScriptedPlatform::setTopMost(QWidget* window, bool topMost)

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted desktop, for the window tests and the demonstration: dialogs answer from queues that
 // the script fills, and everything shown is recorded. No real dialog ever opens.
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <QStringList>
 #include <deque>
@@ -31,7 +31,7 @@ public:
     bool scriptUsedUp() const;
 
     // What happened, in order: "beep", "message:<text>", "input:<prompt>", "open", "save", "quit",
-    // "cwd:<folder>", "topmost:<0|1>".
+    // "topmost:<0|1>".
     QStringList events;
     std::vector<ShownMessage> messages;
     std::vector<FileDialogSettings> openDialogs;
@@ -40,8 +40,7 @@ public:
     int beeps = 0;
     bool quitCalled = false;
     QString programDir = QStringLiteral("/nonexistent/program");
-    QString programDirFailure;  // set to play a program folder that cannot be made
-    QString cwd = QStringLiteral("/nonexistent/start");
+    int programDirFailure = 0;  // an error number, to play a program folder that cannot be made
 
     MessageAnswer message(QWidget* owner, const QString& text, const QString& title, MessageButtons buttons,
                           MessageIcon icon) override;
@@ -50,14 +49,12 @@ public:
     std::optional<QString> openFileDialog(const FileDialogSettings& settings) override;
     std::optional<QString> saveFileDialog(const FileDialogSettings& settings) override;
     void beep() override;
-    QString programDirectory(QString* failure = nullptr) override
+    Expected<QString, FolderError> programDirectory() override
     {
-        if (failure)
-            *failure = programDirFailure;
+        if (programDirFailure != 0)
+            return failure(FolderError{programDir, programDirFailure});
         return programDir;
     }
-    QString workingDirectory() override { return cwd; }
-    bool setWorkingDirectory(const QString& folder) override;
     void setTopMost(QWidget* window, bool topMost) override;
     void quit() override;
 

@@ -1,4 +1,5 @@
-#include "Cp932.h"
+#include "core/Cp932.h"
+#include "core/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(Cp932, KeptCharactersAreExactlyThoseThatComeBack)
     for (char32_t c = 1; c < 0x10000; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
-        const std::string utf8 = utf8Character(c);
+        const std::string utf8 = utf8::encode(c);
         const auto bytes = toCp932(utf8);
         const bool comesBack = bytes && fromCp932(*bytes) == utf8;
         const bool control = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;

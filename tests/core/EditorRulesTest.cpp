@@ -1,5 +1,6 @@
-#include "EditorRules.h"
-#include "Kana.h"
+#include "core/EditorRules.h"
+#include "core/Kana.h"
+#include "tests/support/SexAgeCases.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,7 @@ using namespace harmona;
 
 TEST(SexAgeRule, WeightAndColourByExactText)
 {
-    struct Case {
-        const char* sexAge;
-        const char* weight;
-        bool magenta;
-    };
-    const Case cases[] = {
-        {"牡４", "55", false}, {"牝４", "53", true},  {"牝５", "55", true},  {"牝９", "55", true},
-        {"騙４", "55", false}, {"", "", false},       {"牡５", "57", false}, {"牝4", "57", false},
-        {"牝３", "57", false}, {"牝４ ", "57", false}, {" 牝４", "57", false}, {"騙５", "57", false},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : harmona::testing_support::sexAgeCases) {
         EXPECT_EQ(burdenWeightForSexAge(c.sexAge), c.weight) << c.sexAge;
         EXPECT_EQ(isMagentaSexAge(c.sexAge), c.magenta) << c.sexAge;
     }

@@ -1,5 +1,5 @@
-#include "FieldReader.h"
-#include "FieldWriter.h"
+#include "core/FieldReader.h"
+#include "core/FieldWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST(FieldWriter, WritesQuotedFieldsAndDoublesQuotes)
 {
     FieldWriter writer;
     ASSERT_TRUE(writer.writeRecord(std::vector<std::string>{"", "a,b", "say \"hi\"", "◎"}));
-    EXPECT_EQ(writer.bytes(), "\"\",\"a,b\",\"say \"\"hi\"\"\",\"\x81\x9d\"\r\n");
+    EXPECT_EQ(*writer.bytes(), "\"\",\"a,b\",\"say \"\"hi\"\"\",\"\x81\x9d\"\r\n");
 }
 
 TEST(FieldWriter, RefusesTextShiftJisCannotHoldAndWritesNothing)
@@ -79,7 +79,7 @@ TEST(FieldWriter, RefusesTextShiftJisCannotHoldAndWritesNothing)
     const auto written = writer.writeRecord(std::vector<std::string>{"ok", "emoji 😀"});
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error(), 1u);
-    EXPECT_EQ(writer.bytes(), "");
+    EXPECT_EQ(*writer.bytes(), "");
 }
 
 TEST(FieldWriterAndReader, RoundTripAwkwardFields)
@@ -90,7 +90,7 @@ TEST(FieldWriterAndReader, RoundTripAwkwardFields)
     };
     FieldWriter writer;
     ASSERT_TRUE(writer.writeRecord(fields));
-    const std::string bytes = writer.bytes();
+    const std::string bytes = *writer.bytes();
     FieldReader reader(bytes);
     for (const auto& expected : fields)
         EXPECT_EQ(reader.next(), std::optional<std::string>(expected));

@@ -1,8 +1,10 @@
-#include "FailingFileOps.h"
-#include "FileIO.h"
-#include "TempDir.h"
+#include "tests/support/FailingFileOps.h"
+#include "core/FileIO.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,7 +46,7 @@ TEST(AtomicWrite, EveryFailingStepLeavesTheOldFileAndNoTemporaryFile)
         const auto error = writeFileAtomically(path, content, ops);
         ASSERT_FALSE(error.has_value());
         EXPECT_EQ(error.error().path, path);
-        EXPECT_EQ(error.error().reason, "ディスクの空き容量が足りません。");
+        EXPECT_EQ(error.error().errorNumber, ENOSPC);
         EXPECT_EQ(TempDir::read(path), "old content");
         EXPECT_EQ(dir.entryCount(), 1u);
     }
@@ -55,12 +57,12 @@ TEST(AtomicWrite, ReportsAMissingFolderAndAFolderInTheWay)
     TempDir dir;
     auto missing = writeFileAtomically(dir.file("no-such-folder/table.csv"), "x");
     ASSERT_FALSE(missing.has_value());
-    EXPECT_EQ(missing.error().reason, "フォルダが見つかりません。");
+    EXPECT_EQ(missing.error().errorNumber, ENOENT);
 
     std::filesystem::create_directory(dir.file("race"));
     auto folder = writeFileAtomically(dir.file("race"), "x");
     ASSERT_FALSE(folder.has_value());
-    EXPECT_EQ(folder.error().reason, "同じ名前のフォルダがあります。");
+    EXPECT_EQ(folder.error().errorNumber, EISDIR);
 }
 
 TEST(AtomicWrite, WritesThroughASymbolicLink)
@@ -125,7 +127,7 @@ TEST(AtomicWrite, RefusesAWriteProtectedFileAndLeavesIt)
             continue;  // root may write a write-protected file
         const auto error = writeFileAtomically(path, "new", *ops);
         ASSERT_FALSE(error.has_value());
-        EXPECT_EQ(error.error().reason, "書き込む権限がありません。");
+        EXPECT_EQ(error.error().errorNumber, EACCES);
         EXPECT_TRUE(error.error().oldFileKept);
         EXPECT_EQ(TempDir::read(path), "old");
         EXPECT_EQ(dir.entryCount(), 1u);
@@ -146,13 +148,13 @@ TEST(AtomicWrite, FollowsLinksEvenToAMissingTargetAndReportsLoops)
     std::filesystem::create_symlink("a.csv", dir.file("b.csv"));
     const auto loop = writeFileAtomically(dir.file("a.csv"), "x");
     ASSERT_FALSE(loop.has_value());
-    EXPECT_EQ(loop.error().reason, "シンボリックリンクが循環しています。");
+    EXPECT_EQ(loop.error().errorNumber, ELOOP);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("a.csv")));
 
     std::filesystem::create_symlink("nowhere/x.csv", dir.file("c.csv"));
     const auto noFolder = writeFileAtomically(dir.file("c.csv"), "x");
     ASSERT_FALSE(noFolder.has_value());
-    EXPECT_EQ(noFolder.error().reason, "フォルダが見つかりません。");
+    EXPECT_EQ(noFolder.error().errorNumber, ENOENT);
     EXPECT_FALSE(noFolder.error().oldFileKept);
 }
 

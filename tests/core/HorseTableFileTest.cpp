@@ -1,10 +1,12 @@
-#include "Cp932.h"
-#include "DataFiles.h"
-#include "FailingFileOps.h"
-#include "HorseTableFile.h"
-#include "TempDir.h"
+#include "core/Cp932.h"
+#include "tests/support/DataFiles.h"
+#include "tests/support/FailingFileOps.h"
+#include "core/HorseTableFile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -102,10 +104,14 @@ TEST(HorseTableFile, SaveRefusesTextShiftJisCannotHoldAndWritesNothing)
     TempDir::write(path, "old");
     HorseTable table;
     table.record(7)[HorseField::jockey] = "騎手😀";
-    const auto message = saveHorseTable(path, table);
-    ASSERT_FALSE(message.has_value());
-    EXPECT_NE(message.error().find("レコード 7 の「騎手」"), std::string::npos) << message.error();
-    EXPECT_NE(message.error().find("😀"), std::string::npos);
+    const auto saved = saveHorseTable(path, table);
+    ASSERT_FALSE(saved.has_value());
+    const auto* bad = std::get_if<BadField>(&saved.error());
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->record, 7);
+    EXPECT_EQ(bad->field, HorseField::jockey);
+    EXPECT_EQ(bad->problem, BadField::Problem::notKept);
+    EXPECT_EQ(bad->character, "😀");
     EXPECT_EQ(TempDir::read(path), "old");
 }
 
@@ -117,10 +123,12 @@ TEST(HorseTableFile, FailedSaveKeepsTheOldFileAndNamesIt)
     HorseTable table;
     table.record(1) = sampleRecord();
     FailingFileOps ops(FailingFileOps::Step::Write, 3);
-    const auto message = saveHorseTable(path, table, ops);
-    ASSERT_FALSE(message.has_value());
-    EXPECT_NE(message.error().find(path), std::string::npos);
-    EXPECT_NE(message.error().find("ディスクの空き容量が足りません。"), std::string::npos);
+    const auto saved = saveHorseTable(path, table, ops);
+    ASSERT_FALSE(saved.has_value());
+    const auto* file = std::get_if<FileError>(&saved.error());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->path, path);
+    EXPECT_EQ(file->errorNumber, ENOSPC);
     EXPECT_EQ(TempDir::read(path), "old");
     EXPECT_EQ(dir.entryCount(), 1u);
 
@@ -212,9 +220,13 @@ TEST(HorseTableFile, TheLongestFieldsSaveAndLoadBack)
     EXPECT_EQ(*loadHorseTable(dir.file("t.csv")), table);
 
     table.record(2)[HorseField::ownerName] = std::string(MaxFieldCharacters + 1, 'x');
-    const auto message = saveHorseTable(dir.file("t.csv"), table);
-    ASSERT_FALSE(message.has_value());
-    EXPECT_NE(message.error().find("レコード 2 の「馬主」が長すぎます"), std::string::npos) << message.error();
+    const auto saved = saveHorseTable(dir.file("t.csv"), table);
+    ASSERT_FALSE(saved.has_value());
+    const auto* bad = std::get_if<BadField>(&saved.error());
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->record, 2);
+    EXPECT_EQ(bad->field, HorseField::ownerName);
+    EXPECT_EQ(bad->problem, BadField::Problem::tooLong);
 }
 
 TEST(HorseTableFile, LoadsOnlyRegularFiles)
@@ -225,16 +237,16 @@ TEST(HorseTableFile, LoadsOnlyRegularFiles)
         EXPECT_FALSE(loadHorseTable(path).has_value()) << path;
 }
 
-TEST(HorseTableFile, FailedSaveMentionsTheOldFileOnlyWhenThereWasOne)
+TEST(HorseTableFile, FailedSaveTellsWhetherThereWasAnOldFile)
 {
     TempDir dir;
     HorseTable table;
     FailingFileOps ops(FailingFileOps::Step::Rename);
     const auto fresh = saveHorseTable(dir.file("new.csv"), table, ops);
     ASSERT_FALSE(fresh.has_value());
-    EXPECT_EQ(fresh.error().find("元のファイルはそのままです。"), std::string::npos) << fresh.error();
+    EXPECT_FALSE(std::get<FileError>(fresh.error()).oldFileKept);
     TempDir::write(dir.file("old.csv"), "old");
     const auto replacing = saveHorseTable(dir.file("old.csv"), table, ops);
     ASSERT_FALSE(replacing.has_value());
-    EXPECT_NE(replacing.error().find("元のファイルはそのままです。"), std::string::npos) << replacing.error();
+    EXPECT_TRUE(std::get<FileError>(replacing.error()).oldFileKept);
 }

@@ -1,8 +1,9 @@
 // Random horse tables save and load back equal: fields with commas, quotes, line ends of every
 // kind, outer blanks, empty fields, every mark, any character Shift_JIS can hold, and characters from
 // all of Unicode's planes typed into a box, which holds what the file gives back or refuses them.
-#include "Cp932.h"
-#include "HorseTableFile.h"
+#include "core/Cp932.h"
+#include "core/Utf8.h"
+#include "core/HorseTableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ std::string anyCharacter(std::mt19937& rng)
     unsigned c = pick(rng);
     if (c >= 0xD800)
         c += 0x800;  // no surrogates
-    return utf8Character(c);
+    return utf8::encode(c);
 }
 
 std::string randomField(std::mt19937& rng)

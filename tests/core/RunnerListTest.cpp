@@ -1,6 +1,6 @@
-#include "Cp932.h"
-#include "DataFiles.h"
-#include "RunnerList.h"
+#include "core/Cp932.h"
+#include "tests/support/DataFiles.h"
+#include "core/RunnerList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "FailingFileOps.h"
-#include "Registration.h"
-#include "TableFile.h"
-#include "TempDir.h"
+#include "tests/support/FailingFileOps.h"
+#include "core/Registration.h"
+#include "core/TableFile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -56,17 +56,21 @@ TEST(TableFile, WritesShiftJisIntoTheFolderOrRefuses)
 
     const auto slash = writeTableFile(dir.path(), "../escape", "x");
     ASSERT_FALSE(slash.has_value());
-    EXPECT_NE(slash.error().find("ファイル名に使えません"), std::string::npos);
+    EXPECT_EQ(slash.error().problem, TableFileError::Problem::nameNotBare);
+    for (const char* dots : {".", ".."})
+        EXPECT_EQ(writeTableFile(dir.path(), dots, "x").error().problem, TableFileError::Problem::nameIsFolder) << dots;
 
     const auto unencodable = writeTableFile(dir.path(), "レース", "😀");
     ASSERT_FALSE(unencodable.has_value());
-    EXPECT_NE(unencodable.error().find("😀"), std::string::npos);
+    EXPECT_EQ(unencodable.error().problem, TableFileError::Problem::characterNotKept);
+    EXPECT_EQ(unencodable.error().character, "😀");
     EXPECT_EQ(TempDir::read(dir.file("レース")), "<TH>\x94\x6e\x94\xd4\r\n");
 
     FailingFileOps ops(FailingFileOps::Step::Rename);
     const auto failed = writeTableFile(dir.path(), "レース", "new", ops);
     ASSERT_FALSE(failed.has_value());
-    EXPECT_NE(failed.error().find(dir.file("レース")), std::string::npos);
+    EXPECT_EQ(failed.error().problem, TableFileError::Problem::writeFailed);
+    EXPECT_EQ(failed.error().file.path, dir.file("レース"));
     EXPECT_EQ(TempDir::read(dir.file("レース")), "<TH>\x94\x6e\x94\xd4\r\n");
     EXPECT_EQ(dir.entryCount(), 1u);
 }

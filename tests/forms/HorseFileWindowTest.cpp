@@ -1,10 +1,10 @@
-#include "TempDir.h"
-#include "Cp932.h"
-#include "DataFiles.h"
-#include "HorseTableFile.h"
+#include "tests/support/TempDir.h"
+#include "core/Cp932.h"
+#include "tests/support/DataFiles.h"
+#include "core/HorseTableFile.h"
 
 #include <sys/stat.h>
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 using namespace harmona;
 using namespace harmona::testing_support;
@@ -33,18 +33,18 @@ protected:
 
 TEST_F(HorseFileWindowTest, SavesTheWholeTableAndConfirms)
 {
-    window->VScroll2->setValue(2);
-    type(window->Text16, QStringLiteral("ハルモナ"));
-    type(window->Text18, QStringLiteral("牝４"));
+    recordScrollBar()->setValue(2);
+    type(ui().edit("horseNameEdit"), QStringLiteral("ハルモナ"));
+    type(ui().edit("sexAgeEdit"), QStringLiteral("牝４"));
     TempDir::write(dir.file("horses.csv"), "old");
 
     platform.answerSave(path("horses.csv"));
-    click(window->Command1);
+    click("saveButton");
 
     ASSERT_EQ(platform.saveDialogs.size(), 1u);
     expectHorseDialog(platform.saveDialogs[0], platform.programDir);
     EXPECT_EQ(platform.saveDialogs[0].defaultSuffix, QStringLiteral("csv"));
-    EXPECT_EQ(platform.cwd, QString::fromStdString(dir.path()));
+    EXPECT_EQ(window->tableFolder(), QString::fromStdString(dir.path()));
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, QStringLiteral("セーブしました"));
     EXPECT_EQ(platform.messages[0].title, QStringLiteral("確認！"));
@@ -58,9 +58,9 @@ TEST_F(HorseFileWindowTest, SavesTheWholeTableAndConfirms)
 TEST_F(HorseFileWindowTest, CancelledDialogsDoNothing)
 {
     platform.answerSave(std::nullopt);
-    click(window->Command1);
+    click("saveButton");
     platform.answerOpen(std::nullopt);
-    click(window->Command4);
+    click("openButton");
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(platform.events, QStringList({"save", "open"}));
 }
@@ -69,7 +69,7 @@ TEST_F(HorseFileWindowTest, AFailedSaveNamesTheFileAndNeverConfirms)
 {
     const QString target = path("missing-folder/horses.csv");
     platform.answerSave(target);
-    click(window->Command1);
+    click("saveButton");
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_TRUE(platform.messages[0].text.contains(target));
     EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("フォルダが見つかりません。")));
@@ -82,31 +82,31 @@ TEST_F(HorseFileWindowTest, OpeningShowsTheRecordAtTheCursorAsStored)
     table.record(5).fields = {"ハルモナ", "やまだ", "牝４", "480", "3.5", "60", "佐藤", "絶好",
                               "◎",       "○",     "▲",   "△",  "",    "備考"};
     ASSERT_TRUE(saveHorseTable(dir.file("horses.csv"), table));
-    window->VScroll2->setValue(5);
+    recordScrollBar()->setValue(5);
     enterRaceCard();
-    click(window->Check1);
+    click(ui().check("allDashesCheck"));
 
     platform.answerOpen(path("horses.csv"));
-    click(window->Command4);
+    click("openButton");
 
     ASSERT_EQ(platform.openDialogs.size(), 1u);
     expectHorseDialog(platform.openDialogs[0], platform.programDir);
     EXPECT_TRUE(platform.openDialogs[0].defaultSuffix.isEmpty());
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(window->horseTable(), table);
-    EXPECT_EQ(window->Label7->text(), QStringLiteral(" 5/ 80"));
-    EXPECT_EQ(window->Text16->text(), QStringLiteral("ハルモナ"));
-    EXPECT_EQ(window->Combo3->currentText(), QStringLiteral("60"));  // as stored, not the rule's 53
-    EXPECT_EQ(window->Label15->text(), QStringLiteral("備考"));
-    EXPECT_EQ(window->Label9->text(), QStringLiteral("◎"));
-    EXPECT_TRUE(window->Check1->isChecked());  // loading leaves the tick alone
-    EXPECT_TRUE(window->Command15->isEnabled());
-    EXPECT_EQ(platform.cwd, QString::fromStdString(dir.path()));
+    EXPECT_EQ(ui().label("recordCounter")->text(), QStringLiteral(" 5/ 80"));
+    EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("ハルモナ"));
+    EXPECT_EQ(ui().combo("burdenWeightCombo")->currentText(), QStringLiteral("60"));  // as stored, not the rule's 53
+    EXPECT_EQ(ui().label("noteLabel")->text(), QStringLiteral("備考"));
+    EXPECT_EQ(markLabel(0)->text(), QStringLiteral("◎"));
+    EXPECT_TRUE(ui().check("allDashesCheck")->isChecked());  // loading leaves the tick alone
+    EXPECT_TRUE(ui().button("confirmButton")->isEnabled());
+    EXPECT_EQ(window->tableFolder(), QString::fromStdString(dir.path()));
 }
 
 TEST_F(HorseFileWindowTest, AnUnfitFileChangesNothingAndKeepsRunning)
 {
-    type(window->Text16, QStringLiteral("ハルモナ"));
+    type(ui().edit("horseNameEdit"), QStringLiteral("ハルモナ"));
     const HorseTable before = window->horseTable();
     TempDir::write(dir.file("short.csv"), emptyLines(79));
     TempDir::write(dir.file("bad-bytes.csv"), emptyLines(79) + "\"\x82\"" + emptyLine.substr(2));
@@ -114,66 +114,66 @@ TEST_F(HorseFileWindowTest, AnUnfitFileChangesNothingAndKeepsRunning)
     for (const char* name : {"short.csv", "bad-bytes.csv", "empty.csv", "missing.csv"}) {
         platform.messages.clear();
         platform.answerOpen(path(name));
-        click(window->Command4);
+        click("openButton");
         ASSERT_EQ(platform.messages.size(), 1u) << name;
         EXPECT_EQ(platform.messages[0].text, QStringLiteral("指定したファイルは不適合です。"));
         EXPECT_EQ(platform.messages[0].title, QStringLiteral("★Karvona★ -　ハルモナ"));
         EXPECT_EQ(platform.messages[0].buttons, MessageButtons::Ok);
         EXPECT_EQ(platform.messages[0].icon, MessageIcon::None);
         EXPECT_EQ(window->horseTable(), before);
-        EXPECT_EQ(window->Text16->text(), QStringLiteral("ハルモナ"));
+        EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("ハルモナ"));
     }
     EXPECT_FALSE(platform.quitCalled);
 }
 
 TEST_F(HorseFileWindowTest, SaveAndReopenGiveTheSameTable)
 {
-    window->VScroll2->setValue(80);
-    type(window->Text16, QStringLiteral("カンマ,と\"引用\""));
-    type(window->Text17, QStringLiteral("  空白  "));
-    choose(window->List5, QStringLiteral("△"));
+    recordScrollBar()->setValue(80);
+    type(ui().edit("horseNameEdit"), QStringLiteral("カンマ,と\"引用\""));
+    type(ui().edit("ownerNameEdit"), QStringLiteral("  空白  "));
+    choose(markList(3), QStringLiteral("△"));
     const HorseTable saved = window->horseTable();
     platform.answerSave(path("round.csv"));
-    click(window->Command1);
-    click(window->Command7);
+    click("saveButton");
+    click("clearButton");
     platform.answerOpen(path("round.csv"));
-    click(window->Command4);
+    click("openButton");
     EXPECT_EQ(window->horseTable(), saved);
-    EXPECT_EQ(window->Text17->text(), QStringLiteral("  空白  "));
+    EXPECT_EQ(ui().edit("ownerNameEdit")->text(), QStringLiteral("  空白  "));
 }
 
 // What a box shows is what the file gives back: typed "〜" becomes the "～" the file keeps, at once, so
 // the record, the saved file and an exact-name search after reopening all agree with the box.
 TEST_F(HorseFileWindowTest, WhatTheBoxShowsComesBackFromTheFile)
 {
-    type(window->Text16, QStringLiteral("ハルカ〜"));
-    EXPECT_EQ(window->Text16->text(), QStringLiteral("ハルカ～"));
+    type(ui().edit("horseNameEdit"), QStringLiteral("ハルカ〜"));
+    EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("ハルカ～"));
     EXPECT_EQ(field(1, HorseField::horseName), "ハルカ～");
-    type(window->Text17, QStringLiteral("¥と𠀋"));
-    EXPECT_EQ(window->Text17->text(), QStringLiteral("￥と"));
+    type(ui().edit("ownerNameEdit"), QStringLiteral("¥と𠀋"));
+    EXPECT_EQ(ui().edit("ownerNameEdit")->text(), QStringLiteral("￥と"));
 
     platform.answerSave(path("horses.csv"));
-    click(window->Command1);
-    type(window->Text16, QStringLiteral("べつ"));
+    click("saveButton");
+    type(ui().edit("horseNameEdit"), QStringLiteral("べつ"));
     platform.answerOpen(path("horses.csv"));
-    click(window->Command4);
-    EXPECT_EQ(window->Text16->text(), QStringLiteral("ハルカ～"));
-    EXPECT_EQ(window->Text17->text(), QStringLiteral("￥と"));
-    EXPECT_EQ(window->Text16->maxLength(), static_cast<int>(MaxFieldCharacters));
+    click("openButton");
+    EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("ハルカ～"));
+    EXPECT_EQ(ui().edit("ownerNameEdit")->text(), QStringLiteral("￥と"));
+    EXPECT_EQ(ui().edit("horseNameEdit")->maxLength(), static_cast<int>(MaxFieldCharacters));
 }
 
 // Picking something that is not a regular file, or a file with a character no box can show, is
 // answered at once and changes nothing.
 TEST_F(HorseFileWindowTest, FilesThatAreNotTablesChangeNothing)
 {
-    type(window->Text16, QStringLiteral("残る馬"));
+    type(ui().edit("horseNameEdit"), QStringLiteral("残る馬"));
     ASSERT_EQ(::mkfifo(dir.file("pipe.csv").c_str(), 0644), 0);
     TempDir::write(dir.file("nul.csv"), std::string("\"A\0B\",", 6) + emptyLines(80));
     for (const char* name : {"pipe.csv", "nul.csv"}) {
         platform.answerOpen(path(name));
-        click(window->Command4);
+        click("openButton");
         EXPECT_EQ(platform.messages.back().text, QStringLiteral("指定したファイルは不適合です。")) << name;
-        EXPECT_EQ(window->Text16->text(), QStringLiteral("残る馬"));
+        EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("残る馬"));
         EXPECT_EQ(field(1, HorseField::horseName), "残る馬");
     }
 }

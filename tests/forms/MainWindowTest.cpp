@@ -1,6 +1,8 @@
-#include "MainWindowFixture.h"
-#include "NameSearch.h"
-#include "frmDr.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/SexAgeCases.h"
+#include "forms/HorseSearchDialog.h"
+#include "forms/RunnerSearchDialog.h"
+#include "forms/RunnerListWindow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -37,28 +39,28 @@ TEST_F(MainWindowTest, StartsEmptyOnRecordOneInTheIdleState)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("★Karvona★　- ハルモナ"));
     EXPECT_EQ(window->size(), QSize(506, 455));
-    EXPECT_EQ(window->Label7->text(), QStringLiteral(" 1/ 80"));
+    EXPECT_EQ(ui().label("recordCounter")->text(), QStringLiteral(" 1/ 80"));
     EXPECT_EQ(window->horseCursor(), 1);
-    EXPECT_EQ(textColour(window->Text18), black);
-    for (QLineEdit* box : {window->Text16, window->Text17, window->Text18, window->Text19, window->Text20})
+    EXPECT_EQ(textColour(ui().edit("sexAgeEdit")), black);
+    for (QLineEdit* box : {ui().edit("horseNameEdit"), ui().edit("ownerNameEdit"), ui().edit("sexAgeEdit"), ui().edit("horseWeightEdit"), ui().edit("winOddsEdit")})
         EXPECT_TRUE(box->text().isEmpty());
-    for (QComboBox* combo : {window->Combo1, window->Combo2, window->Combo3, window->Combo4})
+    for (QComboBox* combo : {ui().combo("jockeyCombo"), ui().combo("conditionCombo"), ui().combo("burdenWeightCombo"), ui().combo("marginCombo")})
         EXPECT_TRUE(combo->currentText().isEmpty());
     EXPECT_EQ(window->horseTable(), HorseTable{});
 
     // Idle: marks and condition shown, results fields hidden, 登録 and CHANGE disabled.
-    for (QWidget* w : std::initializer_list<QWidget*>{window->List2, window->List6, window->Label9, window->Label14,
-                                                      window->Combo2, window->Command8, window->Command7})
+    for (QWidget* w : std::initializer_list<QWidget*>{markList(0), markList(4), markLabel(0), markLabel(4),
+                                                      ui().combo("conditionCombo"), ui().button("registerButton"), ui().button("clearButton")})
         EXPECT_TRUE(w->isVisible());
-    for (QWidget* w : std::initializer_list<QWidget*>{window->Check1, window->Combo4, window->Label1, window->Text1,
-                                                      window->Text2, window->Text3, window->Label20, window->Label21,
-                                                      window->Label3, window->Command15})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui().check("allDashesCheck"), ui().combo("marginCombo"), ui().caption("marginCaption"), ui().edit("timeEdit"),
+                                                      ui().edit("finalThreeFEdit"), ui().edit("pointsEdit"), ui().caption("timeCaption"), ui().caption("pointsCaption"),
+                                                      ui().caption("finalThreeFCaption"), ui().button("confirmButton")})
         EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(window->Command8->isEnabled());
-    EXPECT_FALSE(window->Command9->isEnabled());
-    EXPECT_TRUE(window->Command1->isEnabled());
-    EXPECT_TRUE(window->Label16->text().isEmpty());
-    for (QLineEdit* slot : window->Text22)
+    EXPECT_FALSE(ui().button("registerButton")->isEnabled());
+    EXPECT_FALSE(ui().button("writeTableButton")->isEnabled());
+    EXPECT_TRUE(ui().button("saveButton")->isEnabled());
+    EXPECT_TRUE(ui().label("tableNameBanner")->text().isEmpty());
+    for (QLineEdit* slot : slotNames())
         EXPECT_TRUE(slot->isVisible());
 }
 
@@ -69,18 +71,18 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlaces)
         QRect pixels;
     };
     const Case cases[] = {
-        {window->Frame2, QRect(8, 53, 337, 300)},   {window->Text16, QRect(40, 24, 129, 18)},
-        {window->VScroll2, QRect(264, 88, 57, 41)}, {window->List4, QRect(128, 184, 25, 64)},
-        {window->Label13, QRect(176, 256, 25, 16)}, {window->Command8, QRect(272, 192, 57, 25)},
-        {window->Text22[17], QRect(368, 424, 127, 18)}, {window->Command2, QRect(0, 0, 81, 25)},
-        {window->Picture2, QRect(16, 49, 83, 27)},  {window->Command6, QRect(48, 0, 42, 25)},
+        {ui().get<CaptionFrame>("editorFrame"), QRect(8, 53, 337, 300)},   {ui().edit("horseNameEdit"), QRect(40, 24, 129, 18)},
+        {recordScrollBar(), QRect(264, 88, 57, 41)}, {markList(2), QRect(128, 184, 25, 64)},
+        {markLabel(3), QRect(176, 256, 25, 16)}, {ui().button("registerButton"), QRect(272, 192, 57, 25)},
+        {slotName(17), QRect(368, 424, 127, 18)}, {ui().button("exitButton"), QRect(0, 0, 81, 25)},
+        {ui().get("exitButtonBox"), QRect(16, 49, 83, 27)},  {ui().button("twelveRunnersButton"), QRect(48, 0, 42, 25)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.control->geometry(), c.pixels) << c.control->accessibleName().toStdString();
-    EXPECT_EQ(window->Combo4->geometry(), window->Combo2->geometry());
-    EXPECT_EQ(window->Command15->geometry(), window->Command8->geometry());
-    EXPECT_EQ(window->Label8[8]->x(), 357);
-    EXPECT_EQ(window->Label8[9]->x(), 352);
+    EXPECT_EQ(ui().combo("marginCombo")->geometry(), ui().combo("conditionCombo")->geometry());
+    EXPECT_EQ(ui().button("confirmButton")->geometry(), ui().button("registerButton")->geometry());
+    EXPECT_EQ(ui().caption("slotNumberLabels", 8)->x(), 357);
+    EXPECT_EQ(ui().caption("slotNumberLabels", 9)->x(), 352);
 }
 
 TEST_F(MainWindowTest, PresetListsAndCaptions)
@@ -88,44 +90,44 @@ TEST_F(MainWindowTest, PresetListsAndCaptions)
     QStringList weights;
     for (int w = 48; w <= 69; ++w)
         weights << QString::number(w);
-    EXPECT_EQ(items(window->Combo3), weights);
-    EXPECT_EQ(items(window->Combo2), QStringList({"踏込", "絶好", "好勝", "のん", "イレ", "まず", "勝負", "一番", " //"}));
-    EXPECT_EQ(items(window->Combo4),
+    EXPECT_EQ(items(ui().combo("burdenWeightCombo")), weights);
+    EXPECT_EQ(items(ui().combo("conditionCombo")), QStringList({"踏込", "絶好", "好勝", "のん", "イレ", "まず", "勝負", "一番", " //"}));
+    EXPECT_EQ(items(ui().combo("marginCombo")),
               QStringList({"ハナ", "アタマ", "クビ", "1/4", "1/2", "3/4", "１", "１ 1/4", "１ 1/2", "１ 3/4", "２",
                            "２ 1/4", "２ 1/2", "２ 3/4", "３", "３ 1/2", "４", "５", "６", "７", "８", "９", "１０",
                            "大差"}));
-    QStringList jockeys = items(window->Combo1);
+    QStringList jockeys = items(ui().combo("jockeyCombo"));
     ASSERT_EQ(jockeys.size(), 42);
     EXPECT_EQ(jockeys.filter(QRegularExpression(QStringLiteral("^\\p{Han}+$"))).size(), 38);
     EXPECT_EQ(jockeys.filter(QRegularExpression(QStringLiteral("^\\p{Katakana}+$"))).size(), 4);
     EXPECT_EQ(jockeys.removeDuplicates(), 0);
-    for (QListWidget* list : {window->List2, window->List3, window->List4, window->List5, window->List6}) {
+    for (QListWidget* list : {markList(0), markList(1), markList(2), markList(3), markList(4)}) {
         ASSERT_EQ(list->count(), 5);
         EXPECT_EQ(list->item(4)->text(), QStringLiteral("－"));
         EXPECT_EQ(list->item(0)->text(), QStringLiteral("◎"));
     }
     QStringList captions;
-    for (QLabel* l : window->Label6)
-        captions << l->text();
+    for (int i = 0; i < 9; ++i)
+        captions << ui().caption("fieldCaptions", i)->text();
     EXPECT_EQ(captions, QStringList({"馬名", "馬主", "性齢", "馬重", "単勝", "斤量", "騎手", "調子", "印"}));
-    EXPECT_EQ(window->Command7->toolTip(), QStringLiteral("クリアー"));
-    EXPECT_EQ(window->Command10->toolTip(), QStringLiteral("検索"));
-    EXPECT_EQ(window->Command4->toolTip(), QStringLiteral("開く"));
-    EXPECT_EQ(window->Command1->toolTip(), QStringLiteral("保存"));
-    EXPECT_EQ(window->Command9->accessibleName(), QStringLiteral("CHANGE"));
-    EXPECT_EQ(window->Check1->text(), QStringLiteral("All --"));
+    EXPECT_EQ(ui().button("clearButton")->toolTip(), QStringLiteral("クリアー"));
+    EXPECT_EQ(ui().button("searchButton")->toolTip(), QStringLiteral("検索"));
+    EXPECT_EQ(ui().button("openButton")->toolTip(), QStringLiteral("開く"));
+    EXPECT_EQ(ui().button("saveButton")->toolTip(), QStringLiteral("保存"));
+    EXPECT_EQ(ui().button("writeTableButton")->accessibleName(), QStringLiteral("CHANGE"));
+    EXPECT_EQ(ui().check("allDashesCheck")->text(), QStringLiteral("All --"));
 }
 
 TEST_F(MainWindowTest, TypingStoresEveryFieldIntoTheRecordShown)
 {
-    window->VScroll2->setValue(3);
-    type(window->Text16, QStringLiteral("ハルモナ"));
-    type(window->Text17, QStringLiteral("やまだ"));
-    type(window->Text19, QStringLiteral("480"));
-    type(window->Text20, QStringLiteral("3.5"));
-    type(window->Combo3, QStringLiteral("70"));  // not in the list: stored as typed
-    type(window->Combo1, QStringLiteral("よしだ"));
-    type(window->Combo2, QStringLiteral("絶"));  // no completion to "絶好"
+    recordScrollBar()->setValue(3);
+    type(ui().edit("horseNameEdit"), QStringLiteral("ハルモナ"));
+    type(ui().edit("ownerNameEdit"), QStringLiteral("やまだ"));
+    type(ui().edit("horseWeightEdit"), QStringLiteral("480"));
+    type(ui().edit("winOddsEdit"), QStringLiteral("3.5"));
+    type(ui().combo("burdenWeightCombo"), QStringLiteral("70"));  // not in the list: stored as typed
+    type(ui().combo("jockeyCombo"), QStringLiteral("よしだ"));
+    type(ui().combo("conditionCombo"), QStringLiteral("絶"));  // no completion to "絶好"
     EXPECT_EQ(field(3, HorseField::horseName), "ハルモナ");
     EXPECT_EQ(field(3, HorseField::ownerName), "やまだ");
     EXPECT_EQ(field(3, HorseField::horseWeight), "480");
@@ -133,81 +135,74 @@ TEST_F(MainWindowTest, TypingStoresEveryFieldIntoTheRecordShown)
     EXPECT_EQ(field(3, HorseField::burdenWeight), "70");
     EXPECT_EQ(field(3, HorseField::jockey), "よしだ");
     EXPECT_EQ(field(3, HorseField::condition), "絶");
-    window->Combo2->setCurrentIndex(1);  // a choice from the list
+    ui().combo("conditionCombo")->setCurrentIndex(1);  // a choice from the list
     EXPECT_EQ(field(3, HorseField::condition), "絶好");
     EXPECT_EQ(record(1), HorseRecord{});
 }
 
+// Typing a sex-age applies the rule: the weight stored beside it and the colour of the box. The cases
+// follow one another, so each also changes what the one before left.
 TEST_F(MainWindowTest, SexAgeRuleSetsWeightAndColour)
 {
-    struct Case {
-        const char* sexAge;
-        const char* weight;
-        QColor colour;
-    };
-    const Case cases[] = {
-        {"牝４", "53", magenta}, {"牝4", "57", black}, {"牡５", "57", black}, {"牡４", "55", black},
-        {"牝７", "55", magenta}, {"", "", black},
-    };
-    for (const auto& c : cases) {
-        type(window->Text18, QString::fromUtf8(c.sexAge));
-        EXPECT_EQ(window->Combo3->currentText(), QString::fromUtf8(c.weight)) << c.sexAge;
+    for (const auto& c : sexAgeCases) {
+        type(ui().edit("sexAgeEdit"), QString::fromUtf8(c.sexAge));
+        EXPECT_EQ(ui().combo("burdenWeightCombo")->currentText(), QString::fromUtf8(c.weight)) << c.sexAge;
         EXPECT_EQ(field(1, HorseField::burdenWeight), c.weight) << c.sexAge;
         EXPECT_EQ(field(1, HorseField::sexAge), c.sexAge);
-        EXPECT_EQ(textColour(window->Text18), c.colour) << c.sexAge;
+        EXPECT_EQ(textColour(ui().edit("sexAgeEdit")), c.magenta ? magenta : black) << c.sexAge;
     }
 }
 
 TEST_F(MainWindowTest, ShowingARecordNeverChangesIt)
 {
     // Record 2: a mare of four whose weight the user then changed to 60.
-    window->VScroll2->setValue(2);
-    type(window->Text18, QStringLiteral("牝４"));
-    type(window->Combo3, QStringLiteral("60"));
+    recordScrollBar()->setValue(2);
+    type(ui().edit("sexAgeEdit"), QStringLiteral("牝４"));
+    type(ui().combo("burdenWeightCombo"), QStringLiteral("60"));
     // Record 3: another sex-age.
-    window->VScroll2->setValue(3);
-    type(window->Text18, QStringLiteral("牡５"));
+    recordScrollBar()->setValue(3);
+    type(ui().edit("sexAgeEdit"), QStringLiteral("牡５"));
     EXPECT_EQ(field(3, HorseField::burdenWeight), "57");
 
-    window->VScroll2->setValue(2);
-    EXPECT_EQ(window->Combo3->currentText(), QStringLiteral("60"));
+    recordScrollBar()->setValue(2);
+    EXPECT_EQ(ui().combo("burdenWeightCombo")->currentText(), QStringLiteral("60"));
     EXPECT_EQ(field(2, HorseField::burdenWeight), "60");
-    EXPECT_EQ(textColour(window->Text18), magenta);  // the colour follows loads too
-    window->VScroll2->setValue(4);
-    EXPECT_EQ(textColour(window->Text18), black);
+    EXPECT_EQ(textColour(ui().edit("sexAgeEdit")), magenta);  // the colour follows loads too
+    recordScrollBar()->setValue(4);
+    EXPECT_EQ(textColour(ui().edit("sexAgeEdit")), black);
     EXPECT_EQ(record(4), HorseRecord{});
 }
 
 TEST_F(MainWindowTest, MarkPickersAndAllDashes)
 {
-    choose(window->List4, QStringLiteral("◎"));
-    EXPECT_EQ(window->Label11->text(), QStringLiteral("◎"));
+    choose(markList(2), QStringLiteral("◎"));
+    EXPECT_EQ(markLabel(2)->text(), QStringLiteral("◎"));
     EXPECT_EQ(field(1, HorseField::mark3), "◎");
-    choose(window->List6, QStringLiteral("－"));
+    choose(markList(4), QStringLiteral("－"));
     EXPECT_EQ(field(1, HorseField::mark5), "－");
 
     enterRaceCard();  // only the race card mode shows "All --"
-    click(window->Check1);
+    click(ui().check("allDashesCheck"));
     for (HorseField f : {HorseField::mark1, HorseField::mark2, HorseField::mark3, HorseField::mark4, HorseField::mark5})
         EXPECT_EQ(field(1, f), "－");
-    click(window->Check1);
+    click(ui().check("allDashesCheck"));
     for (HorseField f : {HorseField::mark1, HorseField::mark2, HorseField::mark3, HorseField::mark4, HorseField::mark5})
         EXPECT_EQ(field(1, f), "");
 }
 
 TEST_F(MainWindowTest, MovingWithAllDashesTickedKeepsTheMarksOfTheRecordNowShown)
 {
-    window->VScroll2->setValue(2);
-    choose(window->List2, QStringLiteral("◎"));
-    choose(window->List3, QStringLiteral("▲"));
-    window->VScroll2->setValue(1);
+    recordScrollBar()->setValue(2);
+    choose(markList(0), QStringLiteral("◎"));
+    choose(markList(1), QStringLiteral("▲"));
+    recordScrollBar()->setValue(1);
     enterRaceCard();
-    click(window->Check1);
-    ASSERT_TRUE(window->Check1->isChecked());
+    click(ui().check("allDashesCheck"));
+    ASSERT_TRUE(ui().check("allDashesCheck")->isChecked());
 
-    window->VScroll2->setValue(2);
-    EXPECT_FALSE(window->Check1->isChecked());
-    EXPECT_EQ(window->Label9->text(), QStringLiteral("◎"));
+    recordScrollBar()->setValue(2);
+    EXPECT_FALSE(ui().check("allDashesCheck")->isChecked());
+    EXPECT_EQ(markLabel(0)->text(), QStringLiteral("◎"));
     EXPECT_EQ(field(2, HorseField::mark1), "◎");
     EXPECT_EQ(field(2, HorseField::mark2), "▲");
     EXPECT_EQ(field(1, HorseField::mark1), "－");  // the record left keeps what the tick gave it
@@ -215,71 +210,71 @@ TEST_F(MainWindowTest, MovingWithAllDashesTickedKeepsTheMarksOfTheRecordNowShown
 
 TEST_F(MainWindowTest, ClearEmptiesTheRecordShownAndTheResultFieldsButTheTimes)
 {
-    window->VScroll2->setValue(5);
-    type(window->Text16, QStringLiteral("ハルモナ"));
-    type(window->Text17, QStringLiteral("やまだ"));
-    type(window->Text18, QStringLiteral("牝４"));
-    type(window->Text19, QStringLiteral("480"));
-    type(window->Text20, QStringLiteral("3.5"));
-    type(window->Combo1, QStringLiteral("佐藤"));
-    type(window->Combo2, QStringLiteral("絶好"));
-    choose(window->List2, QStringLiteral("◎"));
-    window->Text1->setText(QStringLiteral("1.12.3"));
-    window->Text2->setText(QStringLiteral("35.1"));
-    window->Text3->setText(QStringLiteral("10"));
-    window->Combo4->setEditText(QStringLiteral("クビ"));
-    ASSERT_TRUE(window->Command15->isEnabled());
+    recordScrollBar()->setValue(5);
+    type(ui().edit("horseNameEdit"), QStringLiteral("ハルモナ"));
+    type(ui().edit("ownerNameEdit"), QStringLiteral("やまだ"));
+    type(ui().edit("sexAgeEdit"), QStringLiteral("牝４"));
+    type(ui().edit("horseWeightEdit"), QStringLiteral("480"));
+    type(ui().edit("winOddsEdit"), QStringLiteral("3.5"));
+    type(ui().combo("jockeyCombo"), QStringLiteral("佐藤"));
+    type(ui().combo("conditionCombo"), QStringLiteral("絶好"));
+    choose(markList(0), QStringLiteral("◎"));
+    ui().edit("timeEdit")->setText(QStringLiteral("1.12.3"));
+    ui().edit("finalThreeFEdit")->setText(QStringLiteral("35.1"));
+    ui().edit("pointsEdit")->setText(QStringLiteral("10"));
+    ui().combo("marginCombo")->setEditText(QStringLiteral("クビ"));
+    ASSERT_TRUE(ui().button("confirmButton")->isEnabled());
 
-    click(window->Command7);
+    click("clearButton");
     EXPECT_EQ(record(5), HorseRecord{});
-    EXPECT_TRUE(window->Text3->text().isEmpty());
-    EXPECT_TRUE(window->Combo4->currentText().isEmpty());
-    EXPECT_EQ(window->Text1->text(), QStringLiteral("1.12.3"));
-    EXPECT_EQ(window->Text2->text(), QStringLiteral("35.1"));
-    EXPECT_FALSE(window->Command15->isEnabled());
-    EXPECT_EQ(textColour(window->Text18), black);
+    EXPECT_TRUE(ui().edit("pointsEdit")->text().isEmpty());
+    EXPECT_TRUE(ui().combo("marginCombo")->currentText().isEmpty());
+    EXPECT_EQ(ui().edit("timeEdit")->text(), QStringLiteral("1.12.3"));
+    EXPECT_EQ(ui().edit("finalThreeFEdit")->text(), QStringLiteral("35.1"));
+    EXPECT_FALSE(ui().button("confirmButton")->isEnabled());
+    EXPECT_EQ(textColour(ui().edit("sexAgeEdit")), black);
     EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(MainWindowTest, HorseNameEnablesTheConfirmButton)
 {
-    EXPECT_FALSE(window->Command15->isEnabled());
-    type(window->Text16, QStringLiteral("ア"));
-    EXPECT_TRUE(window->Command15->isEnabled());
-    type(window->Text16, QString());
-    EXPECT_FALSE(window->Command15->isEnabled());
+    EXPECT_FALSE(ui().button("confirmButton")->isEnabled());
+    type(ui().edit("horseNameEdit"), QStringLiteral("ア"));
+    EXPECT_TRUE(ui().button("confirmButton")->isEnabled());
+    type(ui().edit("horseNameEdit"), QString());
+    EXPECT_FALSE(ui().button("confirmButton")->isEnabled());
 }
 
 TEST_F(MainWindowTest, NavigationStopsAtBothEnds)
 {
-    window->VScroll2->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(window->Label7->text(), QStringLiteral(" 1/ 80"));
-    window->VScroll2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(window->Label7->text(), QStringLiteral(" 2/ 80"));
-    window->VScroll2->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(window->Label7->text(), QStringLiteral(" 3/ 80"));
-    window->VScroll2->setValue(80);
-    window->VScroll2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(window->Label7->text(), QStringLiteral(" 80/ 80"));
+    recordScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(ui().label("recordCounter")->text(), QStringLiteral(" 1/ 80"));
+    recordScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(ui().label("recordCounter")->text(), QStringLiteral(" 2/ 80"));
+    recordScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(ui().label("recordCounter")->text(), QStringLiteral(" 3/ 80"));
+    recordScrollBar()->setValue(80);
+    recordScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(ui().label("recordCounter")->text(), QStringLiteral(" 80/ 80"));
     EXPECT_EQ(window->horseCursor(), 80);
 }
 
 TEST_F(MainWindowTest, RefusesCharactersShiftJisCannotHold)
 {
-    type(window->Text16, QStringLiteral("ハル"));
-    typeText(window->Text16, QStringLiteral("😀"));
-    window->Text16->insert(QStringLiteral("한"));  // as a paste does
-    EXPECT_EQ(window->Text16->text(), QStringLiteral("ハル"));
+    type(ui().edit("horseNameEdit"), QStringLiteral("ハル"));
+    typeText(ui().edit("horseNameEdit"), QStringLiteral("😀"));
+    ui().edit("horseNameEdit")->insert(QStringLiteral("한"));  // as a paste does
+    EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("ハル"));
     EXPECT_EQ(field(1, HorseField::horseName), "ハル");
     EXPECT_GE(platform.beeps, 2);
-    typeText(window->Combo1->lineEdit(), QStringLiteral("😀"));
-    EXPECT_TRUE(window->Combo1->currentText().isEmpty());
+    typeText(ui().combo("jockeyCombo")->lineEdit(), QStringLiteral("😀"));
+    EXPECT_TRUE(ui().combo("jockeyCombo")->currentText().isEmpty());
 }
 
 TEST_F(MainWindowTest, ExitAsksAfterABeepAndEndsOnYes)
 {
     platform.answerMessage(MessageAnswer::No);
-    click(window->Command2);
+    click("exitButton");
     ASSERT_EQ(platform.events, QStringList({"beep", "message:ハルモナを終了しますか？"}));
     const ShownMessage& m = platform.messages.back();
     EXPECT_EQ(m.title, QStringLiteral("終了確認 - ハルモナ"));
@@ -288,7 +283,7 @@ TEST_F(MainWindowTest, ExitAsksAfterABeepAndEndsOnYes)
     EXPECT_FALSE(platform.quitCalled);
 
     platform.answerMessage(MessageAnswer::Yes);
-    click(window->Command2);
+    click("exitButton");
     EXPECT_TRUE(platform.quitCalled);
     window->close();  // ending closes the window without the closing question
     EXPECT_EQ(platform.messages.size(), 2u);
@@ -296,7 +291,7 @@ TEST_F(MainWindowTest, ExitAsksAfterABeepAndEndsOnYes)
 
 TEST_F(MainWindowTest, ClosingAsksWithoutABeepAndNoKeepsRunning)
 {
-    type(window->Text16, QStringLiteral("ハルモナ"));
+    type(ui().edit("horseNameEdit"), QStringLiteral("ハルモナ"));
     platform.answerMessage(MessageAnswer::No);
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
@@ -317,18 +312,18 @@ TEST_F(MainWindowTest, ClosingAsksWithoutABeepAndNoKeepsRunning)
 // leaves in it. Katakana boxes turn the hiragana they are given into katakana and keep kanji.
 TEST_F(MainWindowTest, EachBoxFollowsItsInputMode)
 {
-    click(window->Command14);
-    frmDr* dr = window->runnerListWindow();
+    click("listMakingButton");
+    RunnerListWindow* dr = window->runnerListWindow();
     ASSERT_NE(dr, nullptr);
-    click(window->Command10);
-    ASSERT_NE(window->searchDialog(), nullptr);
+    click("searchButton");
+    ASSERT_NE(window->horseSearchDialog(), nullptr);
     enum Mode { Katakana, Hiragana, Off };
     const std::pair<QWidget*, Mode> boxes[] = {
-        {window->Text16, Katakana}, {window->Text17, Hiragana}, {window->Text18, Hiragana},
-        {window->Combo3->lineEdit(), Off}, {window->Text19, Off}, {window->Combo1->lineEdit(), Hiragana},
-        {window->Text20, Off}, {window->Combo4->lineEdit(), Off}, {window->Text3, Off}, {window->Text1, Off},
-        {window->Text2, Off}, {dr->Text4, Katakana}, {dr->Text1, Hiragana}, {dr->Text12, Hiragana},
-        {dr->Text7, Off}, {window->searchDialog()->Combo1->lineEdit(), Katakana},
+        {ui().edit("horseNameEdit"), Katakana}, {ui().edit("ownerNameEdit"), Hiragana}, {ui().edit("sexAgeEdit"), Hiragana},
+        {ui().combo("burdenWeightCombo")->lineEdit(), Off}, {ui().edit("horseWeightEdit"), Off}, {ui().combo("jockeyCombo")->lineEdit(), Hiragana},
+        {ui().edit("winOddsEdit"), Off}, {ui().combo("marginCombo")->lineEdit(), Off}, {ui().edit("pointsEdit"), Off}, {ui().edit("timeEdit"), Off},
+        {ui().edit("finalThreeFEdit"), Off}, {runnerUi().edit("horseNameEdit"), Katakana}, {runnerUi().edit("ownerNameEdit"), Hiragana}, {runnerUi().edit("sexAgeEdit"), Hiragana},
+        {runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit"), Off}, {ControlsOf(*window->horseSearchDialog()).combo("nameCombo")->lineEdit(), Katakana},
     };
     for (const auto& [box, mode] : boxes) {
         const std::string name = box->objectName().isEmpty() ? box->parentWidget()->objectName().toStdString()
@@ -349,76 +344,109 @@ TEST_F(MainWindowTest, EachBoxFollowsItsInputMode)
 
 namespace {
 
-// The controls the focus visits from the first control of `chain` on, pressing Tab (or Shift+Tab)
-// once more than the chain is long, each named by the chain entry that holds it.
-QStringList walk(const QList<QWidget*>& chain, bool forward)
+// The name of the control that holds `w`: `w` itself or the nearest control above it that has a name of
+// its own (the line edit of a combo box is held by the combo box).
+QString holderName(const QWidget* w)
 {
-    QWidget* window = chain.first()->window();
+    while (w && (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))))
+        w = w->parentWidget();
+    return w ? w->objectName() : QStringLiteral("?");
+}
+
+// The controls the focus visits in `window`, from the control named first on, pressing Tab (or
+// Shift+Tab) as many times as the names, each named by the control that holds the focus.
+QStringList walk(QWidget* window, const QString& first, int presses, bool forward)
+{
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))  // focus events reach an active window only
         return {QStringLiteral("window not active")};
-    chain.first()->setFocus(Qt::OtherFocusReason);
+    window->findChild<QWidget*>(first)->setFocus(Qt::OtherFocusReason);
     QStringList visited;
-    for (qsizetype i = 0; i <= chain.size(); ++i) {
-        QWidget* focused = window->focusWidget();
-        QString name = QStringLiteral("?");
-        for (QWidget* w : chain) {
-            if (w == focused || w->isAncestorOf(focused))
-                name = w->objectName();
-        }
-        visited << name;
-        QTest::keyClick(focused, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    for (int i = 0; i < presses; ++i) {
+        visited << holderName(window->focusWidget());
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
     }
     return visited;
 }
 
-// What Tab should visit: the chain's controls that can take the focus now, round to the first again.
-QStringList expectedWalk(const QList<QWidget*>& chain, bool forward)
+// Checks that Tab visits exactly `order` and goes round to its first control again, that Shift+Tab walks
+// it back, and that no visible, enabled control that takes the focus is left out of it.
+void expectTabOrder(QWidget* window, const QStringList& order, const char* what)
+{
+    QStringList forward = order;
+    forward << order.first();
+    EXPECT_EQ(walk(window, order.first(), static_cast<int>(forward.size()), true), forward) << what;
+    QStringList backward = {order.first()};
+    for (qsizetype i = order.size() - 1; i >= 0; --i)
+        backward << order[i];
+    EXPECT_EQ(walk(window, order.first(), static_cast<int>(backward.size()), false), backward) << what;
+
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            EXPECT_TRUE(order.contains(holderName(w))) << what << ": Tab never reaches " << holderName(w).toStdString();
+        }
+    }
+}
+
+// The slot boxes from..to, by their names.
+QStringList slotBoxes(int from, int to)
 {
     QStringList names;
-    for (QWidget* w : chain) {
-        if (w->isVisible() && w->isEnabled())
-            names << w->objectName();
-    }
-    if (!forward)
-        std::reverse(names.begin() + 1, names.end());
-    QStringList expected = names;
-    while (expected.size() <= chain.size())
-        expected << names;
-    return expected.mid(0, chain.size() + 1);
+    for (int i = from; i <= to; ++i)
+        names << QStringLiteral("Text22_%1").arg(i);
+    return names;
 }
 
 }  // namespace
 
 // Tab visits every visible, enabled control in the window's order, in every table mode, and Shift+Tab
-// goes back the same way; the focus passing through the mark lists chooses no mark.
+// goes back the same way; the focus passing through the mark lists chooses no mark. The orders are the
+// original controls' names: the editor as the user fills it in, the slots, saving and moving, then the
+// rest as the window reads.
 TEST_F(MainWindowTest, TabWalksTheWholeChainInEveryModeAndChangesNothing)
 {
-    const QList<QWidget*>& chain = window->tabChain();
-    ASSERT_EQ(chain.first(), window->Text16);
     const HorseTable before = window->horseTable();
-    auto walkBothWays = [&](const char* mode) {
-        EXPECT_EQ(walk(chain, true), expectedWalk(chain, true)) << mode;
-        EXPECT_EQ(walk(chain, false), expectedWalk(chain, false)) << mode;
-    };
-    walkBothWays("idle");
+    const QStringList marks = {"List2", "List3", "List4", "List5", "List6"};
+    const QStringList tableButtons = {"Command10", "Command4", "Command5", "Command6", "Command12",
+                                      "Command3",  "Command13", "Command14", "Command11"};
+
+    expectTabOrder(window.get(),
+                   QStringList{"Text16", "Text17", "Text18", "Text19", "Text20", "Combo3", "Combo1", "Combo2"} + marks +
+                       slotBoxes(0, 15) + QStringList{"Command1", "VScroll2", "Text22_16", "Text22_17", "Command7"} +
+                       tableButtons + QStringList{"Command2"},
+                   "idle");
     EXPECT_EQ(window->horseTable(), before);
-    for (QListWidget* list : {window->List2, window->List6})
+    for (QListWidget* list : {markList(0), markList(4)})
         EXPECT_TRUE(list->selectedItems().isEmpty());
+
     enterRaceCard();
-    walkBothWays("race card");
+    expectTabOrder(window.get(),
+                   QStringList{"Text16", "Text17", "Text18", "Text19", "Text20", "Combo3", "Combo1", "Combo2", "Check1"} +
+                       marks + slotBoxes(0, 15) +
+                       QStringList{"Command1", "VScroll2", "Text22_16", "Text22_17", "Command7", "Command8"} +
+                       tableButtons + QStringList{"Command9", "Command2"},
+                   "race card");
     EXPECT_EQ(window->horseTable(), before);
-    enterResults();
-    walkBothWays("results");
-    click(window->Command14);
-    walkBothWays("list making");
-    frmDr* dr = window->runnerListWindow();
-    ASSERT_NE(dr, nullptr);
-    EXPECT_EQ(walk(dr->tabChain(), true), expectedWalk(dr->tabChain(), true));
-    EXPECT_EQ(walk(dr->tabChain(), false), expectedWalk(dr->tabChain(), false));
-    click(window->Command10);
-    const auto searchChain = window->searchDialog()->tabChain();
-    EXPECT_EQ(walk(searchChain, true), expectedWalk(searchChain, true));
+
+    enterResults();  // the margin waits for the winner, and 確定 for a horse name
+    expectTabOrder(window.get(),
+                   QStringList{"Text16", "Text17", "Text18", "Text19", "Text20", "Text3", "Combo3", "Combo1"} +
+                       slotBoxes(0, 15) + QStringList{"VScroll2", "Text22_16", "Text22_17", "Text1", "Text2", "Command7"} +
+                       tableButtons + QStringList{"Command9", "Command2"},
+                   "results");
+
+    click("listMakingButton");
+    expectTabOrder(window.get(),
+                   QStringList{"Text16", "Text17", "Text18", "Text19", "Combo3", "Combo1"} + slotBoxes(0, 15) +
+                       QStringList{"Command1", "VScroll2", "Text22_16", "Text22_17", "Command7"} + tableButtons +
+                       QStringList{"Command2"},
+                   "list making");
+    expectTabOrder(window->runnerListWindow(),
+                   {"Text4", "Text1", "Text12", "Text7", "VScroll1", "Command3", "Command19", "Command16", "Command1"},
+                   "runner list window");
+
+    click("searchButton");
+    expectTabOrder(window->horseSearchDialog(), {"Combo1", "Command1", "Command2"}, "horse search");
     EXPECT_EQ(window->horseTable(), before);
 }
 
@@ -427,26 +455,26 @@ TEST_F(MainWindowTest, MarkKeysChooseAndFocusDoesNot)
 {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->List3->setFocus(Qt::TabFocusReason);
+    markList(1)->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(field(1, HorseField::mark2), "");
-    QTest::keyClick(window->List3, Qt::Key_Down);
-    EXPECT_EQ(window->Label10->text(), window->List3->selectedItems().value(0)->text());
-    EXPECT_EQ(field(1, HorseField::mark2), window->Label10->text().toStdString());
-    EXPECT_FALSE(window->Label10->text().isEmpty());
+    QTest::keyClick(markList(1), Qt::Key_Down);
+    EXPECT_EQ(markLabel(1)->text(), markList(1)->selectedItems().value(0)->text());
+    EXPECT_EQ(field(1, HorseField::mark2), markLabel(1)->text().toStdString());
+    EXPECT_FALSE(markLabel(1)->text().isEmpty());
 }
 
 // A screen reader hears what a value label shows, with what it is as the description; the runner-count
 // buttons say how many runners they set.
 TEST_F(MainWindowTest, ScreenReadersReadTheValuesLabelsShow)
 {
-    choose(window->List2, QStringLiteral("◎"));
-    click(window->Command14);
+    choose(markList(0), QStringLiteral("◎"));
+    click("listMakingButton");
     const std::tuple<QWidget*, QString, QString> labels[] = {
-        {window->Label7, QStringLiteral(" 1/ 80"), QStringLiteral("レコード番号")},
-        {window->Label16, QStringLiteral("出走馬リスト作成(.csv)"), QStringLiteral("表名")},
-        {window->Label9, QStringLiteral("◎"), QStringLiteral("印1")},
-        {window->Label15, QString(), QStringLiteral("備考")},
-        {window->runnerListWindow()->Label12, QStringLiteral(" 1/ 30"), QStringLiteral("レコード番号")},
+        {ui().label("recordCounter"), QStringLiteral(" 1/ 80"), QStringLiteral("レコード番号")},
+        {ui().label("tableNameBanner"), QStringLiteral("出走馬リスト作成(.csv)"), QStringLiteral("表名")},
+        {markLabel(0), QStringLiteral("◎"), QStringLiteral("印1")},
+        {ui().label("noteLabel"), QString(), QStringLiteral("備考")},
+        {runnerUi().label("runnerCounter"), QStringLiteral(" 1/ 30"), QStringLiteral("レコード番号")},
     };
     for (const auto& [label, value, role] : labels) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
@@ -454,8 +482,8 @@ TEST_F(MainWindowTest, ScreenReadersReadTheValuesLabelsShow)
         EXPECT_EQ(a->text(QAccessible::Name), value) << role.toStdString();
         EXPECT_EQ(a->text(QAccessible::Description), role) << role.toStdString();
     }
-    for (const auto& [button, runners] : {std::pair{window->Command5, "16"}, {window->Command6, "12"},
-                                          {window->Command12, "18"}})
+    for (const auto& [button, runners] : {std::pair{ui().button("sixteenRunnersButton"), "16"}, {ui().button("twelveRunnersButton"), "12"},
+                                          {ui().button("eighteenRunnersButton"), "18"}})
         EXPECT_TRUE(button->accessibleName().contains(QString::fromLatin1(runners))) << runners;
 }
 
@@ -463,15 +491,15 @@ TEST_F(MainWindowTest, ScreenReadersReadTheValuesLabelsShow)
 // theme does) leaves the windows' fonts as they were drawn.
 TEST_F(MainWindowTest, WindowsKeepTheirFontsWhateverTheDesktopSets)
 {
-    click(window->Command14);
-    const QFont before = window->Text16->font();
+    click("listMakingButton");
+    const QFont before = ui().edit("horseNameEdit")->font();
     const QFont appFont = QApplication::font();
     QFont desktop(QStringLiteral("DejaVu Sans"));
     desktop.setPointSize(12);
     QApplication::setFont(desktop);
-    for (QWidget* w : std::initializer_list<QWidget*>{window->Text16, window->Label6[0], window->Label8[9],
-                                                      window->Command8, window->Combo1, window->List2,
-                                                      window->runnerListWindow()->Text4})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui().edit("horseNameEdit"), ui().caption("fieldCaptions", 0), ui().caption("slotNumberLabels", 9),
+                                                      ui().button("registerButton"), ui().combo("jockeyCombo"), markList(0),
+                                                      runnerUi().edit("horseNameEdit")})
         EXPECT_EQ(w->font(), before) << w->objectName().toStdString();
     QApplication::setFont(appFont);
 }

@@ -1,7 +1,8 @@
 // The program's own folder on a real desktop: the documents folder followed by ハルモナ, made on first
 // need; a reason when it cannot be made.
-#include "TempDir.h"
-#include "QtPlatform.h"
+#include "tests/support/TempDir.h"
+#include "forms/Messages.h"
+#include "platform/QtPlatform.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -41,16 +42,18 @@ TEST(ProgramFolder, IsMadeInTheDocumentsFolderOrSaysWhyNot)
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ASSERT_TRUE(documents.startsWith(QString::fromStdString(home.path())));
 
-    QString failure = QStringLiteral("stale");
-    const QString folder = platform.programDirectory(&failure);
+    const auto made = platform.programDirectory();
+    ASSERT_TRUE(made);
+    const QString folder = *made;
     EXPECT_EQ(folder, documents + QStringLiteral("/ハルモナ"));
-    EXPECT_TRUE(failure.isEmpty());
     EXPECT_TRUE(std::filesystem::is_directory(folder.toStdString()));
 
     std::filesystem::remove(folder.toStdString());
     TempDir::write(folder.toStdString(), "a file in the way");
-    platform.programDirectory(&failure);
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("フォルダ「") + folder + QStringLiteral("」を作れませんでした。")))
-        << failure.toStdString();
-    EXPECT_TRUE(failure.contains(QStringLiteral("同じ名前のファイルがあります。"))) << failure.toStdString();
+    const auto blocked = platform.programDirectory();
+    ASSERT_FALSE(blocked);
+    const QString message = programFolderMessage(blocked.error());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("フォルダ「") + folder + QStringLiteral("」を作れませんでした。")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("同じ名前のファイルがあります。"))) << message.toStdString();
 }

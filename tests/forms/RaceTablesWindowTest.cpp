@@ -1,7 +1,9 @@
-#include "TempDir.h"
-#include "MainWindowFixture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QGroupBox>
+
+#include <filesystem>
 
 using namespace harmona;
 using namespace harmona::testing_support;
@@ -20,16 +22,16 @@ protected:
     // Fills the editor's record with a complete horse; marks are chosen where the lists are shown.
     void fillHorse(const QString& name, int record)
     {
-        window->VScroll2->setValue(record);
-        type(window->Text16, name);
-        type(window->Text17, QStringLiteral("やまだ"));
-        type(window->Text18, QStringLiteral("牡５"));
-        type(window->Text19, QStringLiteral("480"));
-        type(window->Text20, QStringLiteral("3.5"));
-        type(window->Combo1, QStringLiteral("佐藤"));
-        type(window->Combo2, QStringLiteral("絶好"));
-        if (window->List2->isVisible())
-            for (QListWidget* list : {window->List2, window->List3, window->List4, window->List5, window->List6})
+        recordScrollBar()->setValue(record);
+        type(ui().edit("horseNameEdit"), name);
+        type(ui().edit("ownerNameEdit"), QStringLiteral("やまだ"));
+        type(ui().edit("sexAgeEdit"), QStringLiteral("牡５"));
+        type(ui().edit("horseWeightEdit"), QStringLiteral("480"));
+        type(ui().edit("winOddsEdit"), QStringLiteral("3.5"));
+        type(ui().combo("jockeyCombo"), QStringLiteral("佐藤"));
+        type(ui().combo("conditionCombo"), QStringLiteral("絶好"));
+        if (markList(0)->isVisible())
+            for (QListWidget* list : {markList(0), markList(1), markList(2), markList(3), markList(4)})
                 choose(list, QStringLiteral("◎"));
     }
 
@@ -37,10 +39,10 @@ protected:
     void confirmWinner(const QString& name, int record)
     {
         fillHorse(name, record);
-        type(window->Text1, QStringLiteral("1.12.3"));
-        type(window->Text2, QStringLiteral("35.1"));
-        type(window->Text3, QStringLiteral("10"));
-        click(window->Command15);
+        type(ui().edit("timeEdit"), QStringLiteral("1.12.3"));
+        type(ui().edit("finalThreeFEdit"), QStringLiteral("35.1"));
+        type(ui().edit("pointsEdit"), QStringLiteral("10"));
+        click("confirmButton");
     }
 
     std::string written(const char* name) const { return TempDir::read(dir.file(name)); }
@@ -55,149 +57,150 @@ bool shown(QWidget* w) { return w->isVisible(); }
 TEST_F(RaceTablesWindowTest, ModesSetBannerCaptionAndControls)
 {
     enterRaceCard(QStringLiteral("レースA"));
-    EXPECT_EQ(platform.cwd, platform.programDir);
+    EXPECT_EQ(window->tableFolder(), platform.programDir);
     EXPECT_EQ(platform.inputTitles.back(), AppTitle);
     EXPECT_EQ(platform.events.filter(QStringLiteral("input:")).back(),
               QStringLiteral("input:レース名（ファイル名）を入力してください。"));
-    EXPECT_EQ(window->tableMode(), frmUj::TableMode::RaceCard);
-    EXPECT_EQ(window->Label16->text(), QStringLiteral("レースA"));
-    EXPECT_EQ(window->Frame2->caption(), QStringLiteral("出走表作成"));
-    EXPECT_TRUE(shown(window->Check1));
-    EXPECT_TRUE(window->Command8->isEnabled());
-    EXPECT_TRUE(window->Command9->isEnabled());
+    EXPECT_EQ(window->tableMode(), TableMode::raceCard);
+    EXPECT_EQ(ui().label("tableNameBanner")->text(), QStringLiteral("レースA"));
+    EXPECT_EQ(ui().get<CaptionFrame>("editorFrame")->caption(), QStringLiteral("出走表作成"));
+    EXPECT_TRUE(shown(ui().check("allDashesCheck")));
+    EXPECT_TRUE(ui().button("registerButton")->isEnabled());
+    EXPECT_TRUE(ui().button("writeTableButton")->isEnabled());
 
-    type(window->Text16, QStringLiteral("ハルモナ"));
+    type(ui().edit("horseNameEdit"), QStringLiteral("ハルモナ"));
     enterResults(QStringLiteral("レースA"));
-    EXPECT_EQ(window->Label16->text(), QStringLiteral("レースA結果"));
-    EXPECT_EQ(window->Frame2->caption(), QStringLiteral("結果表作成"));
-    for (QWidget* w : std::initializer_list<QWidget*>{window->Combo4, window->Label1, window->Text1, window->Text2,
-                                                      window->Text3, window->Label20, window->Label3, window->Label21,
-                                                      window->Command15})
+    EXPECT_EQ(ui().label("tableNameBanner")->text(), QStringLiteral("レースA結果"));
+    EXPECT_EQ(ui().get<CaptionFrame>("editorFrame")->caption(), QStringLiteral("結果表作成"));
+    for (QWidget* w : std::initializer_list<QWidget*>{ui().combo("marginCombo"), ui().caption("marginCaption"), ui().edit("timeEdit"), ui().edit("finalThreeFEdit"),
+                                                      ui().edit("pointsEdit"), ui().caption("timeCaption"), ui().caption("finalThreeFCaption"), ui().caption("pointsCaption"),
+                                                      ui().button("confirmButton")})
         EXPECT_TRUE(shown(w));
-    for (QWidget* w : std::initializer_list<QWidget*>{window->Check1, window->List2, window->Label9, window->Label6[8],
-                                                      window->Combo2, window->Label6[7], window->Command8})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui().check("allDashesCheck"), markList(0), markLabel(0), ui().caption("fieldCaptions", 8),
+                                                      ui().combo("conditionCombo"), ui().caption("fieldCaptions", 7), ui().button("registerButton")})
         EXPECT_FALSE(shown(w));
-    EXPECT_FALSE(window->Combo4->isEnabled());
-    EXPECT_TRUE(window->Command15->isEnabled());
-    EXPECT_FALSE(window->Command1->isEnabled());
+    EXPECT_FALSE(ui().combo("marginCombo")->isEnabled());
+    EXPECT_TRUE(ui().button("confirmButton")->isEnabled());
+    EXPECT_FALSE(ui().button("saveButton")->isEnabled());
 
     // From results to list making: the margin box stays in sight, disabled; odds disabled.
-    click(window->Command14);
-    EXPECT_EQ(window->Label16->text(), QStringLiteral("出走馬リスト作成(.csv)"));
-    EXPECT_EQ(window->Frame2->caption(), QStringLiteral("リスト作成"));
-    EXPECT_TRUE(shown(window->Combo4));
-    EXPECT_TRUE(shown(window->Label1));
-    EXPECT_FALSE(window->Combo4->isEnabled());
-    EXPECT_FALSE(shown(window->Combo2));
-    EXPECT_FALSE(window->Text20->isEnabled());
-    EXPECT_TRUE(shown(window->Command8));
-    EXPECT_FALSE(window->Command8->isEnabled());
-    EXPECT_FALSE(window->Command9->isEnabled());
-    EXPECT_TRUE(window->Command1->isEnabled());
-    EXPECT_FALSE(shown(window->Text3));
+    click("listMakingButton");
+    EXPECT_EQ(ui().label("tableNameBanner")->text(), QStringLiteral("出走馬リスト作成(.csv)"));
+    EXPECT_EQ(ui().get<CaptionFrame>("editorFrame")->caption(), QStringLiteral("リスト作成"));
+    EXPECT_TRUE(shown(ui().combo("marginCombo")));
+    EXPECT_TRUE(shown(ui().caption("marginCaption")));
+    EXPECT_FALSE(ui().combo("marginCombo")->isEnabled());
+    EXPECT_FALSE(shown(ui().combo("conditionCombo")));
+    EXPECT_FALSE(ui().edit("winOddsEdit")->isEnabled());
+    EXPECT_TRUE(shown(ui().button("registerButton")));
+    EXPECT_FALSE(ui().button("registerButton")->isEnabled());
+    EXPECT_FALSE(ui().button("writeTableButton")->isEnabled());
+    EXPECT_TRUE(ui().button("saveButton")->isEnabled());
+    EXPECT_FALSE(shown(ui().edit("pointsEdit")));
 
     // From the race card to list making: the condition stays in sight, disabled.
     enterRaceCard(QStringLiteral("レースB"));
-    EXPECT_TRUE(window->Text20->isEnabled());
-    click(window->Command14);
-    EXPECT_TRUE(shown(window->Combo2));
-    EXPECT_TRUE(shown(window->Label6[7]));
-    EXPECT_FALSE(window->Combo2->isEnabled());
-    EXPECT_FALSE(shown(window->Combo4));
+    EXPECT_TRUE(ui().edit("winOddsEdit")->isEnabled());
+    click("listMakingButton");
+    EXPECT_TRUE(shown(ui().combo("conditionCombo")));
+    EXPECT_TRUE(shown(ui().caption("fieldCaptions", 7)));
+    EXPECT_FALSE(ui().combo("conditionCombo")->isEnabled());
+    EXPECT_FALSE(shown(ui().combo("marginCombo")));
 }
 
 TEST_F(RaceTablesWindowTest, RefusalsAndEmptyRaceNames)
 {
     enterRaceCard(QStringLiteral("レースA"));
-    click(window->Command3);
+    click("raceCardButton");
     EXPECT_EQ(lastMessage(), QStringLiteral("既に出走表作成モードです"));
     EXPECT_EQ(platform.messages.back().title, QStringLiteral("確認！"));
-    EXPECT_EQ(window->Label16->text(), QStringLiteral("レースA"));
+    EXPECT_EQ(ui().label("tableNameBanner")->text(), QStringLiteral("レースA"));
 
     const int beeps = platform.beeps;
     enterResults(QString());
     EXPECT_EQ(platform.beeps, beeps + 1);
     EXPECT_EQ(lastMessage(), QStringLiteral("結果表作成を終了します"));
     EXPECT_EQ(platform.messages.back().title, AppTitle);
-    EXPECT_EQ(window->tableMode(), frmUj::TableMode::RaceCard);
-    EXPECT_EQ(window->Label16->text(), QStringLiteral("レースA"));
+    EXPECT_EQ(window->tableMode(), TableMode::raceCard);
+    EXPECT_EQ(ui().label("tableNameBanner")->text(), QStringLiteral("レースA"));
 
     enterResults(QStringLiteral("レースA"));
-    click(window->Command13);
+    click("resultsButton");
     EXPECT_EQ(lastMessage(), QStringLiteral("既に結果表作成モードです"));
     platform.answerInput(std::nullopt);  // Cancel counts as empty
-    click(window->Command3);
+    click("raceCardButton");
     EXPECT_EQ(lastMessage(), QStringLiteral("出走表作成を終了します"));
     EXPECT_EQ(platform.events.mid(platform.events.size() - 2),
               QStringList({"beep", "message:出走表作成を終了します"}));
-    EXPECT_EQ(window->tableMode(), frmUj::TableMode::Results);
+    EXPECT_EQ(window->tableMode(), TableMode::results);
 }
 
 // Without the program's folder a table mode has nowhere to write: it says why and nothing changes.
 TEST_F(RaceTablesWindowTest, AProgramFolderThatCannotBeMadeKeepsTheMode)
 {
     enterRaceCard(QStringLiteral("レースA"));
-    const QString cwd = platform.cwd;
-    platform.programDirFailure = QStringLiteral("フォルダ「/x/ハルモナ」を作れませんでした。\n書き込む権限がありません。");
-    click(window->Command13);
-    EXPECT_EQ(lastMessage(), platform.programDirFailure);
+    const QString folder = window->tableFolder();
+    platform.programDir = QStringLiteral("/x/ハルモナ");
+    platform.programDirFailure = EACCES;
+    click("resultsButton");
+    EXPECT_EQ(lastMessage(), QStringLiteral("フォルダ「/x/ハルモナ」を作れませんでした。\n書き込む権限がありません。"));
     EXPECT_EQ(platform.messages.back().icon, MessageIcon::Stop);
-    EXPECT_EQ(window->tableMode(), frmUj::TableMode::RaceCard);
-    EXPECT_EQ(window->Label16->text(), QStringLiteral("レースA"));
-    EXPECT_EQ(platform.cwd, cwd);
+    EXPECT_EQ(window->tableMode(), TableMode::raceCard);
+    EXPECT_EQ(ui().label("tableNameBanner")->text(), QStringLiteral("レースA"));
+    EXPECT_EQ(window->tableFolder(), folder);
 }
 
 TEST_F(RaceTablesWindowTest, RunnerCountButtons)
 {
-    choose(window->List6, QStringLiteral("○"));
+    choose(markList(4), QStringLiteral("○"));
     ASSERT_EQ(field(1, HorseField::mark5), "○");
-    window->Text22[14]->setText(QStringLiteral("隠れる馬"));
-    click(window->Command6);  // 98: twelve runners
+    slotName(14)->setText(QStringLiteral("隠れる馬"));
+    click("twelveRunnersButton");  // 98: twelve runners
     EXPECT_EQ(field(1, HorseField::mark5), "");
-    EXPECT_FALSE(shown(window->List6));
-    EXPECT_FALSE(shown(window->Label14));
+    EXPECT_FALSE(shown(markList(4)));
+    EXPECT_FALSE(shown(markLabel(4)));
     for (int i = 0; i < 18; ++i) {
-        EXPECT_EQ(shown(window->Text22[i]), i < 12) << i;
-        EXPECT_EQ(shown(window->Label8[i]), i < 12) << i;
+        EXPECT_EQ(shown(slotName(i)), i < 12) << i;
+        EXPECT_EQ(shown(ui().caption("slotNumberLabels", i)), i < 12) << i;
     }
-    EXPECT_EQ(window->Text22[14]->text(), QStringLiteral("隠れる馬"));
+    EXPECT_EQ(slotName(14)->text(), QStringLiteral("隠れる馬"));
 
     enterRaceCard(QStringLiteral("レースA"));  // the mode shows the fifth mark again, not the slots
-    EXPECT_TRUE(shown(window->List6));
-    EXPECT_FALSE(shown(window->Text22[12]));
+    EXPECT_TRUE(shown(markList(4)));
+    EXPECT_FALSE(shown(slotName(12)));
 
-    click(window->Command5);  // ps: sixteen
+    click("sixteenRunnersButton");  // ps: sixteen
     for (int i = 0; i < 18; ++i)
-        EXPECT_EQ(shown(window->Text22[i]), i < 16) << i;
+        EXPECT_EQ(shown(slotName(i)), i < 16) << i;
     enterResults(QStringLiteral("レースA"));
-    click(window->Command12);  // SS: eighteen, the fifth mark stays hidden with the others
+    click("eighteenRunnersButton");  // SS: eighteen, the fifth mark stays hidden with the others
     for (int i = 0; i < 18; ++i)
-        EXPECT_TRUE(shown(window->Text22[i])) << i;
-    EXPECT_FALSE(shown(window->List6));
-    EXPECT_FALSE(shown(window->Label14));
+        EXPECT_TRUE(shown(slotName(i))) << i;
+    EXPECT_FALSE(shown(markList(4)));
+    EXPECT_FALSE(shown(markLabel(4)));
 }
 
 TEST_F(RaceTablesWindowTest, RaceCardFromRegistrationToFile)
 {
     enterRaceCard(QStringLiteral("レースA"));
     fillHorse(QStringLiteral("アルファ"), 1);
-    click(window->Command8);
-    EXPECT_EQ(window->Text22[0]->text(), QStringLiteral("アルファ"));
-    click(window->Command8);
+    click("registerButton");
+    EXPECT_EQ(slotName(0)->text(), QStringLiteral("アルファ"));
+    click("registerButton");
     EXPECT_EQ(lastMessage(), QStringLiteral("すでに登録済みです！"));
 
     fillHorse(QStringLiteral("ベータ"), 2);
-    choose(window->List4, QStringLiteral("◎"));
-    window->Label11->setText(QString());  // as a file with an empty mark3 would show it
-    click(window->Command8);
+    choose(markList(2), QStringLiteral("◎"));
+    markLabel(2)->setText(QString());  // as a file with an empty mark3 would show it
+    click("registerButton");
     EXPECT_EQ(lastMessage(), QStringLiteral("印で入力されていないところがあります"));
     EXPECT_EQ(platform.messages.back().title, QStringLiteral("確認！"));
-    choose(window->List4, QStringLiteral("▲"));
-    window->Text22[1]->setText(QStringLiteral("手入力"));  // a name typed by hand into slot 2
-    click(window->Command8);
-    EXPECT_EQ(window->Text22[2]->text(), QStringLiteral("ベータ"));
+    choose(markList(2), QStringLiteral("▲"));
+    slotName(1)->setText(QStringLiteral("手入力"));  // a name typed by hand into slot 2
+    click("registerButton");
+    EXPECT_EQ(slotName(2)->text(), QStringLiteral("ベータ"));
 
-    click(window->Command9);
+    click("writeTableButton");
     EXPECT_EQ(lastMessage(), QStringLiteral("保存しました"));
     EXPECT_EQ(platform.messages.back().title, QStringLiteral("確認！"));
     const std::string file = written("レースA");
@@ -209,8 +212,8 @@ TEST_F(RaceTablesWindowTest, RaceCardFromRegistrationToFile)
     EXPECT_EQ(file.find("<TH>2<TD>"), std::string::npos);  // the hand-typed name has no row
     EXPECT_EQ(file.substr(file.size() - 10), "</TABLE>\r\n");
 
-    window->Text22[0]->setText(QString());  // deleting a name drops its row
-    click(window->Command9);
+    slotName(0)->setText(QString());  // deleting a name drops its row
+    click("writeTableButton");
     EXPECT_EQ(written("レースA").find("<TH>1<TD>"), std::string::npos);
 }
 
@@ -218,34 +221,34 @@ TEST_F(RaceTablesWindowTest, ResultsWinnerThenFinishers)
 {
     enterResults(QStringLiteral("レースA"));
     fillHorse(QStringLiteral("アルファ"), 1);
-    click(window->Command15);
+    click("confirmButton");
     EXPECT_EQ(lastMessage(), QStringLiteral("タイムを入力して下さい！"));
-    type(window->Text1, QStringLiteral("1.12.3"));
-    click(window->Command15);
+    type(ui().edit("timeEdit"), QStringLiteral("1.12.3"));
+    click("confirmButton");
     EXPECT_EQ(lastMessage(), QStringLiteral("３Ｆタイムを入力して下さい！"));
-    type(window->Text2, QStringLiteral("35.1"));
-    click(window->Command15);
+    type(ui().edit("finalThreeFEdit"), QStringLiteral("35.1"));
+    click("confirmButton");
     EXPECT_EQ(lastMessage(), QStringLiteral("獲得ポイントを入力して下さい！"));
-    EXPECT_FALSE(window->Combo4->isEnabled());
-    type(window->Text3, QStringLiteral("10"));
+    EXPECT_FALSE(ui().combo("marginCombo")->isEnabled());
+    type(ui().edit("pointsEdit"), QStringLiteral("10"));
     const size_t before = platform.messages.size();
-    click(window->Command15);
+    click("confirmButton");
     EXPECT_EQ(platform.messages.size(), before);
-    EXPECT_EQ(window->Text22[0]->text(), QStringLiteral("アルファ"));
-    EXPECT_TRUE(window->Combo4->isEnabled());
-    EXPECT_EQ(window->Text3->text(), QStringLiteral("0"));
-    EXPECT_TRUE(window->Combo4->currentText().isEmpty());
+    EXPECT_EQ(slotName(0)->text(), QStringLiteral("アルファ"));
+    EXPECT_TRUE(ui().combo("marginCombo")->isEnabled());
+    EXPECT_EQ(ui().edit("pointsEdit")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(ui().combo("marginCombo")->currentText().isEmpty());
 
-    click(window->Command15);  // now a finisher: the same horse again
+    click("confirmButton");  // now a finisher: the same horse again
     EXPECT_EQ(lastMessage(), QStringLiteral("すでに登録済みです！"));
     fillHorse(QStringLiteral("ベータ"), 2);
-    click(window->Command15);
+    click("confirmButton");
     EXPECT_EQ(lastMessage(), QStringLiteral("着差を入力して下さい！"));
-    window->Combo4->setCurrentIndex(2);  // クビ
-    click(window->Command15);
-    EXPECT_EQ(window->Text22[1]->text(), QStringLiteral("ベータ"));
+    ui().combo("marginCombo")->setCurrentIndex(2);  // クビ
+    click("confirmButton");
+    EXPECT_EQ(slotName(1)->text(), QStringLiteral("ベータ"));
 
-    click(window->Command9);
+    click("writeTableButton");
     const std::string file = written("レースA結果");
     EXPECT_EQ(file.substr(0, 19), "<TABLE  border=2>\r\n");
     EXPECT_NE(file.find("<TR><TD>3F 35.1</TR>\r\n"), std::string::npos);
@@ -257,13 +260,13 @@ TEST_F(RaceTablesWindowTest, ResultsWinnerThenFinishers)
 TEST_F(RaceTablesWindowTest, FullSlotsStillReadyTheNextFinisher)
 {
     for (int i = 0; i < 18; ++i)
-        window->Text22[i]->setText(QStringLiteral("馬%1").arg(i + 1));
+        slotName(i)->setText(QStringLiteral("馬%1").arg(i + 1));
     enterResults(QStringLiteral("レースA"));
     confirmWinner(QStringLiteral("アルファ"), 1);
     EXPECT_EQ(lastMessage(), QStringLiteral("これ以上出走していません！"));
-    EXPECT_TRUE(window->Combo4->isEnabled());
-    EXPECT_EQ(window->Text3->text(), QStringLiteral("0"));
-    click(window->Command9);
+    EXPECT_TRUE(ui().combo("marginCombo")->isEnabled());
+    EXPECT_EQ(ui().edit("pointsEdit")->text(), QStringLiteral("0"));
+    click("writeTableButton");
     EXPECT_EQ(written("レースA結果").find("<TH>1<TD>"), std::string::npos);
 }
 
@@ -271,42 +274,42 @@ TEST_F(RaceTablesWindowTest, ResetAsksThenEmptiesSlotsAndTimes)
 {
     enterResults(QStringLiteral("レースA"));
     confirmWinner(QStringLiteral("アルファ"), 1);
-    ASSERT_TRUE(window->Combo4->isEnabled());
+    ASSERT_TRUE(ui().combo("marginCombo")->isEnabled());
 
     platform.answerMessage(MessageAnswer::No);
-    click(window->Command11);
+    click("resetButton");
     EXPECT_EQ(platform.events.mid(platform.events.size() - 2), QStringList({"beep", "message:表組を初期化しますか？"}));
     EXPECT_EQ(platform.messages.back().title, QStringLiteral("確認 - ハルモナ"));
     EXPECT_EQ(platform.messages.back().buttons, MessageButtons::YesNoDefaultYes);
     EXPECT_EQ(platform.messages.back().icon, MessageIcon::Question);
-    EXPECT_EQ(window->Text22[0]->text(), QStringLiteral("アルファ"));
+    EXPECT_EQ(slotName(0)->text(), QStringLiteral("アルファ"));
 
     platform.answerMessage(MessageAnswer::Yes);
-    click(window->Command11);
-    for (QLineEdit* slot : window->Text22)
+    click("resetButton");
+    for (QLineEdit* slot : slotNames())
         EXPECT_TRUE(slot->text().isEmpty());
     for (int n = 1; n <= 18; ++n)
         EXPECT_EQ(window->raceSlots().row(n), "");
-    EXPECT_TRUE(window->Text1->text().isEmpty());
-    EXPECT_TRUE(window->Text2->text().isEmpty());
-    EXPECT_EQ(window->Text3->text(), QStringLiteral("0"));
-    EXPECT_FALSE(window->Combo4->isEnabled());
-    EXPECT_EQ(window->Label16->text(), QStringLiteral("レースA結果"));
+    EXPECT_TRUE(ui().edit("timeEdit")->text().isEmpty());
+    EXPECT_TRUE(ui().edit("finalThreeFEdit")->text().isEmpty());
+    EXPECT_EQ(ui().edit("pointsEdit")->text(), QStringLiteral("0"));
+    EXPECT_FALSE(ui().combo("marginCombo")->isEnabled());
+    EXPECT_EQ(ui().label("tableNameBanner")->text(), QStringLiteral("レースA結果"));
 }
 
 TEST_F(RaceTablesWindowTest, TableFileRefusesNamesThatAreNotBareFileNames)
 {
     enterRaceCard(QStringLiteral("../escape"));
-    click(window->Command9);
+    click("writeTableButton");
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("ファイル名に使えません")));
     EXPECT_NE(lastMessage(), QStringLiteral("保存しました"));
-    EXPECT_EQ(window->tableMode(), frmUj::TableMode::RaceCard);
+    EXPECT_EQ(window->tableMode(), TableMode::raceCard);
 
     // The results file of "." is ".結果", a fine name; the race card's "." and ".." are folders.
     enterResults(QStringLiteral("レースB"));
     for (const QString& dots : {QStringLiteral("."), QStringLiteral("..")}) {
         enterRaceCard(dots);
-        click(window->Command9);
+        click("writeTableButton");
         EXPECT_TRUE(lastMessage().contains(QStringLiteral("「.」や「..」だけの名前"))) << dots.toStdString();
         EXPECT_FALSE(lastMessage().contains(QStringLiteral("「/」"))) << dots.toStdString();
         enterResults(QStringLiteral("レースB"));
@@ -317,11 +320,15 @@ TEST_F(RaceTablesWindowTest, TableFileRefusesNamesThatAreNotBareFileNames)
     const int beeps = platform.beeps;
     enterRaceCard(QStringLiteral("絵文字😀𠀋〜"));
     EXPECT_EQ(platform.beeps, beeps + 2);
-    EXPECT_EQ(window->Label16->text(), QStringLiteral("絵文字～"));
+    EXPECT_EQ(ui().label("tableNameBanner")->text(), QStringLiteral("絵文字～"));
 
     enterResults(QStringLiteral("レースA"));
-    platform.cwd = QString::fromStdString(dir.file("gone"));  // a working folder that has vanished
-    click(window->Command9);
+    std::filesystem::create_directory(dir.file("gone"));  // a table folder that vanishes
+    platform.answerOpen(QString::fromStdString(dir.file("gone/horses.csv")));
+    click("openButton");
+    ASSERT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。"));
+    std::filesystem::remove(dir.file("gone"));
+    click("writeTableButton");
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("保存できませんでした")));
 }
 
@@ -344,11 +351,11 @@ int topLineRow(QWidget* frame, int x)
 // A mode's caption sits on the frame's top line, which stays where it is without one.
 TEST_F(RaceTablesWindowTest, TheModeCaptionSitsOnTheFrameLine)
 {
-    const int x = window->Frame2->width() - 20;
-    const int without = topLineRow(window->Frame2, x);
+    const int x = ui().get<CaptionFrame>("editorFrame")->width() - 20;
+    const int without = topLineRow(ui().get<CaptionFrame>("editorFrame"), x);
     ASSERT_GE(without, 0);
     enterRaceCard(QStringLiteral("レースA"));
-    EXPECT_EQ(topLineRow(window->Frame2, x), without);
-    EXPECT_EQ(window->Frame2->caption(), QStringLiteral("出走表作成"));
-    EXPECT_LT(topLineRow(window->Frame2, 12), without + 2);  // the caption's first letter reaches the line
+    EXPECT_EQ(topLineRow(ui().get<CaptionFrame>("editorFrame"), x), without);
+    EXPECT_EQ(ui().get<CaptionFrame>("editorFrame")->caption(), QStringLiteral("出走表作成"));
+    EXPECT_LT(topLineRow(ui().get<CaptionFrame>("editorFrame"), 12), without + 2);  // the caption's first letter reaches the line
 }

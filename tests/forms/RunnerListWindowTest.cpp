@@ -1,10 +1,11 @@
-#include "TempDir.h"
-#include "Cp932.h"
-#include "DataFiles.h"
-#include "MainWindowFixture.h"
-#include "NameSearch.h"
-#include "frmDr.h"
-#include "Dialogs.h"
+#include "tests/support/TempDir.h"
+#include "core/Cp932.h"
+#include "tests/support/DataFiles.h"
+#include "tests/support/MainWindowFixture.h"
+#include "forms/HorseSearchDialog.h"
+#include "forms/RunnerSearchDialog.h"
+#include "forms/RunnerListWindow.h"
+#include "platform/Dialogs.h"
 
 #include <QGroupBox>
 #include <QLayout>
@@ -40,15 +41,15 @@ protected:
         platform.programDir = QString::fromStdString(dir.path());
     }
 
-    frmDr* openRunnerList()
+    RunnerListWindow* openRunnerList()
     {
-        click(window->Command14);
+        click("listMakingButton");
         return window->runnerListWindow();
     }
-    void readList(frmDr* dr, const char* name = "list.rq")
+    void readList(const char* name = "list.rq")
     {
         platform.answerOpen(QString::fromStdString(dir.file(name)));
-        click(dr->Command19);
+        click(runnerUi().button("openButton"));
     }
 
     TempDir dir;
@@ -58,31 +59,29 @@ protected:
 
 TEST_F(RunnerListWindowTest, FirstOpeningShowsAnEmptyListAboveAllWindows)
 {
-    frmDr* dr = openRunnerList();
+    RunnerListWindow* dr = openRunnerList();
     ASSERT_NE(dr, nullptr);
     EXPECT_TRUE(dr->isVisible());
     EXPECT_TRUE(platform.events.contains(QStringLiteral("topmost:1")));
     EXPECT_EQ(dr->windowTitle(), QStringLiteral("出走馬リスト作成"));
     EXPECT_EQ(dr->size(), QSize(342, 97));
-    EXPECT_EQ(dr->Frame1->caption(), QStringLiteral("Select"));
-    EXPECT_EQ(dr->Text4->geometry(), QRect(40, 16, 127, 18));
-    EXPECT_EQ(dr->Command1->geometry(), QRect(280, 64, 47, 17));
-    EXPECT_TRUE(dr->Command1->isDefault());
-    EXPECT_TRUE(dr->Text4->text().isEmpty());
-    EXPECT_EQ(dr->Label12->text(), QStringLiteral(" 1/ 30"));
-    EXPECT_TRUE(dr->Command3->isEnabled());
-    EXPECT_FALSE(dr->Text14->isVisible());
-    EXPECT_FALSE(dr->Label2->isVisible());
+    EXPECT_EQ(runnerUi().get<CaptionFrame>("runnerFrame")->caption(), QStringLiteral("Select"));
+    EXPECT_EQ(runnerUi().edit("horseNameEdit")->geometry(), QRect(40, 16, 127, 18));
+    EXPECT_EQ(runnerUi().button("closeButton")->geometry(), QRect(280, 64, 47, 17));
+    EXPECT_TRUE(runnerUi().button("closeButton")->isDefault());
+    EXPECT_TRUE(runnerUi().edit("horseNameEdit")->text().isEmpty());
+    EXPECT_EQ(runnerUi().label("runnerCounter")->text(), QStringLiteral(" 1/ 30"));
+    EXPECT_TRUE(runnerUi().button("addButton")->isEnabled());
     EXPECT_FALSE(dr->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dr->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
 TEST_F(RunnerListWindowTest, ReadingAListShowsTheRunnerAtTheScrollBar)
 {
-    frmDr* dr = openRunnerList();
-    dr->VScroll1->setValue(7);
-    type(dr->Text1, QStringLiteral("手入力の馬主"));
-    readList(dr);
+    RunnerListWindow* dr = openRunnerList();
+    runnerUi().scrollBar("runnerScrollBar")->setValue(7);
+    type(runnerUi().edit("ownerNameEdit"), QStringLiteral("手入力の馬主"));
+    readList();
 
     ASSERT_EQ(platform.openDialogs.size(), 1u);
     const FileDialogSettings& s = platform.openDialogs[0];
@@ -93,26 +92,25 @@ TEST_F(RunnerListWindowTest, ReadingAListShowsTheRunnerAtTheScrollBar)
     EXPECT_TRUE(s.defaultSuffix.isEmpty());
 
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_EQ(dr->Label12->text(), QStringLiteral(" 7/ 30"));
-    EXPECT_EQ(dr->Text4->text(), QStringLiteral("馬7"));
-    EXPECT_EQ(dr->Text12->text(), QStringLiteral("牝４"));
-    EXPECT_EQ(dr->Text7->toPlainText(), QStringLiteral("447"));
-    EXPECT_EQ(dr->Text14->text(), QStringLiteral("騎手7"));
-    EXPECT_EQ(dr->Label1->text(), QStringLiteral("c13"));
-    EXPECT_EQ(dr->Text1->text(), QStringLiteral("あおやま牧場"));
-    EXPECT_EQ(dr->Text3->text(), QStringLiteral("ヘッダ3"));
-    EXPECT_EQ(dr->Label2->text(), QString::fromStdString(dir.file("list.rq")));
+    EXPECT_EQ(runnerUi().label("runnerCounter")->text(), QStringLiteral(" 7/ 30"));
+    EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("馬7"));
+    EXPECT_EQ(runnerUi().edit("sexAgeEdit")->text(), QStringLiteral("牝４"));
+    EXPECT_EQ(runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit")->toPlainText(), QStringLiteral("447"));
+    EXPECT_EQ(dr->runnerList().record(7).column(RunnerRecord::jockey), "騎手7");
+    EXPECT_EQ(dr->runnerList().record(7).column(13), "c13");
+    EXPECT_EQ(runnerUi().edit("ownerNameEdit")->text(), QStringLiteral("あおやま牧場"));
+    EXPECT_EQ(dr->runnerList().header3, "ヘッダ3");
+    EXPECT_EQ(window->tableFolder(), QString::fromStdString(dir.path()));
 
     platform.answerOpen(std::nullopt);
-    click(dr->Command19);
-    EXPECT_EQ(dr->Label2->text(), QStringLiteral("キャンセルしました"));
+    click(runnerUi().button("openButton"));
     EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(RunnerListWindowTest, AnUnfitListChangesNothingAndKeepsRunning)
 {
-    frmDr* dr = openRunnerList();
-    readList(dr);
+    RunnerListWindow* dr = openRunnerList();
+    readList();
     const RunnerList before = dr->runnerList();
     std::string shortList = runnerFileText();
     shortList.resize(shortList.size() / 2);
@@ -121,11 +119,11 @@ TEST_F(RunnerListWindowTest, AnUnfitListChangesNothingAndKeepsRunning)
     TempDir::write(dir.file("nul.rq"), std::string("\"A\0B\",", 6) + *toCp932(runnerFileText()));
     ASSERT_EQ(::mkfifo(dir.file("pipe.rq").c_str(), 0644), 0);  // opening it to read would block
     for (const char* name : {"short.rq", "empty.rq", "missing.rq", "nul.rq", "pipe.rq"}) {
-        readList(dr, name);
+        readList(name);
         EXPECT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。")) << name;
         EXPECT_EQ(platform.messages.back().title, AppTitle);
         EXPECT_EQ(dr->runnerList(), before) << name;
-        EXPECT_EQ(dr->Text4->text(), QStringLiteral("馬1"));
+        EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("馬1"));
     }
     EXPECT_FALSE(platform.quitCalled);
 }
@@ -134,56 +132,56 @@ TEST_F(RunnerListWindowTest, AnUnfitListChangesNothingAndKeepsRunning)
 // Shift_JIS reads back as another goes in as the look-alike it keeps, one it cannot hold is refused.
 TEST_F(RunnerListWindowTest, BoxesHoldOnlyWhatAFileGivesBack)
 {
-    frmDr* dr = openRunnerList();
-    readList(dr);
-    type(dr->Text4, QStringLiteral("ハルカ〜😀"));
-    EXPECT_EQ(dr->Text4->text(), QStringLiteral("ハルカ～"));
+    RunnerListWindow* dr = openRunnerList();
+    readList();
+    type(runnerUi().edit("horseNameEdit"), QStringLiteral("ハルカ〜😀"));
+    EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("ハルカ～"));
     EXPECT_EQ(dr->runnerList().record(1).column(1), "ハルカ～");
-    EXPECT_EQ(dr->Text4->maxLength(), static_cast<int>(MaxFieldCharacters));
+    EXPECT_EQ(runnerUi().edit("horseNameEdit")->maxLength(), static_cast<int>(MaxFieldCharacters));
 
     const int beeps = platform.beeps;
-    dr->Text7->setFocus();
-    dr->Text7->selectAll();
-    typeText(dr->Text7, QStringLiteral("4−8𠀋0"));
-    EXPECT_EQ(dr->Text7->toPlainText(), QStringLiteral("4－80"));
+    runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit")->setFocus();
+    runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit")->selectAll();
+    typeText(runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit"), QStringLiteral("4−8𠀋0"));
+    EXPECT_EQ(runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit")->toPlainText(), QStringLiteral("4－80"));
     EXPECT_EQ(dr->runnerList().record(1).column(4), "4－80");
     EXPECT_EQ(platform.beeps, beeps + 1);
 }
 
 TEST_F(RunnerListWindowTest, EditsSurvivePagingAndTheOwnerBoxIsPlain)
 {
-    frmDr* dr = openRunnerList();
-    readList(dr);
-    dr->VScroll1->setValue(5);
-    type(dr->Text4, QStringLiteral("直した名"));
-    type(dr->Text1, QStringLiteral("べつの馬主"));
-    dr->VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(dr->Text4->text(), QStringLiteral("馬6"));
-    EXPECT_EQ(dr->Text1->text(), QStringLiteral("べつの馬主"));
-    dr->VScroll1->setValue(5);
-    EXPECT_EQ(dr->Text4->text(), QStringLiteral("直した名"));
+    RunnerListWindow* dr = openRunnerList();
+    readList();
+    runnerUi().scrollBar("runnerScrollBar")->setValue(5);
+    type(runnerUi().edit("horseNameEdit"), QStringLiteral("直した名"));
+    type(runnerUi().edit("ownerNameEdit"), QStringLiteral("べつの馬主"));
+    runnerUi().scrollBar("runnerScrollBar")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("馬6"));
+    EXPECT_EQ(runnerUi().edit("ownerNameEdit")->text(), QStringLiteral("べつの馬主"));
+    runnerUi().scrollBar("runnerScrollBar")->setValue(5);
+    EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("直した名"));
     EXPECT_EQ(dr->runnerList().record(5).column(1), "直した名");
 
-    dr->VScroll1->setValue(1);
-    dr->VScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(dr->Label12->text(), QStringLiteral(" 1/ 30"));
-    dr->VScroll1->setValue(30);
-    dr->VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(dr->Label12->text(), QStringLiteral(" 30/ 30"));
+    runnerUi().scrollBar("runnerScrollBar")->setValue(1);
+    runnerUi().scrollBar("runnerScrollBar")->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(runnerUi().label("runnerCounter")->text(), QStringLiteral(" 1/ 30"));
+    runnerUi().scrollBar("runnerScrollBar")->setValue(30);
+    runnerUi().scrollBar("runnerScrollBar")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(runnerUi().label("runnerCounter")->text(), QStringLiteral(" 30/ 30"));
 }
 
 TEST_F(RunnerListWindowTest, AddCopiesTheRunnerIntoTheEditorAfterItsQuestions)
 {
-    frmDr* dr = openRunnerList();
-    click(dr->Command3);
+    openRunnerList();
+    click(runnerUi().button("addButton"));
     EXPECT_EQ(lastMessage(), QStringLiteral("ファイルを読み込んで下さい！"));
     EXPECT_EQ(platform.messages.back().title, QStringLiteral("確認！"));
     EXPECT_EQ(platform.messages.back().icon, MessageIcon::None);
 
-    readList(dr);
-    dr->VScroll1->setValue(3);  // 馬3, 牝４
+    readList();
+    runnerUi().scrollBar("runnerScrollBar")->setValue(3);  // 馬3, 牝４
     platform.messages.clear();
-    click(dr->Command3);  // the editor is empty: no question
+    click(runnerUi().button("addButton"));  // the editor is empty: no question
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(field(1, HorseField::horseName), "馬3");
     EXPECT_EQ(field(1, HorseField::ownerName), "あおやま牧場");
@@ -192,33 +190,33 @@ TEST_F(RunnerListWindowTest, AddCopiesTheRunnerIntoTheEditorAfterItsQuestions)
     EXPECT_EQ(field(1, HorseField::horseWeight), "443");
     EXPECT_EQ(field(1, HorseField::jockey), "騎手3");
     EXPECT_EQ(field(1, HorseField::note), "備考3");
-    EXPECT_TRUE(window->Command15->isEnabled());
+    EXPECT_TRUE(ui().button("confirmButton")->isEnabled());
 
     // The same horse: No leaves everything, Yes copies again.
-    type(window->Text19, QStringLiteral("500"));
+    type(ui().edit("horseWeightEdit"), QStringLiteral("500"));
     platform.answerMessage(MessageAnswer::No);
-    click(dr->Command3);
+    click(runnerUi().button("addButton"));
     EXPECT_EQ(lastMessage(), QStringLiteral("登録済みです！上書きしますか？"));
     EXPECT_EQ(platform.messages.back().title, QStringLiteral("ハルモナ"));
     EXPECT_EQ(platform.messages.back().buttons, MessageButtons::YesNoDefaultNo);
     EXPECT_EQ(platform.messages.back().icon, MessageIcon::Question);
     EXPECT_EQ(field(1, HorseField::horseWeight), "500");
     platform.answerMessage(MessageAnswer::Yes);
-    click(dr->Command3);
+    click(runnerUi().button("addButton"));
     EXPECT_EQ(field(1, HorseField::horseWeight), "443");
 
     // Another horse: odds, condition and marks stay; the weight follows the new sex-age. (List
     // making disables and hides those controls, so the record gets them as a load would.)
-    window->Text20->setText(QStringLiteral("9.9"));
-    window->Combo2->setEditText(QStringLiteral("絶好"));
-    window->Label9->setText(QStringLiteral("◎"));
-    dr->VScroll1->setValue(4);  // 馬4, 牡５
+    ui().edit("winOddsEdit")->setText(QStringLiteral("9.9"));
+    ui().combo("conditionCombo")->setEditText(QStringLiteral("絶好"));
+    markLabel(0)->setText(QStringLiteral("◎"));
+    runnerUi().scrollBar("runnerScrollBar")->setValue(4);  // 馬4, 牡５
     platform.answerMessage(MessageAnswer::No);
-    click(dr->Command3);
+    click(runnerUi().button("addButton"));
     EXPECT_EQ(lastMessage(), QStringLiteral("上書きしますか？"));
     EXPECT_EQ(field(1, HorseField::horseName), "馬3");
     platform.answerMessage(MessageAnswer::Yes);
-    click(dr->Command3);
+    click(runnerUi().button("addButton"));
     EXPECT_EQ(field(1, HorseField::horseName), "馬4");
     EXPECT_EQ(field(1, HorseField::burdenWeight), "57");
     EXPECT_EQ(field(1, HorseField::winOdds), "9.9");
@@ -228,19 +226,19 @@ TEST_F(RunnerListWindowTest, AddCopiesTheRunnerIntoTheEditorAfterItsQuestions)
 
 TEST_F(RunnerListWindowTest, EnterClosesFromOneLineBoxesButNotFromTheWeightBox)
 {
-    frmDr* dr = openRunnerList();
-    readList(dr);
-    dr->Text7->setFocus();
-    QTest::keyClick(dr->Text7, Qt::Key_Return);
+    RunnerListWindow* dr = openRunnerList();
+    readList();
+    runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit")->setFocus();
+    QTest::keyClick(runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit"), Qt::Key_Return);
     EXPECT_TRUE(dr->isVisible());
     QTest::keyClick(dr, Qt::Key_Escape);
     EXPECT_TRUE(dr->isVisible());
-    for (QLineEdit* box : {dr->Text4, dr->Text1, dr->Text12}) {
-        click(window->Command14);
+    for (QLineEdit* box : {runnerUi().edit("horseNameEdit"), runnerUi().edit("ownerNameEdit"), runnerUi().edit("sexAgeEdit")}) {
+        click("listMakingButton");
         ASSERT_TRUE(dr->isVisible());
         QApplication::setActiveWindow(dr);
-        dr->Command3->setFocus();  // a button that had the focus before does not keep Enter
-        ASSERT_TRUE(dr->Command3->hasFocus());
+        runnerUi().button("addButton")->setFocus();  // a button that had the focus before does not keep Enter
+        ASSERT_TRUE(runnerUi().button("addButton")->hasFocus());
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_FALSE(dr->isVisible());
@@ -249,21 +247,21 @@ TEST_F(RunnerListWindowTest, EnterClosesFromOneLineBoxesButNotFromTheWeightBox)
 
 TEST_F(RunnerListWindowTest, TableModesCloseItAndReopeningRefillsIt)
 {
-    frmDr* dr = openRunnerList();
-    readList(dr);
-    dr->VScroll1->setValue(9);
+    RunnerListWindow* dr = openRunnerList();
+    readList();
+    runnerUi().scrollBar("runnerScrollBar")->setValue(9);
     platform.answerInput(QStringLiteral("レースA"));
-    click(window->Command3);
+    click("raceCardButton");
     EXPECT_FALSE(dr->isVisible());
     EXPECT_EQ(dr->runnerCursor(), 9);
 
-    type(dr->Text1, QStringLiteral("消える"));
-    click(window->Command14);
+    type(runnerUi().edit("ownerNameEdit"), QStringLiteral("消える"));
+    click("listMakingButton");
     EXPECT_TRUE(dr->isVisible());
     EXPECT_EQ(window->runnerListWindow(), dr);  // created once
-    EXPECT_EQ(dr->Text4->text(), QStringLiteral("馬9"));
-    EXPECT_EQ(dr->Label12->text(), QStringLiteral(" 9/ 30"));
-    EXPECT_EQ(dr->Text1->text(), QStringLiteral("あおやま牧場"));
+    EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("馬9"));
+    EXPECT_EQ(runnerUi().label("runnerCounter")->text(), QStringLiteral(" 9/ 30"));
+    EXPECT_EQ(runnerUi().edit("ownerNameEdit")->text(), QStringLiteral("あおやま牧場"));
 }
 
 // While the runner list window stands above all others, the program's boxes and the search dialogs
@@ -274,18 +272,18 @@ TEST_F(RunnerListWindowTest, NothingOpensHiddenUnderIt)
     keepAboveTopmostWindows(&before);
     EXPECT_FALSE(before.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
-    frmDr* dr = openRunnerList();
+    RunnerListWindow* dr = openRunnerList();
     ASSERT_TRUE(dr->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QMessageBox box;
     keepAboveTopmostWindows(&box);
     EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
-    click(window->Command10);
-    ASSERT_NE(window->searchDialog(), nullptr);
-    EXPECT_TRUE(window->searchDialog()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    click(dr->Command16);
-    ASSERT_NE(dr->searchDialog(), nullptr);
-    EXPECT_TRUE(dr->searchDialog()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    click("searchButton");
+    ASSERT_NE(window->horseSearchDialog(), nullptr);
+    EXPECT_TRUE(window->horseSearchDialog()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    click(runnerUi().button("searchButton"));
+    ASSERT_NE(dr->runnerSearchDialog(), nullptr);
+    EXPECT_TRUE(dr->runnerSearchDialog()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 // A message box with a short text is still wide enough for its title.

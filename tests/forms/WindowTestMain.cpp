@@ -1,5 +1,5 @@
 // Window tests build the real windows on Qt's offscreen platform.
-#include "Startup.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

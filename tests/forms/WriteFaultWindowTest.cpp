@@ -1,8 +1,8 @@
 // Every writer broken at every step: the old file stays exactly as it was, no temporary file is
 // left, the user is told, and nothing in memory changes.
-#include "FailingFileOps.h"
-#include "TempDir.h"
-#include "MainWindowFixture.h"
+#include "tests/support/FailingFileOps.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/MainWindowFixture.h"
 
 using namespace harmona;
 using namespace harmona::testing_support;
@@ -15,9 +15,8 @@ protected:
     void SetUp() override
     {
         platform.programDir = QString::fromStdString(dir.path());
-        platform.cwd = platform.programDir;
-        window = std::make_unique<frmUj>(platform, ops);
-        window->Form_Load();
+        window = std::make_unique<MainWindow>(platform, ops);
+        window->showAtStart();
     }
 
     // Runs `write` with the given step failing, and checks what a failed write must leave.
@@ -64,23 +63,25 @@ protected:
         EXPECT_NE(TempDir::read(file), oldContent);
     }
 
+    ControlsOf ui() const { return ControlsOf(*window); }
+
     TempDir dir;
     FakePlatform platform;
     FailingFileOps ops{Step::None};
-    std::unique_ptr<frmUj> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace
 
 TEST_F(WriteFaultWindowTest, HorseTableSave)
 {
-    window->Text16->setText(QStringLiteral("ハルモナ"));
-    window->Text17->setText(QStringLiteral("やまだ"));
+    ui().edit("horseNameEdit")->setText(QStringLiteral("ハルモナ"));
+    ui().edit("ownerNameEdit")->setText(QStringLiteral("やまだ"));
     const QString path = QString::fromStdString(dir.file("horses.csv"));
     breakEveryStep(
         [&] {
             platform.answerSave(path);
-            window->Command1->click();
+            ui().button("saveButton")->click();
         },
         dir.file("horses.csv"), "セーブしました");
 }
@@ -88,7 +89,7 @@ TEST_F(WriteFaultWindowTest, HorseTableSave)
 TEST_F(WriteFaultWindowTest, TableFile)
 {
     platform.answerInput(QStringLiteral("レースA"));
-    window->Command3->click();
-    window->Text22[0]->setText(QStringLiteral("手入力"));
-    breakEveryStep([&] { window->Command9->click(); }, dir.file("レースA"), "保存しました");
+    ui().button("raceCardButton")->click();
+    ui().edit("slotNameEdits", 0)->setText(QStringLiteral("手入力"));
+    breakEveryStep([&] { ui().button("writeTableButton")->click(); }, dir.file("レースA"), "保存しました");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // File operations that fail at a chosen step, to show that no failure loses the old file.
-#include "FileIO.h"
+#include "core/FileIO.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The scripted platform, with every unexpected dialog failing the test.
-#include "ScriptedPlatform.h"
+#include "platform/ScriptedPlatform.h"
 
 #include <gtest/gtest.h>
 

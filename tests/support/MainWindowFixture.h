@@ -1,15 +1,17 @@
 #pragma once
 // The main window on the offscreen platform, driven like a user through a scripted platform.
-#include "FakePlatform.h"
-#include "frmUj.h"
+#include "forms/Fonts.h"
+#include "forms/HorseSearchDialog.h"
+#include "forms/MainWindow.h"
+#include "forms/RunnerListWindow.h"
+#include "forms/Texts.h"
+#include "tests/support/Controls.h"
+#include "tests/support/FakePlatform.h"
+#include "forms/widgets/CaptionFrame.h"
+#include "forms/widgets/ShiftJisPlainTextEdit.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QKeyEvent>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -30,13 +32,29 @@ class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<frmUj>(platform);
-        window->Form_Load();
+        window = std::make_unique<MainWindow>(platform);
+        window->showAtStart();
     }
     void TearDown() override
     {
         EXPECT_TRUE(platform.scriptUsedUp()) << "the script expected a dialog that never came";
     }
+
+    // The main window's controls, by the members that hold them.
+    ControlsOf ui() const { return ControlsOf(*window); }
+    QScrollBar* recordScrollBar() const { return ui().scrollBar("recordScrollBar"); }
+    QListWidget* markList(int m) const { return ui().list("markLists", m); }
+    NotifyingLabel* markLabel(int m) const { return ui().label("markLabels", m); }
+    QLineEdit* slotName(int i) const { return ui().edit("slotNameEdits", i); }
+    QList<QLineEdit*> slotNames() const
+    {
+        QList<QLineEdit*> all;
+        for (int i = 0; i < RaceSlots::Count; ++i)
+            all << slotName(i);
+        return all;
+    }
+    // The runner list window's controls, once it has been opened.
+    ControlsOf runnerUi() const { return ControlsOf(*window->runnerListWindow()); }
 
     const HorseRecord& record(int n) const { return window->horseTable().record(n); }
     std::string field(int n, HorseField f) const { return record(n)[f]; }
@@ -74,23 +92,24 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void click(std::string_view role) const { click(ui().button(role)); }
 
     // A table mode entered as the user does: the button, then the race name typed in the input box.
     void enterRaceCard(const QString& race = QStringLiteral("レース"))
     {
         platform.answerInput(race);
-        click(window->Command3);
+        click("raceCardButton");
     }
     void enterResults(const QString& race = QStringLiteral("レース"))
     {
         platform.answerInput(race);
-        click(window->Command13);
+        click("resultsButton");
     }
 
     QString lastMessage() const { return platform.messages.empty() ? QString() : platform.messages.back().text; }
 
     FakePlatform platform;
-    std::unique_ptr<frmUj> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace harmona::testing_support

@@ -1,11 +1,12 @@
 #pragma once
-// The two name search dialogs: frmShh over the horse table, frmSh over the runner list. One search,
-// two faces.
-#include "Platform.h"
+// A search by exact horse name: the horse search over the horse table and the runner search over the
+// runner list are this one dialog with two faces.
+#include "platform/Platform.h"
 
 #include <QDialog>
-#include <functional>
+
 #include <string>
+#include <string_view>
 
 class QComboBox;
 class QLabel;
@@ -13,26 +14,16 @@ class QPushButton;
 
 namespace harmona {
 
-class frmDr;
-class frmUj;
-
 class NameSearchDialog : public QDialog {
     Q_OBJECT
 public:
     // Shows the dialog (with its text and history when it was only hidden) or brings it to the front.
     void showDialog();
 
-    QLabel* Label1;
-    QComboBox* Combo1;       // the name to search for; its list is the search history
-    QPushButton* Command2;   // キャンセル: unloads the dialog
-    QPushButton* Command1;   // 検索, the default button
-
-    // The order Tab takes through the dialog: the name, 検索, キャンセル.
-    QList<QWidget*> tabChain() const;
-
 protected:
     // Where each dialog puts its controls (twips) and how it behaves.
     struct Layout {
+        std::string_view windowClass;  // its row in the table of control names
         int clientWidth, clientHeight;
         QString labelText;
         int labelLeft, labelTop;
@@ -52,38 +43,19 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void Command1_Click();
-    void Command2_Click();
+    void search();
+    void cancel();
+
+    QLabel* nameCaption;
+    QComboBox* nameCombo;  // the name to search for; its list is the search history
+    QPushButton* cancelButton;  // キャンセル: closes the dialog for good
+    QPushButton* searchButton;  // 検索, the default button
+    // The order Tab takes through the dialog: the name, 検索, キャンセル.
+    QList<QWidget*> m_tabChain;
 
     Platform& m_platform;
     bool m_escapeCancels;
     bool m_centred;
-};
-
-class frmShh : public NameSearchDialog {
-    Q_OBJECT
-public:
-    frmShh(Platform& platform, frmUj& mainWindow);
-
-protected:
-    int find(const std::string& name) const override;
-    void showFound(int k) override;
-
-private:
-    frmUj& m_main;
-};
-
-class frmSh : public NameSearchDialog {
-    Q_OBJECT
-public:
-    frmSh(Platform& platform, frmDr& runnerListWindow);
-
-protected:
-    int find(const std::string& name) const override;
-    void showFound(int k) override;
-
-private:
-    frmDr& m_runnerList;
 };
 
 }  // namespace harmona

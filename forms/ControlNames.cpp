@@ -1,0 +1,196 @@
+#include "forms/ControlNames.h"
+
+#include "forms/widgets/NotifyingLabel.h"
+
+#include <QWidget>
+
+namespace harmona {
+namespace {
+
+// Each window's controls in the order they stack. A control array has a row for each of its controls.
+// "window" is the window itself.
+// clang-format off
+constexpr ControlName table[] = {
+    // window             role                      index objectName accessible name
+    {"MainWindow",        "window",                  -1, "frmUj",    ""},
+    {"MainWindow",        "topFrame",                -1, "Frame4",   ""},
+    {"MainWindow",        "runnerCountBox",          -1, "Picture1", ""},
+    {"MainWindow",        "sixteenRunnersButton",    -1, "Command5", "16頭立て (ps)"},
+    {"MainWindow",        "twelveRunnersButton",     -1, "Command6", "12頭立て (98)"},
+    {"MainWindow",        "eighteenRunnersButton",   -1, "Command12","18頭立て (SS)"},
+    {"MainWindow",        "tableNameBanner",         -1, "Label16",  "表名"},
+    {"MainWindow",        "editorFrame",             -1, "Frame2",   ""},
+    {"MainWindow",        "fieldCaptions",            0, "Label6_0", ""},
+    {"MainWindow",        "fieldCaptions",            1, "Label6_1", ""},
+    {"MainWindow",        "fieldCaptions",            2, "Label6_2", ""},
+    {"MainWindow",        "fieldCaptions",            3, "Label6_3", ""},
+    {"MainWindow",        "fieldCaptions",            4, "Label6_4", ""},
+    {"MainWindow",        "fieldCaptions",            5, "Label6_5", ""},
+    {"MainWindow",        "fieldCaptions",            6, "Label6_6", ""},
+    {"MainWindow",        "fieldCaptions",            7, "Label6_7", ""},
+    {"MainWindow",        "fieldCaptions",            8, "Label6_8", ""},
+    {"MainWindow",        "horseNameEdit",           -1, "Text16",   "馬名"},
+    {"MainWindow",        "recordCounter",           -1, "Label7",   "レコード番号"},
+    {"MainWindow",        "ownerNameEdit",           -1, "Text17",   "馬主"},
+    {"MainWindow",        "noteLabel",               -1, "Label15",  "備考"},
+    {"MainWindow",        "sexAgeEdit",              -1, "Text18",   "性齢"},
+    {"MainWindow",        "burdenWeightCombo",       -1, "Combo3",   "斤量"},
+    {"MainWindow",        "recordScrollBar",         -1, "VScroll2", "レコード移動"},
+    {"MainWindow",        "horseWeightEdit",         -1, "Text19",   "馬重"},
+    {"MainWindow",        "jockeyCombo",             -1, "Combo1",   "騎手"},
+    {"MainWindow",        "winOddsEdit",             -1, "Text20",   "単勝"},
+    {"MainWindow",        "conditionCombo",          -1, "Combo2",   "調子"},
+    {"MainWindow",        "marginCombo",             -1, "Combo4",   "着差"},
+    {"MainWindow",        "marginCaption",           -1, "Label1",   ""},
+    {"MainWindow",        "clearButton",             -1, "Command7", ""},
+    {"MainWindow",        "markLists",                0, "List2",    "印1"},
+    {"MainWindow",        "markLists",                1, "List3",    "印2"},
+    {"MainWindow",        "markLists",                2, "List4",    "印3"},
+    {"MainWindow",        "markLists",                3, "List5",    "印4"},
+    {"MainWindow",        "markLists",                4, "List6",    "印5"},
+    {"MainWindow",        "pointsEdit",              -1, "Text3",    "ポイント"},
+    {"MainWindow",        "pointsCaption",           -1, "Label21",  ""},
+    {"MainWindow",        "timeEdit",                -1, "Text1",    "タイム"},
+    {"MainWindow",        "timeCaption",             -1, "Label20",  ""},
+    {"MainWindow",        "searchButton",            -1, "Command10",""},
+    {"MainWindow",        "finalThreeFEdit",         -1, "Text2",    "３Ｆ"},
+    {"MainWindow",        "finalThreeFCaption",      -1, "Label3",   ""},
+    {"MainWindow",        "openButton",              -1, "Command4", ""},
+    {"MainWindow",        "markLabels",               0, "Label9",   "印1"},
+    {"MainWindow",        "markLabels",               1, "Label10",  "印2"},
+    {"MainWindow",        "markLabels",               2, "Label11",  "印3"},
+    {"MainWindow",        "markLabels",               3, "Label13",  "印4"},
+    {"MainWindow",        "markLabels",               4, "Label14",  "印5"},
+    {"MainWindow",        "saveButton",              -1, "Command1", ""},
+    {"MainWindow",        "allDashesCheck",          -1, "Check1",   ""},
+    {"MainWindow",        "registerButton",          -1, "Command8", ""},
+    {"MainWindow",        "confirmButton",           -1, "Command15",""},
+    {"MainWindow",        "slotNumberLabels",         0, "Label8_0", ""},
+    {"MainWindow",        "slotNumberLabels",         1, "Label8_1", ""},
+    {"MainWindow",        "slotNumberLabels",         2, "Label8_2", ""},
+    {"MainWindow",        "slotNumberLabels",         3, "Label8_3", ""},
+    {"MainWindow",        "slotNumberLabels",         4, "Label8_4", ""},
+    {"MainWindow",        "slotNumberLabels",         5, "Label8_5", ""},
+    {"MainWindow",        "slotNumberLabels",         6, "Label8_6", ""},
+    {"MainWindow",        "slotNumberLabels",         7, "Label8_7", ""},
+    {"MainWindow",        "slotNumberLabels",         8, "Label8_8", ""},
+    {"MainWindow",        "slotNumberLabels",         9, "Label8_9", ""},
+    {"MainWindow",        "slotNumberLabels",        10, "Label8_10",""},
+    {"MainWindow",        "slotNumberLabels",        11, "Label8_11",""},
+    {"MainWindow",        "slotNumberLabels",        12, "Label8_12",""},
+    {"MainWindow",        "slotNumberLabels",        13, "Label8_13",""},
+    {"MainWindow",        "slotNumberLabels",        14, "Label8_14",""},
+    {"MainWindow",        "slotNumberLabels",        15, "Label8_15",""},
+    {"MainWindow",        "slotNumberLabels",        16, "Label8_16",""},
+    {"MainWindow",        "slotNumberLabels",        17, "Label8_17",""},
+    {"MainWindow",        "slotNameEdits",            0, "Text22_0", "出走馬 1"},
+    {"MainWindow",        "slotNameEdits",            1, "Text22_1", "出走馬 2"},
+    {"MainWindow",        "slotNameEdits",            2, "Text22_2", "出走馬 3"},
+    {"MainWindow",        "slotNameEdits",            3, "Text22_3", "出走馬 4"},
+    {"MainWindow",        "slotNameEdits",            4, "Text22_4", "出走馬 5"},
+    {"MainWindow",        "slotNameEdits",            5, "Text22_5", "出走馬 6"},
+    {"MainWindow",        "slotNameEdits",            6, "Text22_6", "出走馬 7"},
+    {"MainWindow",        "slotNameEdits",            7, "Text22_7", "出走馬 8"},
+    {"MainWindow",        "slotNameEdits",            8, "Text22_8", "出走馬 9"},
+    {"MainWindow",        "slotNameEdits",            9, "Text22_9", "出走馬 10"},
+    {"MainWindow",        "slotNameEdits",           10, "Text22_10","出走馬 11"},
+    {"MainWindow",        "slotNameEdits",           11, "Text22_11","出走馬 12"},
+    {"MainWindow",        "slotNameEdits",           12, "Text22_12","出走馬 13"},
+    {"MainWindow",        "slotNameEdits",           13, "Text22_13","出走馬 14"},
+    {"MainWindow",        "slotNameEdits",           14, "Text22_14","出走馬 15"},
+    {"MainWindow",        "slotNameEdits",           15, "Text22_15","出走馬 16"},
+    {"MainWindow",        "slotNameEdits",           16, "Text22_16","出走馬 17"},
+    {"MainWindow",        "slotNameEdits",           17, "Text22_17","出走馬 18"},
+    {"MainWindow",        "tableButtonsFrame",       -1, "Frame3",   ""},
+    {"MainWindow",        "raceCardButtonBox",       -1, "Picture5", ""},
+    {"MainWindow",        "raceCardButton",          -1, "Command3", ""},
+    {"MainWindow",        "resultsButtonBox",        -1, "Picture10",""},
+    {"MainWindow",        "resultsButton",           -1, "Command13",""},
+    {"MainWindow",        "listMakingButtonBox",     -1, "Picture9", ""},
+    {"MainWindow",        "listMakingButton",        -1, "Command14",""},
+    {"MainWindow",        "resetButtonBox",          -1, "Picture8", ""},
+    {"MainWindow",        "resetButton",             -1, "Command11",""},
+    {"MainWindow",        "outputFrame",             -1, "Frame1",   ""},
+    {"MainWindow",        "writeTableButtonBox",     -1, "Picture3", ""},
+    {"MainWindow",        "writeTableButton",        -1, "Command9", ""},
+    {"MainWindow",        "exitButtonBox",           -1, "Picture2", ""},
+    {"MainWindow",        "exitButton",              -1, "Command2", ""},
+    {"RunnerListWindow",  "window",                  -1, "frmDr",    ""},
+    {"RunnerListWindow",  "runnerFrame",             -1, "Frame1",   ""},
+    {"RunnerListWindow",  "horseNameCaption",        -1, "Label3",   ""},
+    {"RunnerListWindow",  "horseNameEdit",           -1, "Text4",    "馬名"},
+    {"RunnerListWindow",  "ownerNameCaption",        -1, "Label4",   ""},
+    {"RunnerListWindow",  "ownerNameEdit",           -1, "Text1",    "馬主"},
+    {"RunnerListWindow",  "sexAgeCaption",           -1, "Label5",   ""},
+    {"RunnerListWindow",  "sexAgeEdit",              -1, "Text12",   "性齢"},
+    {"RunnerListWindow",  "horseWeightEdit",         -1, "Text7",    "馬体重"},
+    {"RunnerListWindow",  "runnerCounter",           -1, "Label12",  "レコード番号"},
+    {"RunnerListWindow",  "runnerScrollBar",         -1, "VScroll1", "出走馬移動"},
+    {"RunnerListWindow",  "addButton",               -1, "Command3", ""},
+    {"RunnerListWindow",  "openButton",              -1, "Command19",""},
+    {"RunnerListWindow",  "searchButton",            -1, "Command16",""},
+    {"RunnerListWindow",  "closeButton",             -1, "Command1", ""},
+    {"HorseSearchDialog", "window",                  -1, "frmShh",   ""},
+    {"HorseSearchDialog", "nameCaption",             -1, "Label1",   ""},
+    {"HorseSearchDialog", "nameCombo",               -1, "Combo1",   "検索馬名"},
+    {"HorseSearchDialog", "cancelButton",            -1, "Command2", ""},
+    {"HorseSearchDialog", "searchButton",            -1, "Command1", ""},
+    {"RunnerSearchDialog","window",                  -1, "frmSh",    ""},
+    {"RunnerSearchDialog","nameCaption",             -1, "Label1",   ""},
+    {"RunnerSearchDialog","nameCombo",               -1, "Combo1",   "検索する馬名"},
+    {"RunnerSearchDialog","cancelButton",            -1, "Command2", ""},
+    {"RunnerSearchDialog","searchButton",            -1, "Command1", ""},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const ControlName> controlNames()
+{
+    return table;
+}
+
+const ControlName* findControlName(std::string_view window, std::string_view role, int index)
+{
+    for (const ControlName& row : table) {
+        if (row.window == window && row.role == role && row.index == index)
+            return &row;
+    }
+    return nullptr;
+}
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void applyName(QWidget* control, std::string_view windowClass, std::string_view role, int index)
+{
+    const ControlName* row = findControlName(windowClass, role, index);
+    if (!row)
+        qFatal("no objectName for %.*s::%.*s[%d] in the table of control names", static_cast<int>(windowClass.size()),
+               windowClass.data(), static_cast<int>(role.size()), role.data(), index);
+    control->setObjectName(text(row->objectName));
+    if (row->accessibleName.empty())
+        return;
+    // A label that shows a value is read by its value; what it is goes into the description.
+    if (auto* label = qobject_cast<NotifyingLabel*>(control))
+        label->setAccessibleDescription(text(row->accessibleName));
+    else
+        control->setAccessibleName(text(row->accessibleName));
+}
+
+}  // namespace
+
+void nameControls(QWidget* window, std::string_view windowClass, std::initializer_list<ControlRole> controls)
+{
+    applyName(window, windowClass, "window", -1);
+    for (const ControlRole& member : controls) {
+        for (qsizetype i = 0; i < member.controls.size(); ++i)
+            applyName(member.controls[i], windowClass, member.role, member.isArray ? static_cast<int>(i) : -1);
+    }
+}
+
+}  // namespace harmona

@@ -1,0 +1,20 @@
+#include "forms/FileDialogs.h"
+
+#include "forms/Texts.h"
+
+namespace harmona {
+
+FileDialogSettings dataFileDialog(QWidget* owner, const FileType& firstType, Platform& platform)
+{
+    FileDialogSettings s;
+    s.owner = owner;
+    s.title = FileDialogTitle;
+    s.types = {firstType,
+               {QStringLiteral("テキスト形式 (.txt)"), QStringLiteral("*.txt")},
+               {QStringLiteral("すべての形式 (*.*)"), QStringLiteral("*.*")}};
+    const auto programFolder = platform.programDirectory();
+    s.initialFolder = programFolder ? *programFolder : programFolder.error().folder;
+    return s;
+}
+
+}  // namespace harmona

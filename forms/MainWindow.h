@@ -1,0 +1,227 @@
+#pragma once
+// The main window: the record editor over the horse table, the race slots and the buttons that build the
+// race card and the results table. MainWindow.cpp makes its controls, MainWindowEditor.cpp holds the
+// record editor and the horse table file, MainWindowRaceTables.cpp the table modes, registration and the
+// table file.
+#include "core/FileIO.h"
+#include "core/HorseTable.h"
+#include "core/RaceSlots.h"
+#include "core/Registration.h"
+#include "core/TableMode.h"
+#include "forms/EditorBinding.h"
+#include "platform/Platform.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+
+namespace harmona {
+
+class CaptionFrame;
+class HorseSearchDialog;
+class NotifyingLabel;
+class PictureButton;
+class RunnerListWindow;
+class ShiftJisValidator;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Files are written through `fileOps`, which tests replace to make writes fail.
+    explicit MainWindow(Platform& platform, FileOps& fileOps = systemFileOps(), QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The program's start: the window shown centred on the screen, in the idle state.
+    void showAtStart();
+
+    // Shows record k as the horse search found it: moved to with the scroll bar, then its fields (all but
+    // the note) and the counter shown once more.
+    void showFoundHorse(int k);
+
+    // The text the editor shows for a field.
+    QString shownField(HorseField f) const;
+
+    // What 追加 in the runner list window takes over into the editor.
+    struct RunnerCopy {
+        QString horseName, ownerName, sexAge, horseWeight, jockey, note;
+    };
+    // Sets the editor's fields from a runner, in that order and through the binding, as typing would: a
+    // changed sex-age sets the burden weight.
+    void copyRunnerIn(const RunnerCopy& runner);
+
+    // The folder the table files go to: the program's folder from a table mode on, until a file dialog
+    // chooses a file elsewhere. Each file dialog tells it here.
+    const QString& tableFolder() const { return m_tableFolder; }
+    void fileChosenIn(const QString& path);
+
+    // The runner list window (made at its first opening) and the horse search dialog, if open.
+    RunnerListWindow* runnerListWindow() const { return m_runnerListWindow; }
+    HorseSearchDialog* horseSearchDialog() const;
+
+    const HorseTable& horseTable() const { return m_horseTable; }
+    int horseCursor() const { return m_horseCursor; }
+    TableMode tableMode() const { return m_tableMode; }
+    const RaceSlots& raceSlots() const { return m_raceSlots; }
+    // Bare file names from the typed race names; the results one ends with "結果".
+    const QString& raceCardFileName() const { return m_raceCardFileName; }
+    const QString& resultsFileName() const { return m_resultsFileName; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Making the window (MainWindow.cpp).
+    void createControls();
+    void setUpControls();
+    void fillLists();
+    void guardBoxes();
+    void chainTabOrder();
+    void connectHandlers();
+
+    // --- top bar: runner counts and the banner
+    CaptionFrame* topFrame;
+    QFrame* runnerCountBox;
+    PictureButton* sixteenRunnersButton;   // "ps"
+    PictureButton* twelveRunnersButton;    // "98"
+    PictureButton* eighteenRunnersButton;  // "SS"
+    NotifyingLabel* tableNameBanner;       // the table being built
+
+    // --- record editor
+    CaptionFrame* editorFrame;
+    std::array<QLabel*, 9> fieldCaptions;  // 馬名 馬主 性齢 馬重 単勝 斤量 騎手 調子 印
+    QLineEdit* horseNameEdit;
+    NotifyingLabel* recordCounter;
+    QLineEdit* ownerNameEdit;
+    NotifyingLabel* noteLabel;  // read-only
+    QLineEdit* sexAgeEdit;
+    QComboBox* burdenWeightCombo;
+    QScrollBar* recordScrollBar;
+    QLineEdit* horseWeightEdit;
+    QComboBox* jockeyCombo;
+    QLineEdit* winOddsEdit;
+    QComboBox* conditionCombo;
+    QComboBox* marginCombo;  // results: where the condition is
+    QLabel* marginCaption;
+    PictureButton* clearButton;
+    std::array<QListWidget*, 5> markLists;
+    QLineEdit* pointsEdit;  // results
+    QLabel* pointsCaption;
+    QLineEdit* timeEdit;  // results: the winner's time
+    QLabel* timeCaption;
+    PictureButton* searchButton;
+    QLineEdit* finalThreeFEdit;  // results
+    QLabel* finalThreeFCaption;
+    PictureButton* openButton;
+    std::array<NotifyingLabel*, 5> markLabels;
+    PictureButton* saveButton;
+    QCheckBox* allDashesCheck;  // "All --"
+
+    // --- registration and race slots
+    QPushButton* registerButton;  // 登録, race card
+    QPushButton* confirmButton;   // 確定, results
+    std::array<QLabel*, 18> slotNumberLabels;
+    std::array<QLineEdit*, 18> slotNameEdits;
+
+    // --- table buttons
+    CaptionFrame* tableButtonsFrame;
+    QFrame* raceCardButtonBox;
+    PictureButton* raceCardButton;  // 出走表作成
+    QFrame* resultsButtonBox;
+    PictureButton* resultsButton;  // 結果表作成
+    QFrame* listMakingButtonBox;
+    PictureButton* listMakingButton;  // リスト作成
+    QFrame* resetButtonBox;
+    PictureButton* resetButton;  // 表組全消去
+    CaptionFrame* outputFrame;
+    QFrame* writeTableButtonBox;
+    PictureButton* writeTableButton;  // CHANGE
+    QFrame* exitButtonBox;
+    PictureButton* exitButton;  // EXIT
+
+    // The record editor (MainWindowEditor.cpp): each field of the record at the cursor and the control that
+    // shows it. Reading, showing, connecting and clearing the editor all follow from this one table.
+    struct FieldBinding {
+        HorseField field;
+        BoundControl control;
+    };
+    std::array<FieldBinding, HorseRecord::FieldCount> m_editor{};
+    void bindEditor();
+    const BoundControl& controlOf(HorseField f) const { return m_editor[static_cast<size_t>(f) - 1].control; }
+    void showRecord(int n, bool withNote);
+    void loadHorseRecord(int n);
+
+    void onFieldChanged(HorseField f, const QString& text);
+    void onHorseNameChanged(const QString& text);
+    void onSexAgeChanged(const QString& text);
+    void onMarkChosen(int index, QListWidget* list);
+    void onAllDashesToggled(bool ticked);
+    void onRecordScrolled(int value);
+    void clearEditor();
+    void saveHorseTableFile();
+    void openHorseTableFile();
+    void askToExit();
+    void openHorseSearch();
+    FileDialogSettings horseFileDialog() const;
+    void endProgram();
+
+    // The race tables (MainWindowRaceTables.cpp).
+    void applyModeState(TableMode mode);
+    void startRaceCard();
+    void startResults();
+    void startListMaking();
+    std::optional<QString> askRaceName(TableMode mode, const QString& alreadyMessage);
+    bool endsOnEmptyName(const QString& raceName, const QString& endMessage);
+    void showTwelveRunners();
+    void showSixteenRunners();
+    void showEighteenRunners();
+    void showSlots(int count);
+    void showFifthMarkWithTheOthers();
+    void resetTables();
+    void onSlotNameChanged(int index, const QString& text);
+    void registerRunner();
+    void confirmFinisherShown();
+    void applyRegistration(const Expected<Registration, Refusal>& outcome);
+    void setWinnerAwaited(bool awaited);
+    EditorValues editorValues() const;
+    void writeTableFile();
+    void closeRunnerListWindow();
+
+    Platform& m_platform;
+    FileOps& m_fileOps;
+    ShiftJisValidator* m_raceNameValidator = nullptr;  // the race name is typed under the boxes' rule
+    HorseTable m_horseTable;
+    int m_horseCursor = 1;
+
+    // True while a stored record is shown: the editor then only shows values, so it stores nothing and
+    // the sex-age rule leaves the stored burden weight alone.
+    bool m_loadingRecord = false;
+    // True while moving to another record unticks "All --": the marks of the record now shown stay.
+    bool m_untickingAfterMove = false;
+    bool m_ending = false;
+
+    TableMode m_tableMode = TableMode::idle;
+    QString m_raceCardFileName;
+    QString m_resultsFileName;
+    RaceSlots m_raceSlots;
+    // The results table waits for its winner: 確定 then asks for the times and registers the first place.
+    bool m_winnerAwaited = false;
+    QString m_tableFolder;
+
+    QList<QWidget*> m_tabChain;
+    RunnerListWindow* m_runnerListWindow = nullptr;
+    QPointer<HorseSearchDialog> m_horseSearchDialog;
+};
+
+}  // namespace harmona

@@ -1,0 +1,26 @@
+#include "forms/Texts.h"
+
+namespace harmona {
+
+QString horseFieldCaption(HorseField f)
+{
+    switch (f) {
+    case HorseField::horseName: return QStringLiteral("馬名");
+    case HorseField::ownerName: return QStringLiteral("馬主");
+    case HorseField::sexAge: return QStringLiteral("性齢");
+    case HorseField::horseWeight: return QStringLiteral("馬重");
+    case HorseField::winOdds: return QStringLiteral("単勝");
+    case HorseField::burdenWeight: return QStringLiteral("斤量");
+    case HorseField::jockey: return QStringLiteral("騎手");
+    case HorseField::condition: return QStringLiteral("調子");
+    case HorseField::mark1: return QStringLiteral("印1");
+    case HorseField::mark2: return QStringLiteral("印2");
+    case HorseField::mark3: return QStringLiteral("印3");
+    case HorseField::mark4: return QStringLiteral("印4");
+    case HorseField::mark5: return QStringLiteral("印5");
+    case HorseField::note: return QStringLiteral("備考");
+    }
+    return {};
+}
+
+}  // namespace harmona
