@@ -4,6 +4,7 @@
 #include <QGroupBox>
 
 #include <filesystem>
+#include <functional>
 
 using namespace harmona;
 using namespace harmona::testing_support;
@@ -178,6 +179,80 @@ TEST_F(RaceTablesWindowTest, RunnerCountButtons)
         EXPECT_TRUE(shown(slotName(i))) << i;
     EXPECT_FALSE(shown(markList(4)));
     EXPECT_FALSE(shown(markLabel(4)));
+}
+
+// From an empty editor, each press of 登録 or 確定 names the first thing missing, in the order of the
+// checks, and the next step fills it in; nothing is registered until the last.
+TEST_F(RaceTablesWindowTest, EachRefusalNamesWhatIsMissingInOrder)
+{
+    struct Step {
+        const char* message;
+        std::function<void()> fill;
+    };
+    auto typeInto = [this](const char* role, const char* text) {
+        return [this, role, text] { type(ui().edit(role), QString::fromUtf8(text)); };
+    };
+    auto typeIntoCombo = [this](const char* role, const char* text) {
+        return [this, role, text] { type(ui().combo(role), QString::fromUtf8(text)); };
+    };
+    // The sex-age rule fills the burden weight; it is emptied again so that its own check is reached.
+    auto sexAgeWithoutWeight = [this] {
+        type(ui().edit("sexAgeEdit"), QStringLiteral("牡５"));
+        type(ui().combo("burdenWeightCombo"), QString());
+    };
+    auto chooseMark = [this](int m) { return [this, m] { choose(markList(m), QStringLiteral("◎")); }; };
+
+    enterRaceCard(QStringLiteral("レースA"));
+    const Step entry[] = {
+        {"馬名を入力して下さい！", typeInto("horseNameEdit", "アルファ")},
+        {"馬主名を入力して下さい！", typeInto("ownerNameEdit", "やまだ")},
+        {"性齢を入力して下さい！", sexAgeWithoutWeight},
+        {"馬体重を入力して下さい！", typeInto("horseWeightEdit", "480")},
+        {"オッズを入力して下さい！", typeInto("winOddsEdit", "3.5")},
+        {"騎手を入力して下さい！", typeIntoCombo("jockeyCombo", "佐藤")},
+        {"馬の調子を入力して下さい！", typeIntoCombo("conditionCombo", "絶好")},
+        {"斤量を入力して下さい！", typeIntoCombo("burdenWeightCombo", "57")},
+        {"印で入力されていないところがあります", chooseMark(0)},
+        {"印で入力されていないところがあります", chooseMark(1)},
+        {"印で入力されていないところがあります", chooseMark(2)},
+        {"印で入力されていないところがあります", chooseMark(3)},
+    };
+    for (const Step& step : entry) {
+        click("registerButton");
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(step.message));
+        EXPECT_EQ(platform.messages.back().title, QStringLiteral("確認！"));
+        EXPECT_TRUE(slotName(0)->text().isEmpty()) << step.message;
+        step.fill();
+    }
+    platform.messages.clear();
+    click("registerButton");
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(slotName(0)->text(), QStringLiteral("アルファ"));
+
+    // 確定 takes a horse name to press at all.
+    click("clearButton");
+    enterResults(QStringLiteral("レースA"));
+    type(ui().edit("horseNameEdit"), QStringLiteral("ベータ"));
+    const Step winner[] = {
+        {"タイムを入力して下さい！", typeInto("timeEdit", "1.12.3")},
+        {"３Ｆタイムを入力して下さい！", typeInto("finalThreeFEdit", "35.1")},
+        {"馬主名を入力して下さい！", typeInto("ownerNameEdit", "やまだ")},
+        {"性齢を入力して下さい！", sexAgeWithoutWeight},
+        {"馬体重を入力して下さい！", typeInto("horseWeightEdit", "480")},
+        {"オッズを入力して下さい！", typeInto("winOddsEdit", "3.5")},
+        {"獲得ポイントを入力して下さい！", typeInto("pointsEdit", "10")},
+        {"斤量を入力して下さい！", typeIntoCombo("burdenWeightCombo", "57")},
+        {"騎手を入力して下さい！", typeIntoCombo("jockeyCombo", "佐藤")},
+    };
+    for (const Step& step : winner) {
+        click("confirmButton");
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(step.message));
+        step.fill();
+    }
+    platform.messages.clear();
+    click("confirmButton");
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(slotName(1)->text(), QStringLiteral("ベータ"));  // slot 1 still holds the race card's horse
 }
 
 TEST_F(RaceTablesWindowTest, RaceCardFromRegistrationToFile)
