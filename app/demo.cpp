@@ -84,7 +84,8 @@ int main(int argc, char** argv)
     }
     click("writeTableButton");
     const QString cardPicture = out + QStringLiteral("/race-card-window.png");
-    window.grab().save(cardPicture);
+    if (!window.grab().save(cardPicture))
+        problems << QStringLiteral("cannot write ") + cardPicture;
 
     // The results: clear the slots, then the winner with its times and the finishers in order.
     platform.answerMessage(MessageAnswer::Yes);
@@ -104,7 +105,8 @@ int main(int argc, char** argv)
     }
     click("writeTableButton");
     const QString resultsPicture = out + QStringLiteral("/results-window.png");
-    window.grab().save(resultsPicture);
+    if (!window.grab().save(resultsPicture))
+        problems << QStringLiteral("cannot write ") + resultsPicture;
 
     for (const ShownMessage& m : platform.messages) {
         if (m.text != QStringLiteral("保存しました") && m.text != QStringLiteral("表組を初期化しますか？"))
