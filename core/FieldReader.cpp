@@ -79,16 +79,31 @@ bool FieldReader::skipBlanks()
 }
 
 // Comma, CR LF, lone CR or lone LF; nothing at the end of the file.
-void FieldReader::consumeSeparator()
+FieldReader::End FieldReader::consumeSeparator()
 {
     if (!available(1))
-        return;
-    if (at(0) == ',' || at(0) == '\n') {
+        return End::fileEnd;
+    if (at(0) == ',') {
         ++m_pos;
-    } else if (at(0) == '\r') {
+        return End::comma;
+    }
+    if (at(0) == '\r') {
         ++m_pos;
         if (available(1) && at(0) == '\n')
             ++m_pos;
+    } else {
+        ++m_pos;  // a lone LF
+    }
+    return End::lineEnd;
+}
+
+// Spreadsheets begin a UTF-8 file with a byte-order mark; it is no part of the first field.
+void FieldReader::skipByteOrderMark()
+{
+    m_started = true;
+    if (available(3) && at(0) == '\xEF' && at(1) == '\xBB' && at(2) == '\xBF') {
+        m_pos += 3;
+        m_byteOrderMark = true;
     }
 }
 
@@ -113,6 +128,10 @@ std::optional<std::string> FieldReader::nextRaw()
 
 bool FieldReader::appendRaw(std::string& out)
 {
+    if (!m_started)
+        skipByteOrderMark();
+    m_unclosed = false;
+    m_end = End::fileEnd;
     if (!skipBlanks() || !available(1))
         return false;
 
@@ -143,13 +162,14 @@ bool FieldReader::appendRaw(std::string& out)
             if (follows == Follows::Separator) {  // the closing quote
                 ++m_pos;
                 skipBlanks();
-                consumeSeparator();
+                m_end = consumeSeparator();
                 return true;
             }
             out += '"';  // a lone quote inside the text, as older files wrote it
             ++m_pos;
         }
-        return !tooLong();  // no closing quote: the field runs to the end of the file
+        m_unclosed = true;  // no closing quote: the field runs to the end of the file
+        return !tooLong();
     }
 
     while (available(1)) {
@@ -163,7 +183,7 @@ bool FieldReader::appendRaw(std::string& out)
         if (stop != end)
             break;
     }
-    consumeSeparator();
+    m_end = consumeSeparator();
     const size_t last = out.find_last_not_of(' ');
     out.erase(last == std::string::npos || last < begin ? begin : last + 1);
     return true;
@@ -193,38 +213,150 @@ Expected<std::vector<std::string>, ReadError> FieldReader::nextFields(size_t cou
 Expected<void, ReadError> FieldReader::readFields(std::span<std::string* const> into)
 {
     // The raw fields are joined by a byte that no field may hold and that never occurs inside a
-    // double-byte character, converted in one pass, and split again. A field that held the joining
-    // byte itself shows up as one field too many.
-    const size_t count = into.size();
-    auto& [joined, decoder, found] = scratch();
+    // double-byte character, converted in one pass, and split again.
+    std::string& joined = scratch().joined;
     joined.clear();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < into.size(); ++i) {
         if (i > 0)
             joined += FieldJoin;
         const size_t before = joined.size();
         if (!appendRaw(joined)) {
             const bool tooLong = joined.size() - before > MaxFieldBytes || available(1);
-            return failure(ReadError{tooLong ? ReadProblem::fieldTooLong : ReadProblem::fieldMissing, i + 1});
+            return failure(ReadError{tooLong ? ReadProblem::fieldTooLong : ReadProblem::fieldMissing, i + 1, 0, 0, 0, {}});
         }
     }
-    const auto text = decoder.decodeFields(joined);
-    if (!text)
-        return failure(ReadError{ReadProblem::notShiftJis, firstFieldNotDecoded(joined)});
+    return storeDecoded(joined, into, {});
+}
 
-    // Every field is checked before any is stored, so a failure changes nothing.
+Expected<void, ReadError> FieldReader::readRecords(std::span<std::string* const> into,
+                                                   std::span<const size_t> recordSizes)
+{
+    std::string& joined = scratch().joined;
+    joined.clear();
+    size_t field = 0;
+    for (size_t r = 0; r < recordSizes.size(); ++r) {
+        for (size_t f = 1; f <= recordSizes[r]; ++f) {
+            auto refused = [&](ReadProblem problem, size_t found = 0) {
+                return failure(ReadError{problem, field + 1, r + 1, f, found, {}});
+            };
+            if (field > 0)
+                joined += FieldJoin;
+            const size_t before = joined.size();
+            if (!appendRaw(joined)) {
+                const bool tooLong = joined.size() - before > MaxFieldBytes || available(1);
+                return refused(tooLong ? ReadProblem::fieldTooLong : ReadProblem::fieldMissing);
+            }
+            const bool last = f == recordSizes[r];
+            if (m_end == End::fileEnd)  // a file of the program ends with the line end of its last record
+                return refused(last && r + 1 == recordSizes.size() ? ReadProblem::cutShort : ReadProblem::fieldMissing);
+            if (m_end == End::lineEnd && !last)
+                return refused(ReadProblem::wrongFieldCount, f);
+            if (m_end == End::comma && last)
+                return refused(ReadProblem::wrongFieldCount, f + 1);
+            if (field + 1 > into.size())
+                return refused(ReadProblem::wrongFieldCount, f);
+            ++field;
+        }
+    }
+    return storeDecoded(joined, into.first(field), recordSizes);
+}
+
+namespace {
+
+// Where field `index` (from 0) lies in records of the given sizes: its record and its place in it, from 1.
+std::pair<size_t, size_t> placeOf(size_t index, std::span<const size_t> recordSizes)
+{
+    for (size_t r = 0; r < recordSizes.size(); ++r) {
+        if (index < recordSizes[r])
+            return {r + 1, index + 1};
+        index -= recordSizes[r];
+    }
+    return {0, 0};
+}
+
+// What the fields' bytes are: UTF-8 when the file began with a byte-order mark, or when they are
+// well-formed UTF-8 and hold more than ASCII. Shift_JIS text that is well-formed UTF-8 as well is rare
+// (its kana and most kanji begin with bytes that no UTF-8 character begins with) and is read as UTF-8
+// only when that text holds a three-byte character: Shift_JIS half-width kana alone can pair up into
+// two-byte UTF-8 characters.
+enum class Encoding { shiftJis, utf8, utf8OrHalfWidthKana };
+Encoding encodingOf(std::string_view joined, bool byteOrderMark)
+{
+    if (byteOrderMark)
+        return Encoding::utf8;
+    bool nonAscii = false, threeBytes = false;
+    for (size_t i = 0; i < joined.size();) {
+        const auto lead = static_cast<unsigned char>(joined[i]);
+        const char32_t c = utf8::decode(joined, i);
+        if (c == utf8::Malformed)
+            return Encoding::shiftJis;
+        nonAscii = nonAscii || lead >= 0x80;
+        threeBytes = threeBytes || c >= 0x800;
+    }
+    if (!nonAscii)
+        return Encoding::shiftJis;  // ASCII reads the same either way
+    return threeBytes ? Encoding::utf8 : Encoding::utf8OrHalfWidthKana;
+}
+
+}  // namespace
+
+// Decodes the joined fields and stores each into its place; every field is checked before any is stored,
+// so a failure changes nothing.
+Expected<void, ReadError> FieldReader::storeDecoded(std::string_view joined, std::span<std::string* const> into,
+                                                    std::span<const size_t> recordSizes)
+{
+    const size_t count = into.size();
+    auto refused = [&](ReadProblem problem, size_t field, std::string character = {}) {
+        const auto [record, inRecord] = placeOf(field - 1, recordSizes);
+        return failure(ReadError{problem, field, record, inRecord, 0, std::move(character)});
+    };
+    auto& [unused, decoder, found] = scratch();
     found.clear();
-    const char* p = text->data();
-    const char* end = p + text->size();
+
+    const Encoding encoding = encodingOf(joined, m_byteOrderMark);
+    bool asUtf8 = encoding != Encoding::shiftJis;
+    std::string heldText;  // UTF-8 fields as the boxes hold them
+    if (asUtf8) {
+        // Each field as a box would hold it: the look-alikes the file keeps, or the first character none holds.
+        for (size_t field = 1, begin = 0; begin <= joined.size(); ++field) {
+            const size_t join = std::min(joined.find(FieldJoin, begin), joined.size());
+            const std::string_view raw = joined.substr(begin, join - begin);
+            if (auto held = textForBox(raw)) {
+                heldText += *held;
+            } else if (encoding == Encoding::utf8) {
+                std::string character = firstCharacterNotKept(raw);
+                if (character.empty())
+                    return refused(ReadProblem::fieldTooLong, field);
+                return refused(ReadProblem::utf8NotHeld, field, character);
+            } else {
+                asUtf8 = false;  // half-width kana in Shift_JIS after all
+                break;
+            }
+            if (join < joined.size())
+                heldText += FieldJoin;
+            begin = join + 1;
+        }
+    }
+    std::string_view text = heldText;
+    if (!asUtf8) {
+        const auto decoded = decoder.decodeFields(joined);
+        if (!decoded)
+            return refused(ReadProblem::notShiftJis, firstFieldNotDecoded(joined));
+        text = *decoded;
+    }
+
+    const char* p = text.data();
+    const char* end = p + text.size();
     for (size_t i = 0; i < count; ++i) {
         const char* stop = static_cast<const char*>(std::memchr(p, FieldJoin, static_cast<size_t>(end - p)));
         if (!stop)
             stop = end;
         if ((stop == end) != (i + 1 == count))  // a field held the joining byte
-            return failure(ReadError{ReadProblem::notShiftJis, i + 1});
+            return refused(ReadProblem::notShiftJis, i + 1);
         const std::string_view field(p, static_cast<size_t>(stop - p));
         // Bytes are never fewer than characters, so only a long field needs counting.
         if (field.size() > MaxFieldCharacters && utf8::count(field) > MaxFieldCharacters)
-            return failure(ReadError{ReadProblem::fieldTooLong, i + 1});
+            return refused(ReadProblem::fieldTooLong, i + 1);
         found.push_back(field);
         p = stop + (stop < end ? 1 : 0);
     }

@@ -1,13 +1,16 @@
 #pragma once
 // Reads the comma-separated, double-quoted fields of the program's data files, one field at a time.
 //
-// A file is a run of fields separated by commas or line ends (CR LF, a lone CR or a lone LF);
-// records are made by counting fields, not lines. Blanks (ASCII spaces, not tabs) before a field
+// A file is a run of records, each of fields separated by commas and ended by a line end (CR LF, a
+// lone CR or a lone LF). Blanks (ASCII spaces, not tabs) before a field
 // are skipped. A quoted field runs to its closing quote: two quotes inside it stand for one, and a
 // lone quote that is not followed (after blanks) by a separator or the end of the file is kept as
 // text, so older files that did not double their quotes keep their text. A bare field runs to the
 // next separator and loses its trailing blanks. A last field without a line end runs to the end of
 // the file.
+//
+// The program writes Shift_JIS. A file that begins with a UTF-8 byte-order mark, or whose fields are
+// well-formed UTF-8 holding more than ASCII, is read as UTF-8 (see decodedAsUtf8).
 //
 // The reader takes bytes from its source only as far as the fields asked for need them, so whatever
 // follows the last of them is never read. A field longer than the program can write (MaxFieldBytes,
@@ -28,15 +31,22 @@ namespace harmona {
 
 // Why the fields of a file could not be read.
 enum class ReadProblem {
-    notAFile,      // not a regular file that can be read
-    fieldMissing,  // the file ends before the field
-    fieldTooLong,  // longer than any field the program writes, or a run of blanks that long
-    notShiftJis,   // bytes that are not Shift_JIS, or a control character that no box shows
+    notAFile,         // not a regular file that can be read
+    fieldMissing,     // the file ends before the field
+    fieldTooLong,     // longer than any field the program writes, or a run of blanks that long
+    notShiftJis,      // bytes that are not Shift_JIS, or a control character that no box shows
+    wrongFieldCount,  // a record holds fewer or more fields than it should
+    cutShort,         // the last record has no line end, or its last quoted field never closes
+    utf8NotHeld,      // UTF-8 text with a character that no box can hold (`character`)
 };
 
 struct ReadError {
     ReadProblem problem = ReadProblem::fieldMissing;
-    std::size_t field = 0;  // the field's place among those read, from 1; 0 when no field is to blame
+    std::size_t field = 0;   // the field's place among those read, from 1; 0 when no field is to blame
+    std::size_t record = 0;  // for records: the record, from 1, and the field's place in it
+    std::size_t fieldInRecord = 0;
+    std::size_t fieldsFound = 0;  // wrongFieldCount: how many the record has (one more than it may, at most)
+    std::string character;        // utf8NotHeld: the character, as UTF-8
 };
 
 // Where the reader's bytes come from.
@@ -75,8 +85,17 @@ public:
     // changed when the read fails.
     Expected<void, ReadError> readFields(std::span<std::string* const> into);
 
+    // Whole records: record r holds exactly recordSizes[r] fields and ends with a line end; `into` has a
+    // place for every field, record after record. A record of another size, a last record without its
+    // line end or a last quoted field that never closes fails the read, and nothing is changed.
+    Expected<void, ReadError> readRecords(std::span<std::string* const> into, std::span<const size_t> recordSizes);
+
 private:
+    // How the last field read ended.
+    enum class End { comma, lineEnd, fileEnd };
     bool appendRaw(std::string& out);  // nextRaw, appending the field to `out`
+    Expected<void, ReadError> storeDecoded(std::string_view joined, std::span<std::string* const> into,
+                                           std::span<const size_t> recordSizes);
     // At least `count` bytes from the current one on; reads from the source as needed.
     bool available(size_t count) { return m_size - m_pos >= count || fill(count); }
     bool fill(size_t count);
@@ -84,7 +103,8 @@ private:
     enum class Follows { Separator, Text, TooFar };
     Follows whatFollows(size_t ahead);
     bool skipBlanks();
-    void consumeSeparator();
+    End consumeSeparator();
+    void skipByteOrderMark();
     static size_t firstFieldNotDecoded(std::string_view joined);
 
     ByteSource* m_source = nullptr;
@@ -94,18 +114,23 @@ private:
     size_t m_pos = 0;
     std::unique_ptr<char[]> m_buffer;
     size_t m_capacity = 0;
+    End m_end = End::fileEnd;   // how the last field ended
+    bool m_unclosed = false;    // the last field was quoted and the file ended before its closing quote
+    bool m_started = false;     // the first field has been looked for (and a byte-order mark skipped)
+    bool m_byteOrderMark = false;
 };
 
-// A whole file's worth of fields read into a fresh T from `input` (bytes in memory or a ByteSource):
-// `fieldPlaces(staged)` lists where each field goes, in file order. What follows the last field is not
-// read; on failure nothing was stored anywhere but the discarded T.
+// A whole file's records read into a fresh T from `input` (bytes in memory or a ByteSource):
+// `fieldPlaces(staged)` lists where each field goes, in file order, and `recordSizes` how many fields each
+// record has. What follows the last record is not read; on failure nothing was stored anywhere but the
+// discarded T.
 template <typename T, typename Input, typename FieldPlaces>
-Expected<T, ReadError> readWhole(Input&& input, FieldPlaces fieldPlaces)
+Expected<T, ReadError> readWhole(Input&& input, FieldPlaces fieldPlaces, std::span<const size_t> recordSizes)
 {
     FieldReader reader(std::forward<Input>(input));
     T staged;
     const auto into = fieldPlaces(staged);
-    if (const auto read = reader.readFields(into); !read)
+    if (const auto read = reader.readRecords(into, recordSizes); !read)
         return failure(read.error());
     return staged;
 }

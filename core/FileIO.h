@@ -65,12 +65,12 @@ private:
 // A whole file of the program's read as readWhole() reads bytes; fails when `path` is not a regular file
 // that can be read.
 template <typename T, typename FieldPlaces>
-Expected<T, ReadError> loadWhole(const std::string& path, FieldPlaces fieldPlaces)
+Expected<T, ReadError> loadWhole(const std::string& path, FieldPlaces fieldPlaces, std::span<const size_t> recordSizes)
 {
     FileSource source(path);
     if (!source.isOpen())
-        return failure(ReadError{.problem = ReadProblem::notAFile});
-    return readWhole<T>(source, fieldPlaces);
+        return failure(ReadError{ReadProblem::notAFile, 0, 0, 0, 0, {}});
+    return readWhole<T>(source, fieldPlaces, recordSizes);
 }
 
 // The name the temporary files of this process take; a file of this shape whose process is gone is

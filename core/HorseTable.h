@@ -53,6 +53,7 @@ public:
     int findHorseName(const std::string& name) const;
 
     bool operator==(const HorseTable& other) const { return m_records == other.m_records; }
+    bool operator!=(const HorseTable& other) const { return !(*this == other); }
 
 private:
     std::array<HorseRecord, RecordCount> m_records;

@@ -42,16 +42,23 @@ std::array<std::string*, HorseTable::RecordCount * HorseRecord::FieldCount> fiel
     return places;
 }
 
+// 80 records of 14 fields.
+constexpr auto recordSizes = [] {
+    std::array<size_t, HorseTable::RecordCount> sizes{};
+    sizes.fill(HorseRecord::FieldCount);
+    return sizes;
+}();
+
 }  // namespace
 
 Expected<HorseTable, ReadError> decodeHorseTable(std::string_view bytes)
 {
-    return readWhole<HorseTable>(bytes, fieldPlaces);
+    return readWhole<HorseTable>(bytes, fieldPlaces, recordSizes);
 }
 
 Expected<HorseTable, ReadError> decodeHorseTable(ByteSource& source)
 {
-    return readWhole<HorseTable>(source, fieldPlaces);
+    return readWhole<HorseTable>(source, fieldPlaces, recordSizes);
 }
 
 Expected<void, SaveError> saveHorseTable(const std::string& path, const HorseTable& table, FileOps& ops)
@@ -66,7 +73,7 @@ Expected<void, SaveError> saveHorseTable(const std::string& path, const HorseTab
 
 Expected<HorseTable, ReadError> loadHorseTable(const std::string& path)
 {
-    return loadWhole<HorseTable>(path, fieldPlaces);
+    return loadWhole<HorseTable>(path, fieldPlaces, recordSizes);
 }
 
 }  // namespace harmona

@@ -24,9 +24,10 @@ struct BadField {
 // The file's bytes, or the first field that a file would not give back.
 Expected<std::string, BadField> encodeHorseTable(const HorseTable& table);
 
-// A whole table from a file's bytes: the first 1,120 fields, 14 for each record in turn; what follows
-// them is not read. Fails when the file ends before the last field or a field is not one the program
-// could have written (not valid Shift_JIS, too long, a control character).
+// A whole table from a file's bytes: 80 records of exactly 14 fields, each ended by a line end; what
+// follows them is not read. Fails when a record holds other than 14 fields, the file ends before the last
+// record's line end, or a field is not one the program could have written (not valid Shift_JIS, too long,
+// a control character); a UTF-8 file is read as such when every character is one a box holds.
 Expected<HorseTable, ReadError> decodeHorseTable(std::string_view bytes);
 Expected<HorseTable, ReadError> decodeHorseTable(ByteSource& source);
 

@@ -32,21 +32,29 @@ std::array<std::string*, RunnerList::FieldCount> fieldPlaces(RunnerList& list)
     return places;
 }
 
+// A line of the three header fields, then a line of 13 columns for each runner.
+constexpr auto recordSizes = [] {
+    std::array<size_t, 1 + RunnerList::RecordCount> sizes{};
+    sizes.fill(RunnerRecord::ColumnCount);
+    sizes[0] = 3;
+    return sizes;
+}();
+
 }  // namespace
 
 Expected<RunnerList, ReadError> decodeRunnerList(std::string_view bytes)
 {
-    return readWhole<RunnerList>(bytes, fieldPlaces);
+    return readWhole<RunnerList>(bytes, fieldPlaces, recordSizes);
 }
 
 Expected<RunnerList, ReadError> decodeRunnerList(ByteSource& source)
 {
-    return readWhole<RunnerList>(source, fieldPlaces);
+    return readWhole<RunnerList>(source, fieldPlaces, recordSizes);
 }
 
 Expected<RunnerList, ReadError> loadRunnerList(const std::string& path)
 {
-    return loadWhole<RunnerList>(path, fieldPlaces);
+    return loadWhole<RunnerList>(path, fieldPlaces, recordSizes);
 }
 
 }  // namespace harmona

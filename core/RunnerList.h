@@ -45,11 +45,14 @@ struct RunnerList {
         return ownerName == other.ownerName && header2 == other.header2 && header3 == other.header3 &&
                records == other.records;
     }
+    bool operator!=(const RunnerList& other) const { return !(*this == other); }
 };
 
-// The first 393 fields of a file, what follows them unread; fails when it ends before them or a field
-// is not one the program could hold (not Shift_JIS, too long, a control character), or the file is not
-// a regular file that can be read.
+// A runner list file: a first line of the three header fields, then 30 lines of exactly 13 columns, each
+// line ended by a line end; what follows the 31st line is not read. Fails when a line holds another
+// number of fields, the file ends before the last line end, a field is not one the program could hold
+// (not Shift_JIS, too long, a control character), or the file is not a regular file that can be read.
+// A UTF-8 file is read as such when every character is one a box holds.
 Expected<RunnerList, ReadError> decodeRunnerList(std::string_view bytes);
 Expected<RunnerList, ReadError> decodeRunnerList(ByteSource& source);
 Expected<RunnerList, ReadError> loadRunnerList(const std::string& path);

@@ -70,6 +70,8 @@ public:
     HorseSearchDialog* horseSearchDialog() const;
 
     const HorseTable& horseTable() const { return m_horseTable; }
+    // True while the table differs from what was last saved or opened.
+    bool hasUnsavedChanges() const { return m_horseTable != m_savedTable; }
     int horseCursor() const { return m_horseCursor; }
     TableMode tableMode() const { return m_tableMode; }
     const RaceSlots& raceSlots() const { return m_raceSlots; }
@@ -202,6 +204,7 @@ private:
     FileOps& m_fileOps;
     ShiftJisValidator* m_raceNameValidator = nullptr;  // the race name is typed under the boxes' rule
     HorseTable m_horseTable;
+    HorseTable m_savedTable;  // as last saved or opened
     int m_horseCursor = 1;
 
     // True while a stored record is shown: the editor then only shows values, so it stores nothing and

@@ -208,6 +208,7 @@ void MainWindow::saveHorseTableFile()
         m_platform.stop(this, horseTableSaveMessage(saved.error()), AppTitle);
         return;
     }
+    m_savedTable = m_horseTable;
     m_platform.notice(this, QStringLiteral("セーブしました"), CheckTitle);
 }
 
@@ -216,14 +217,22 @@ void MainWindow::openHorseTableFile()
     const auto path = m_platform.openFileDialog(horseFileDialog());
     if (!path || path->isEmpty())
         return;
+    const QString folderBefore = m_tableFolder;
     fileChosenIn(*path);
     // The whole file is read aside first: a file that fails part-way changes nothing.
     auto loaded = loadHorseTable(toCore(*path));
     if (!loaded) {
-        m_platform.notice(this, QStringLiteral("指定したファイルは不適合です。"), AppTitle);
+        m_platform.notice(this, unfitFileMessage(loaded.error(), DataFile::horseTable), AppTitle);
+        return;
+    }
+    if (hasUnsavedChanges() &&
+        !m_platform.ask(this, QStringLiteral("保存されていない変更があります。\nこのファイルを開くと、その変更は失われます。開きますか？"),
+                        QStringLiteral("確認 - ハルモナ"), Platform::Default::No)) {
+        m_tableFolder = folderBefore;
         return;
     }
     m_horseTable = std::move(*loaded);
+    m_savedTable = m_horseTable;
     loadHorseRecord(m_horseCursor);
 }
 

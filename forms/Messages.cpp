@@ -1,6 +1,7 @@
 #include "forms/Messages.h"
 
 #include "core/Cp932.h"
+#include "core/RunnerList.h"
 #include "forms/CoreText.h"
 #include "forms/Texts.h"
 
@@ -97,6 +98,48 @@ QString tableFileMessage(const TableFileError& error, const QString& name)
     case Problem::writeFailed: return writeFailure(error.file, false);
     }
     return {};
+}
+
+namespace {
+
+// Where a field is, in words: "レコード 3 の「馬名」", "1 行目の「馬主」", "出走馬 5 の「性齢」".
+QString fieldPlace(const ReadError& error, DataFile kind)
+{
+    const int record = static_cast<int>(error.record);
+    const int field = static_cast<int>(error.fieldInRecord);
+    if (kind == DataFile::horseTable)
+        return QStringLiteral("レコード %1 の「%2」").arg(record).arg(horseFieldCaption(static_cast<HorseField>(field)));
+    if (record == 1)
+        return QStringLiteral("1 行目の「%1」").arg(runnerHeaderCaption(field));
+    return QStringLiteral("出走馬 %1 の「%2」").arg(record - 1).arg(runnerColumnCaption(field));
+}
+
+}  // namespace
+
+QString unfitFileMessage(const ReadError& error, DataFile kind)
+{
+    const QString unfit = QStringLiteral("指定したファイルは不適合です。");
+    const int line = static_cast<int>(error.record);
+    const int expected = kind == DataFile::horseTable ? HorseRecord::FieldCount : line == 1 ? 3 : RunnerRecord::ColumnCount;
+    switch (error.problem) {
+    case ReadProblem::wrongFieldCount:
+        if (static_cast<int>(error.fieldsFound) > expected)
+            return unfit + QStringLiteral("\n%1 行目の項目が %2 個を超えています（%2 個のはずです）。").arg(line).arg(expected);
+        return unfit + QStringLiteral("\n%1 行目の項目が %2 個しかありません（%3 個のはずです）。")
+                           .arg(line)
+                           .arg(error.fieldsFound)
+                           .arg(expected);
+    case ReadProblem::cutShort:
+        return unfit + QStringLiteral("\nファイルの終わりが欠けています（%1 行目が途中で切れています）。").arg(line);
+    case ReadProblem::utf8NotHeld:
+        return unfit + QStringLiteral("\nUTF-8 のファイルで、%1に Shift_JIS で扱えない文字「%2」があります。")
+                           .arg(fieldPlace(error, kind), fromCore(error.character));
+    case ReadProblem::notAFile:
+    case ReadProblem::fieldMissing:
+    case ReadProblem::fieldTooLong:
+    case ReadProblem::notShiftJis: break;
+    }
+    return unfit;
 }
 
 QString programFolderMessage(const FolderError& error)

@@ -24,4 +24,10 @@ QString tableFileMessage(const TableFileError& error, const QString& name);
 // Why the program's folder could not be made.
 QString programFolderMessage(const FolderError& error);
 
+// The two kinds of file the program reads.
+enum class DataFile { horseTable, runnerList };
+// Why a file is not one to load: "指定したファイルは不適合です。", with what is wrong where the file is
+// wrong in its shape, cut short, or UTF-8 text that no box holds.
+QString unfitFileMessage(const ReadError& error, DataFile kind);
+
 }  // namespace harmona

@@ -9,6 +9,7 @@
 #include "forms/FocusChain.h"
 #include "forms/Fonts.h"
 #include "forms/MainWindow.h"
+#include "forms/Messages.h"
 #include "forms/RunnerSearchDialog.h"
 #include "forms/ScopedFlag.h"
 #include "forms/Texts.h"
@@ -133,6 +134,11 @@ RunnerListWindow::~RunnerListWindow()
     delete m_runnerSearchDialog;
 }
 
+bool RunnerListWindow::holdsChanges() const
+{
+    return m_runnerList != m_readList || ownerNameEdit->text() != fromCore(m_runnerList.ownerName);
+}
+
 RunnerSearchDialog* RunnerListWindow::runnerSearchDialog() const
 {
     return m_runnerSearchDialog;
@@ -204,10 +210,15 @@ void RunnerListWindow::openRunnerListFile()
     // The whole list is read aside first: a file that fails part-way changes nothing.
     auto loaded = loadRunnerList(toCore(*path));
     if (!loaded) {
-        m_platform.notice(&m_main, QStringLiteral("指定したファイルは不適合です。"), AppTitle);
+        m_platform.notice(&m_main, unfitFileMessage(loaded.error(), DataFile::runnerList), AppTitle);
         return;
     }
+    if (holdsChanges() &&
+        !m_platform.ask(this, QStringLiteral("保存されていない変更があります。\nこのファイルを読み込むと、出走馬リストの変更は失われます。読み込みますか？"),
+                        QStringLiteral("確認 - ハルモナ"), Platform::Default::No))
+        return;
     m_runnerList = std::move(*loaded);
+    m_readList = m_runnerList;
     showList();
 }
 

@@ -34,6 +34,9 @@ public:
 
     const RunnerList& runnerList() const { return m_runnerList; }
     int runnerCursor() const { return m_runnerCursor; }
+    // True when the list shown holds anything the user changed since it was read: a runner's name,
+    // sex-age or weight, or the owner box.
+    bool holdsChanges() const;
     RunnerSearchDialog* runnerSearchDialog() const;
 
 protected:
@@ -72,6 +75,7 @@ private:
     Platform& m_platform;
     MainWindow& m_main;
     RunnerList m_runnerList;
+    RunnerList m_readList;  // as last read
     int m_runnerCursor = 1;
     QPointer<RunnerSearchDialog> m_runnerSearchDialog;
     // True while a runner is being shown: the boxes then only show what the list holds.

@@ -1,5 +1,7 @@
 #include "forms/Texts.h"
 
+#include "core/RunnerList.h"
+
 namespace harmona {
 
 QString horseFieldCaption(HorseField f)
@@ -21,6 +23,23 @@ QString horseFieldCaption(HorseField f)
     case HorseField::note: return QStringLiteral("備考");
     }
     return {};
+}
+
+QString runnerHeaderCaption(int field)
+{
+    return field == 1 ? QStringLiteral("馬主") : QStringLiteral("%1 番目の項目").arg(field);
+}
+
+QString runnerColumnCaption(int column)
+{
+    switch (column) {
+    case RunnerRecord::horseName: return QStringLiteral("馬名");
+    case RunnerRecord::note: return QStringLiteral("備考");
+    case RunnerRecord::horseWeight: return QStringLiteral("馬体重");
+    case RunnerRecord::sexAge: return QStringLiteral("性齢");
+    case RunnerRecord::jockey: return QStringLiteral("騎手");
+    default: return QStringLiteral("%1 番目の項目").arg(column);
+    }
 }
 
 }  // namespace harmona

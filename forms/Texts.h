@@ -28,4 +28,9 @@ inline const QStringList GothicSubstitutes = {QStringLiteral("IPAPGothic"), QStr
 // number, the note "備考". A screen reader names the boxes and labels by them too.
 QString horseFieldCaption(HorseField f);
 
+// What the fields of a runner list are called in a message: its three header fields ("馬主", then
+// "2 番目の項目" …) and a runner's 13 columns ("馬名", "備考", "3 番目の項目" …), each from 1.
+QString runnerHeaderCaption(int field);
+QString runnerColumnCaption(int column);
+
 }  // namespace harmona

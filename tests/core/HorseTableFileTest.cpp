@@ -62,26 +62,94 @@ TEST(HorseTableFile, RoundTripsAwkwardText)
     EXPECT_EQ(*decoded, table);
 }
 
-TEST(HorseTableFile, ReadsFieldsNotLines)
+// A table is 80 records of exactly 14 fields, each ended by a line end, counted by records: a file of
+// another shape is refused and says where, whatever fields it has in all.
+TEST(HorseTableFile, RefusesFilesOfAnotherShape)
 {
-    // All 1,120 fields bare and on one line, then extra fields that are ignored.
-    std::string bytes;
+    const std::string line13 = repeat("\"\",", 12) + "\"\"\r\n";
+    const std::string line15 = repeat("\"\",", 14) + "\"\"\r\n";
+    std::string oneLine;  // all 1,120 fields on one line
     for (int i = 0; i < 1120; ++i)
-        bytes += (i % 14 == 0 ? "name" + std::to_string(i / 14 + 1) : std::string()) + ",";
-    bytes += "extra,extra\r\n";
-    const auto decoded = decodeHorseTable(bytes);
-    ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(decoded->record(1)[HorseField::horseName], "name1");
-    EXPECT_EQ(decoded->record(80)[HorseField::horseName], "name80");
-    EXPECT_EQ(decoded->record(80)[HorseField::note], "");
+        oneLine += i + 1 < 1120 ? "x," : "x\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ReadProblem problem;
+        size_t record, fieldsFound;
+    };
+    const Case cases[] = {
+        {"fifteen_fields_a_line", line15 + repeat(emptyLine, 79), ReadProblem::wrongFieldCount, 1, 15},
+        {"thirteen_in_record_40", repeat(emptyLine, 39) + line13 + repeat(emptyLine, 40), ReadProblem::wrongFieldCount, 40, 13},
+        {"all_on_one_line", oneLine, ReadProblem::wrongFieldCount, 1, 15},
+        {"blank_lines", repeat("\r\n", 1200), ReadProblem::wrongFieldCount, 1, 1},
+        {"english_prose", "It was a bright cold day in April, and the clocks were striking thirteen.\n",
+         ReadProblem::wrongFieldCount, 1, 2},
+        {"a_runner_list", "\"owner\",\"h2\",\"h3\"\r\n" + repeat(line13, 30), ReadProblem::wrongFieldCount, 1, 3},
+        {"last_line_without_its_line_end", repeat(emptyLine, 79) + emptyLine.substr(0, 41), ReadProblem::cutShort, 80, 0},
+        {"last_note_never_closes", repeat(emptyLine, 79) + repeat("\"\",", 13) + "\"the note, cut sh",
+         ReadProblem::cutShort, 80, 0},
+        {"cut_inside_record_79", repeat(emptyLine, 78) + repeat("\"\",", 5), ReadProblem::fieldMissing, 79, 0},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = decodeHorseTable(c.bytes);
+        ASSERT_FALSE(decoded.has_value()) << c.name;
+        EXPECT_EQ(decoded.error().problem, c.problem) << c.name;
+        EXPECT_EQ(decoded.error().record, c.record) << c.name;
+        if (c.problem == ReadProblem::wrongFieldCount) {
+            EXPECT_EQ(decoded.error().fieldsFound, c.fieldsFound) << c.name;
+        }
+    }
 }
 
-TEST(HorseTableFile, FifteenFieldsShiftTheNextRecord)
+// Any line end ends a record, and nothing after the 80th record is read.
+TEST(HorseTableFile, TakesEveryLineEndAndStopsAfterTheLastRecord)
 {
-    std::string bytes = "\"a\"" + repeat(",\"\"", 13) + ",\"spill\"\r\n" + repeat(emptyLine, 79);
-    const auto decoded = decodeHorseTable(bytes);
-    ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(decoded->record(2)[HorseField::horseName], "spill");
+    std::string lf = repeat(emptyLine, 80);
+    for (size_t at; (at = lf.find("\r\n")) != std::string::npos;)
+        lf.replace(at, 2, "\n");
+    EXPECT_EQ(*decodeHorseTable(lf), HorseTable{});
+    EXPECT_EQ(*decodeHorseTable(repeat(emptyLine, 80) + "more,than,a,table"), HorseTable{});
+}
+
+// A UTF-8 file, as today's spreadsheets save one, is read as UTF-8 (with or without a byte-order mark)
+// when every character is one a box holds, the look-alikes as the boxes take them; else it is refused,
+// naming the record, the field and the character.
+TEST(HorseTableFile, ReadsUtf8FilesOrSaysWhatNoBoxHolds)
+{
+    HorseTable table;
+    table.record(1) = sampleRecord();
+    table.record(80)[HorseField::note] = "最後の備考";
+    const std::string text = *fromCp932(*encodeHorseTable(table));  // the same table, in UTF-8
+    for (const std::string& utf8 : {text, "\xEF\xBB\xBF" + text}) {
+        const auto decoded = decodeHorseTable(utf8);
+        ASSERT_TRUE(decoded.has_value()) << static_cast<int>(decoded.error().problem);
+        EXPECT_EQ(*decoded, table);
+    }
+
+    std::string wave = text;
+    wave.replace(wave.find("ハルモナ"), std::string("ハルモナ").size(), "ハル〜");
+    EXPECT_EQ(decodeHorseTable(wave)->record(1)[HorseField::horseName], "ハル～");
+
+    std::string emoji = text;
+    emoji.replace(emoji.find("最後の備考"), std::string("最後").size(), "😀");
+    const auto refused = decodeHorseTable(emoji);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().problem, ReadProblem::utf8NotHeld);
+    EXPECT_EQ(refused.error().record, 80u);
+    EXPECT_EQ(refused.error().fieldInRecord, 14u);
+    EXPECT_EQ(refused.error().character, "😀");
+}
+
+// Half-width katakana in Shift_JIS can pair up into well-formed two-byte UTF-8 ("ﾎｱ" is the bytes of "α"):
+// such a file is still read as the Shift_JIS the program wrote.
+TEST(HorseTableFile, HalfWidthKanaStayShiftJis)
+{
+    HorseTable table;
+    table.record(3)[HorseField::horseName] = "ﾎｱ";
+    table.record(3)[HorseField::ownerName] = "ﾃｽ";
+    const auto bytes = *encodeHorseTable(table);
+    ASSERT_NE(bytes.find("\xCE\xB1"), std::string::npos);
+    EXPECT_EQ(*decodeHorseTable(bytes), table);
 }
 
 TEST(HorseTableFile, RefusesShortAndUndecodableFiles)
@@ -162,7 +230,7 @@ private:
 TEST(HorseTableFile, ReadsNoFurtherThanItNeeds)
 {
     const std::string table = repeat(emptyLine, 80);
-    const std::string quotedMax = "\"" + repeat("\x82\xa0", MaxFieldCharacters) + "\",";
+    const std::string quotedMax = "\"" + repeat("\x82\xa0", MaxFieldCharacters) + "\",";  // a first field
     struct Case {
         const char* name;
         std::string head, pattern;
@@ -175,7 +243,7 @@ TEST(HorseTableFile, ReadsNoFurtherThanItNeeds)
         {"one_open_quoted_field", "\"", "x", false},
         {"one_endless_bare_field", "", "x", false},
         {"quote_then_endless_blanks", "\"a\"", " ", false},
-        {"largest_field_then_endless_junk", quotedMax + table, "\xff", true},
+        {"largest_field_then_endless_junk", quotedMax + table.substr(3), "\xff", true},
         {"a_field_one_byte_too_long", "\"" + std::string(MaxFieldBytes + 1, 'x') + "\"," + table, "", false},
     };
     for (const auto& c : cases) {

@@ -31,19 +31,36 @@ TEST(RunnerListFile, ReadsHeadersAndThirtyRunners)
     EXPECT_EQ(list->findHorseName("r30c1 "), 0);
 }
 
-TEST(RunnerListFile, CountsFieldsNotLines)
+// A runner list is a line of three headers and 30 lines of exactly 13 columns; a file of another shape
+// (lines of 12 or 14 columns, all on one line, a horse table) is refused, and says where.
+TEST(RunnerListFile, HoldsExactlyItsShape)
 {
-    // Lines of 14 fields: every runner after the first long line is shifted by one more field.
-    const auto shifted = decodeRunnerList(runnerFile(29, 14));
-    ASSERT_TRUE(shifted.has_value());  // 3 + 29 × 14 = 409 fields, enough
-    EXPECT_EQ(shifted->record(2).column(1), "r1c14");
-    // Lines of 12 fields: 3 + 30 × 12 = 363 fields are too few.
-    EXPECT_FALSE(decodeRunnerList(runnerFile(30, 12)).has_value());
-    // Everything on one line.
     std::string oneLine = runnerFile();
     for (size_t at; (at = oneLine.find("\r\n")) != std::string::npos;)
         oneLine.replace(at, 2, ",");
-    EXPECT_EQ(*decodeRunnerList(oneLine), *decodeRunnerList(runnerFile()));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ReadProblem problem;
+        size_t record, fieldsFound;
+    };
+    const Case cases[] = {
+        {"fourteen_columns", runnerFile(30, 14), ReadProblem::wrongFieldCount, 2, 14},
+        {"twelve_columns", runnerFile(30, 12), ReadProblem::wrongFieldCount, 2, 12},
+        {"all_on_one_line", oneLine, ReadProblem::wrongFieldCount, 1, 4},
+        {"a_horse_table", repeat(repeat("\"\",", 13) + "\"\"\r\n", 80), ReadProblem::wrongFieldCount, 1, 4},
+        {"last_line_cut", runnerFile().substr(0, runnerFile().size() - 2), ReadProblem::cutShort, 31, 0},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = decodeRunnerList(c.bytes);
+        ASSERT_FALSE(decoded.has_value()) << c.name;
+        EXPECT_EQ(decoded.error().problem, c.problem) << c.name;
+        EXPECT_EQ(decoded.error().record, c.record) << c.name;
+        if (c.problem == ReadProblem::wrongFieldCount) {
+            EXPECT_EQ(decoded.error().fieldsFound, c.fieldsFound) << c.name;
+        }
+    }
+    EXPECT_EQ(*decodeRunnerList(*fromCp932(runnerFile())), *decodeRunnerList(runnerFile()));  // UTF-8 alike
 }
 
 TEST(RunnerListFile, RefusesShortEmptyAndUndecodableFiles)

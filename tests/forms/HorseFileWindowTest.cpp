@@ -84,15 +84,16 @@ TEST_F(HorseFileWindowTest, OpeningShowsTheRecordAtTheCursorAsStored)
     ASSERT_TRUE(saveHorseTable(dir.file("horses.csv"), table));
     recordScrollBar()->setValue(5);
     enterRaceCard();
-    click(ui().check("allDashesCheck"));
+    click(ui().check("allDashesCheck"));  // the record shown now has five marks that no file holds
 
     platform.answerOpen(path("horses.csv"));
+    platform.answerMessage(MessageAnswer::Yes);  // 保存されていない変更があります…
     click("openButton");
 
     ASSERT_EQ(platform.openDialogs.size(), 1u);
     expectHorseDialog(platform.openDialogs[0], platform.programDir);
     EXPECT_TRUE(platform.openDialogs[0].defaultSuffix.isEmpty());
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(window->horseTable(), table);
     EXPECT_EQ(ui().label("recordCounter")->text(), QStringLiteral(" 5/ 80"));
     EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("ハルモナ"));
@@ -137,6 +138,7 @@ TEST_F(HorseFileWindowTest, SaveAndReopenGiveTheSameTable)
     click("saveButton");
     click("clearButton");
     platform.answerOpen(path("round.csv"));
+    platform.answerMessage(MessageAnswer::Yes);
     click("openButton");
     EXPECT_EQ(window->horseTable(), saved);
     EXPECT_EQ(ui().edit("ownerNameEdit")->text(), QStringLiteral("  空白  "));
@@ -156,6 +158,7 @@ TEST_F(HorseFileWindowTest, WhatTheBoxShowsComesBackFromTheFile)
     click("saveButton");
     type(ui().edit("horseNameEdit"), QStringLiteral("べつ"));
     platform.answerOpen(path("horses.csv"));
+    platform.answerMessage(MessageAnswer::Yes);
     click("openButton");
     EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("ハルカ～"));
     EXPECT_EQ(ui().edit("ownerNameEdit")->text(), QStringLiteral("￥と"));
@@ -168,12 +171,86 @@ TEST_F(HorseFileWindowTest, FilesThatAreNotTablesChangeNothing)
 {
     type(ui().edit("horseNameEdit"), QStringLiteral("残る馬"));
     ASSERT_EQ(::mkfifo(dir.file("pipe.csv").c_str(), 0644), 0);
-    TempDir::write(dir.file("nul.csv"), std::string("\"A\0B\",", 6) + emptyLines(80));
+    TempDir::write(dir.file("nul.csv"), std::string("\"A\0B\"", 5) + emptyLine.substr(2) + emptyLines(79));
     for (const char* name : {"pipe.csv", "nul.csv"}) {
         platform.answerOpen(path(name));
         click("openButton");
         EXPECT_EQ(platform.messages.back().text, QStringLiteral("指定したファイルは不適合です。")) << name;
         EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("残る馬"));
         EXPECT_EQ(field(1, HorseField::horseName), "残る馬");
+    }
+}
+
+// Opening a table over changes not yet saved asks first, and No leaves everything as it was; a table
+// as it was saved or opened opens without a question.
+TEST_F(HorseFileWindowTest, OpeningOverUnsavedChangesAsksFirst)
+{
+    HorseTable other;
+    other.record(1)[HorseField::horseName] = "ベツノウマ";
+    ASSERT_TRUE(saveHorseTable(dir.file("other.csv"), other));
+    const QString folderBefore = window->tableFolder();
+
+    type(ui().edit("horseNameEdit"), QStringLiteral("ハルモナ"));
+    const HorseTable typed = window->horseTable();
+    EXPECT_TRUE(window->hasUnsavedChanges());
+    platform.answerOpen(path("other.csv"));
+    platform.answerMessage(MessageAnswer::No);
+    click("openButton");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text,
+              QStringLiteral("保存されていない変更があります。\nこのファイルを開くと、その変更は失われます。開きますか？"));
+    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNoDefaultNo);
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(window->horseTable(), typed);
+    EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("ハルモナ"));
+    EXPECT_EQ(window->tableFolder(), folderBefore);
+
+    platform.answerSave(path("mine.csv"));  // saved: nothing to ask about
+    click("saveButton");
+    EXPECT_FALSE(window->hasUnsavedChanges());
+    platform.messages.clear();
+    platform.answerOpen(path("other.csv"));
+    click("openButton");
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(window->horseTable(), other);
+
+    // A change undone is no change; an unfit file is refused before any question.
+    type(ui().edit("horseNameEdit"), QStringLiteral("イチジ"));
+    type(ui().edit("horseNameEdit"), QStringLiteral("ベツノウマ"));
+    EXPECT_FALSE(window->hasUnsavedChanges());
+    type(ui().edit("ownerNameEdit"), QStringLiteral("やまだ"));
+    TempDir::write(dir.file("short.csv"), emptyLines(3));
+    platform.answerOpen(path("short.csv"));
+    click("openButton");
+    EXPECT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。"));
+    platform.answerOpen(path("other.csv"));
+    platform.answerMessage(MessageAnswer::Yes);
+    click("openButton");
+    EXPECT_EQ(window->horseTable(), other);
+}
+
+// A file that is not a table in its shape, is cut short, or is UTF-8 that no box holds says what is
+// wrong and where, under the usual first line.
+TEST_F(HorseFileWindowTest, UnfitFilesSayWhatIsWrong)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"wide.csv", emptyLines(2) + repeat("\"\",", 14) + "\"\"\r\n" + emptyLines(77),
+         "3 行目の項目が 14 個を超えています（14 個のはずです）。"},
+        {"narrow.csv", emptyLines(2) + "\"a\",\"b\"\r\n" + emptyLines(77), "3 行目の項目が 2 個しかありません（14 個のはずです）。"},
+        {"cut.csv", emptyLines(79) + repeat("\"\",", 13) + "\"cut", "ファイルの終わりが欠けています（80 行目が途中で切れています）。"},
+        {"emoji.csv", emptyLines(2) + "\"\",\"馬主に絵文字😀\"" + repeat(",\"\"", 12) + "\r\n" + emptyLines(77),
+         "UTF-8 のファイルで、レコード 3 の「馬主」に Shift_JIS で扱えない文字「😀」があります。"},
+    };
+    for (const auto& c : cases) {
+        TempDir::write(dir.file(c.name), c.bytes);
+        platform.answerOpen(path(c.name));
+        click("openButton");
+        EXPECT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。\n") + QString::fromUtf8(c.reason)) << c.name;
+        EXPECT_EQ(window->horseTable(), HorseTable{});
     }
 }

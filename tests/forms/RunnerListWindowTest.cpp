@@ -81,6 +81,7 @@ TEST_F(RunnerListWindowTest, ReadingAListShowsTheRunnerAtTheScrollBar)
     RunnerListWindow* dr = openRunnerList();
     runnerUi().scrollBar("runnerScrollBar")->setValue(7);
     type(runnerUi().edit("ownerNameEdit"), QStringLiteral("手入力の馬主"));
+    platform.answerMessage(MessageAnswer::Yes);  // the typed owner is a change
     readList();
 
     ASSERT_EQ(platform.openDialogs.size(), 1u);
@@ -91,7 +92,8 @@ TEST_F(RunnerListWindowTest, ReadingAListShowsTheRunnerAtTheScrollBar)
     EXPECT_EQ(s.initialFolder, platform.programDir);
     EXPECT_TRUE(s.defaultSuffix.isEmpty());
 
-    EXPECT_TRUE(platform.messages.empty());
+    ASSERT_EQ(platform.messages.size(), 1u);
+    platform.messages.clear();
     EXPECT_EQ(runnerUi().label("runnerCounter")->text(), QStringLiteral(" 7/ 30"));
     EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("馬7"));
     EXPECT_EQ(runnerUi().edit("sexAgeEdit")->text(), QStringLiteral("牝４"));
@@ -116,7 +118,9 @@ TEST_F(RunnerListWindowTest, AnUnfitListChangesNothingAndKeepsRunning)
     shortList.resize(shortList.size() / 2);
     TempDir::write(dir.file("short.rq"), *toCp932(shortList));
     TempDir::write(dir.file("empty.rq"), "");
-    TempDir::write(dir.file("nul.rq"), std::string("\"A\0B\",", 6) + *toCp932(runnerFileText()));
+    std::string nul = *toCp932(runnerFileText());
+    nul.replace(1, 0, std::string("\0", 1));  // in the owner's name
+    TempDir::write(dir.file("nul.rq"), nul);
     ASSERT_EQ(::mkfifo(dir.file("pipe.rq").c_str(), 0644), 0);  // opening it to read would block
     for (const char* name : {"short.rq", "empty.rq", "missing.rq", "nul.rq", "pipe.rq"}) {
         readList(name);
@@ -296,4 +300,29 @@ TEST(MessageBoxLook, IsAsWideAsItsTitle)
     makeRoomForTitle(&box);
     box.layout()->activate();
     EXPECT_GE(box.sizeHint().width(), widthForTitle(&box));
+}
+
+// Reading a list over one that holds the user's changes asks first; No keeps them.
+TEST_F(RunnerListWindowTest, ReadingOverChangesAsksFirst)
+{
+    RunnerListWindow* list = openRunnerList();
+    readList();  // nothing changed yet: no question
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_FALSE(list->holdsChanges());
+
+    type(runnerUi().edit("horseNameEdit"), QStringLiteral("直した名"));
+    EXPECT_TRUE(list->holdsChanges());
+    const RunnerList edited = list->runnerList();
+    platform.answerMessage(MessageAnswer::No);
+    readList();
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("保存されていない変更があります。\nこのファイルを読み込むと、出走馬リストの変更は失われます。読み込みますか？"));
+    EXPECT_EQ(platform.messages.back().buttons, MessageButtons::YesNoDefaultNo);
+    EXPECT_EQ(list->runnerList(), edited);
+    EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("直した名"));
+
+    platform.answerMessage(MessageAnswer::Yes);
+    readList();
+    EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("馬1"));
+    EXPECT_FALSE(list->holdsChanges());
 }

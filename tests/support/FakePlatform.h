@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Texts in test failures as text, not as arrays of code units.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace harmona::testing_support {
 
 class FakePlatform : public ScriptedPlatform {
