@@ -2,7 +2,6 @@
 
 #include "app/AppInfo.h"
 #include "forms/Fonts.h"
-#include "forms/Texts.h"
 
 #include <QApplication>
 #include <QFont>

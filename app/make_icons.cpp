@@ -2,7 +2,7 @@
 // theme's usual sizes and hicolor/scalable/apps/<id>.svg, from the same code as the window's icon.
 #include "app/AppInfo.h"
 #include "forms/Faces.h"
-#include "forms/Texts.h"
+#include "forms/Fonts.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,8 +40,14 @@ int main(int argc, char** argv)
     }
     const QString scalable = root + QStringLiteral("scalable/apps");
     QFile svg(scalable + QLatin1Char('/') + name + QStringLiteral(".svg"));
-    if (!QDir().mkpath(scalable) || !svg.open(QIODevice::WriteOnly) ||
-        svg.write(harmona::faces::programIconSvg(256).toUtf8()) < 0) {
+    const QByteArray picture = harmona::faces::programIconSvg(256).toUtf8();
+    if (!QDir().mkpath(scalable) || !svg.open(QIODevice::WriteOnly) || svg.write(picture) != picture.size() ||
+        !svg.flush()) {
+        std::fprintf(stderr, "cannot write the scalable icon\n");
+        return 1;
+    }
+    svg.close();
+    if (svg.error() != QFileDevice::NoError) {
         std::fprintf(stderr, "cannot write the scalable icon\n");
         return 1;
     }

@@ -13,7 +13,7 @@ namespace harmona {
 namespace {
 
 // An iconv descriptor, opened once and reset before each use: opening one costs far more than
-// converting a field. The encoder keeps one for each thread that writes files (see encoder()).
+// converting a field.
 class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
@@ -75,8 +75,7 @@ private:
 };
 
 // The encoder of the files the program writes. An iconv descriptor keeps state while it converts, so
-// each thread that writes (the windows, and whatever saves in the background) has one of its own; it
-// is the only thing the codec keeps per thread.
+// each thread that converts has one of its own.
 Converter& encoder()
 {
     thread_local Converter c("CP932", "UTF-8");
@@ -226,10 +225,10 @@ const Cp932Table& cp932Table()
 
 }  // namespace
 
-std::optional<std::string> toCp932(std::string_view utf8)
+std::optional<std::string> toCp932(std::string_view text)
 {
     // No character grows: one to three UTF-8 bytes become one or two.
-    return encoder().convert(utf8, 1);
+    return encoder().convert(text, 1);
 }
 
 std::optional<std::string> fromCp932(std::string_view bytes)

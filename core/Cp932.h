@@ -10,7 +10,7 @@
 namespace harmona {
 
 // UTF-8 to CP932 bytes; nullopt when some character has no CP932 form (or the input is not UTF-8).
-std::optional<std::string> toCp932(std::string_view utf8);
+std::optional<std::string> toCp932(std::string_view text);
 
 // CP932 bytes to UTF-8; nullopt when the bytes are not valid CP932.
 std::optional<std::string> fromCp932(std::string_view bytes);
@@ -52,14 +52,14 @@ char32_t boxCharacterFor(char32_t c);
 
 // The text as a box holds it after the replacements above; nullopt when it has a character that no box
 // can hold, or is longer than MaxFieldCharacters.
-std::optional<std::string> textForBox(std::string_view utf8);
+std::optional<std::string> textForBox(std::string_view text);
 
 // True when the text can be stored as it stands: well-formed, every character kept, no longer than the
 // limit.
-bool isStorableText(std::string_view utf8);
+bool isStorableText(std::string_view text);
 
 // The first character of the text that the file would not give back, as UTF-8 (a malformed byte as
 // itself); empty when there is none.
-std::string firstCharacterNotKept(std::string_view utf8);
+std::string firstCharacterNotKept(std::string_view text);
 
 }  // namespace harmona

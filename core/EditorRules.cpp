@@ -1,4 +1,4 @@
-#include "EditorRules.h"
+#include "core/EditorRules.h"
 
 #include <array>
 

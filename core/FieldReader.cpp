@@ -17,8 +17,8 @@ constexpr size_t ChunkSize = 64 * 1024;
 
 // The memory a whole-file read works in: the raw fields joined, their decoded text, and where each field
 // lies in it. A read needs it only while it runs and reads never nest, so each thread keeps one and
-// reuses it; allocating it afresh for every read costs a tenth of the read (make bench). It is the only
-// memory the codec keeps from one call to the next.
+// reuses it; allocating it afresh for every read costs a tenth of the read (make bench). Beside the
+// encoder's iconv descriptor (Cp932.cpp), it is all the file code keeps from one call to the next.
 struct ReadScratch {
     std::string joined;
     Cp932Decoder decoder;
@@ -213,7 +213,8 @@ Expected<std::vector<std::string>, ReadError> FieldReader::nextFields(size_t cou
 Expected<void, ReadError> FieldReader::readFields(std::span<std::string* const> into)
 {
     // The raw fields are joined by a byte that no field may hold and that never occurs inside a
-    // double-byte character, converted in one pass, and split again.
+    // double-byte character, converted in one pass, and split again; a field that holds that byte
+    // itself is refused as it is read.
     std::string& joined = scratch().joined;
     joined.clear();
     for (size_t i = 0; i < into.size(); ++i) {
@@ -224,6 +225,8 @@ Expected<void, ReadError> FieldReader::readFields(std::span<std::string* const> 
             const bool tooLong = joined.size() - before > MaxFieldBytes || available(1);
             return failure(ReadError{tooLong ? ReadProblem::fieldTooLong : ReadProblem::fieldMissing, i + 1, 0, 0, 0, {}});
         }
+        if (joined.find(FieldJoin, before) != std::string::npos)  // a control character no box shows
+            return failure(ReadError{ReadProblem::notShiftJis, i + 1, 0, 0, 0, {}});
     }
     return storeDecoded(joined, into, {});
 }
@@ -246,6 +249,8 @@ Expected<void, ReadError> FieldReader::readRecords(std::span<std::string* const>
                 const bool tooLong = joined.size() - before > MaxFieldBytes || available(1);
                 return refused(tooLong ? ReadProblem::fieldTooLong : ReadProblem::fieldMissing);
             }
+            if (joined.find(FieldJoin, before) != std::string::npos)  // a control character no box shows
+                return refused(ReadProblem::notShiftJis);
             const bool last = f == recordSizes[r];
             if (m_end == End::fileEnd)  // a file of the program ends with the line end of its last record
                 return refused(last && r + 1 == recordSizes.size() ? ReadProblem::cutShort : ReadProblem::fieldMissing);
@@ -351,7 +356,7 @@ Expected<void, ReadError> FieldReader::storeDecoded(std::string_view joined, std
         const char* stop = static_cast<const char*>(std::memchr(p, FieldJoin, static_cast<size_t>(end - p)));
         if (!stop)
             stop = end;
-        if ((stop == end) != (i + 1 == count))  // a field held the joining byte
+        if ((stop == end) != (i + 1 == count))  // cannot be: no field holds the joining byte
             return refused(ReadProblem::notShiftJis, i + 1);
         const std::string_view field(p, static_cast<size_t>(stop - p));
         // Bytes are never fewer than characters, so only a long field needs counting.

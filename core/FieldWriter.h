@@ -23,7 +23,7 @@ public:
     Expected<void, std::size_t> writeRecord(std::span<const std::string> fields);
 
     // Every line written so far, in Shift_JIS: the whole text goes through the converter at once. Should
-    // the converter refuse it, the first field it refuses.
+    // the converter refuse it, the first field it refuses (record 0 when it refuses none alone).
     Expected<std::string, FieldPlace> bytes() const;
 
 private:

@@ -23,7 +23,8 @@ Expected<std::string, BadField> encodeHorseTable(const HorseTable& table)
     auto bytes = writer.bytes();
     if (!bytes) {
         const FieldPlace& at = bytes.error();
-        return failure(BadField{static_cast<int>(at.record), static_cast<HorseField>(at.field), BadField::Problem::notKept, {}});
+        const auto field = at.record > 0 ? static_cast<HorseField>(at.field) : HorseField::horseName;
+        return failure(BadField{static_cast<int>(at.record), field, BadField::Problem::notConverted, {}});
     }
     return std::move(*bytes);
 }

@@ -12,8 +12,9 @@ namespace harmona {
 // A field that a file cannot hold as it stands: where it is, and why.
 struct BadField {
     enum class Problem {
-        notKept,  // a character the file would not give back
-        tooLong,  // longer than MaxFieldCharacters
+        notKept,       // a character the file would not give back
+        tooLong,       // longer than MaxFieldCharacters
+        notConverted,  // the system's converter refused it (record 0: the converter refused the table)
     };
     int record = 0;  // 1 to 80
     HorseField field = HorseField::horseName;

@@ -1,4 +1,4 @@
-#include "RaceSlots.h"
+#include "core/RaceSlots.h"
 
 namespace harmona {
 

@@ -1,7 +1,7 @@
-#include "RunnerList.h"
+#include "core/RunnerList.h"
 
-#include "FieldReader.h"
-#include "FileIO.h"
+#include "core/FieldReader.h"
+#include "core/FileIO.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A runner list: three header fields and 30 runners of 13 text columns, read from a file made
 // elsewhere. The program reads, holds and passes on every column; it never writes such a file.
-#include "FieldReader.h"
+#include "core/FieldReader.h"
 
 #include <array>
 #include <string>

@@ -58,7 +58,7 @@ Expected<void, TableFileError> writeTableFile(const std::string& folder, const s
         return refused(Problem::characterNotKept, std::move(bad));
     const auto bytes = toCp932(content);
     if (!bytes)  // every character is one the file keeps, so only the converter itself can fail here
-        return refused(Problem::characterNotKept);
+        return refused(Problem::notConverted);
     const std::string path = folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
     if (const auto written = writeFileAtomically(path, *bytes, ops); !written)
         return refused(Problem::writeFailed, {}, written.error());

@@ -20,6 +20,7 @@ struct TableFileError {
         nameIsFolder,      // "." or "..": the name of a folder
         nameNotBare,       // a "/" (or a NUL) in the name
         characterNotKept,  // `character` has no Shift_JIS form that reads back as itself
+        notConverted,      // the system's converter refused the table
         writeFailed,       // `file` says why
     };
     Problem problem = Problem::writeFailed;

@@ -75,13 +75,4 @@ std::size_t count(std::string_view s)
     return n;
 }
 
-bool isWellFormed(std::string_view s)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        if (decode(s, i) == Malformed)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace harmona::utf8

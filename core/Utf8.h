@@ -43,7 +43,4 @@ std::string encode(char32_t c);
 // The number of characters in the text; each malformed byte counts as one.
 std::size_t count(std::string_view s);
 
-// True when the whole text is well-formed UTF-8.
-bool isWellFormed(std::string_view s);
-
 }  // namespace harmona::utf8

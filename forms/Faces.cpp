@@ -1,6 +1,6 @@
 #include "forms/Faces.h"
 
-#include "forms/Texts.h"
+#include "forms/Fonts.h"
 
 #include <QApplication>
 #include <QFont>

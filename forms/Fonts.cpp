@@ -1,7 +1,5 @@
 #include "forms/Fonts.h"
 
-#include "forms/Texts.h"
-
 #include <QFontInfo>
 #include <QFontMetrics>
 

@@ -75,9 +75,6 @@ public:
     int horseCursor() const { return m_horseCursor; }
     TableMode tableMode() const { return m_tableMode; }
     const RaceSlots& raceSlots() const { return m_raceSlots; }
-    // Bare file names from the typed race names; the results one ends with "結果".
-    const QString& raceCardFileName() const { return m_raceCardFileName; }
-    const QString& resultsFileName() const { return m_resultsFileName; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -215,6 +212,7 @@ private:
     bool m_ending = false;
 
     TableMode m_tableMode = TableMode::idle;
+    // Bare file names from the typed race names; the results one ends with "結果".
     QString m_raceCardFileName;
     QString m_resultsFileName;
     RaceSlots m_raceSlots;

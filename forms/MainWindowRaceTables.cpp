@@ -32,6 +32,7 @@ constexpr State S{Shown, KeepEnabled};        // shown
 constexpr State H{Hidden, KeepEnabled};       // hidden
 constexpr State SE{Shown, Enabled};           // shown, enabled
 constexpr State SD{Shown, Disabled};          // shown, disabled
+constexpr State HE{Hidden, Enabled};          // hidden, enabled
 constexpr State E{KeepShown, Enabled};        // enabled
 constexpr State D{KeepShown, Disabled};       // disabled
 constexpr State Keep{KeepShown, KeepEnabled}; // —
@@ -63,7 +64,7 @@ void MainWindow::applyModeState(TableMode mode)
         {{fieldCaptions[8]},                                            S,    S,       H,      H},
         {{conditionCombo},                                              SE,   SE,      H,      D},
         {{fieldCaptions[7]},                                            S,    S,       H,      Keep},
-        {{marginCombo},                                                 H,    H,       S,      Keep},  // enabled by the winner
+        {{marginCombo},                                                 HE,   H,       S,      D},  // in results: by the winner
         {{marginCaption},                                               H,    H,       S,      Keep},
         {{timeEdit, finalThreeFEdit, pointsEdit},                       H,    H,       S,      H},
         {{timeCaption, finalThreeFCaption, pointsCaption},              H,    H,       S,      H},
@@ -83,13 +84,10 @@ void MainWindow::applyModeState(TableMode mode)
         for (QWidget* w : row.controls)
             apply(w, s);
     }
-    // A results table starts waiting for its winner; list making keeps a margin box it shows disabled.
-    if (mode == TableMode::results || mode == TableMode::listMaking)
-        setWinnerAwaited(true);
-    else if (mode == TableMode::idle)
-        setWinnerAwaited(false);
-    if (mode == TableMode::results)
+    if (mode == TableMode::results) {
+        setWinnerAwaited(true);  // a results table starts with its winner
         confirmButton->setEnabled(!horseNameEdit->text().isEmpty());
+    }
     m_tableMode = mode;
 }
 

@@ -76,7 +76,11 @@ QString horseTableSaveMessage(const SaveError& error)
     if (const auto* file = std::get_if<FileError>(&error))
         return writeFailure(*file, true);
     const BadField& bad = std::get<BadField>(error);
+    if (bad.problem == BadField::Problem::notConverted && bad.record == 0)
+        return QStringLiteral("表を Shift_JIS に変換できませんでした。ファイルは書き込んでいません。");
     const QString where = QStringLiteral("レコード %1 の「%2」").arg(bad.record).arg(horseFieldCaption(bad.field));
+    if (bad.problem == BadField::Problem::notConverted)
+        return where + QStringLiteral("を Shift_JIS に変換できませんでした。ファイルは書き込んでいません。");
     if (bad.problem == BadField::Problem::tooLong)
         return where + QStringLiteral("が長すぎます（%1 文字まで）。\n直してから保存して下さい。ファイルは書き込んでいません。")
                            .arg(MaxFieldCharacters);
@@ -95,6 +99,8 @@ QString tableFileMessage(const TableFileError& error, const QString& name)
     case Problem::characterNotKept:
         return QStringLiteral("「%1」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。")
             .arg(fromCore(error.character));
+    case Problem::notConverted:
+        return QStringLiteral("表を Shift_JIS に変換できませんでした。ファイルは書き込んでいません。");
     case Problem::writeFailed: return writeFailure(error.file, false);
     }
     return {};

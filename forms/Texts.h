@@ -19,11 +19,6 @@ inline const QString FileDialogTitle = QStringLiteral("★Karvona★ - ハルモ
 // The title of field checks and of the confirmations of written files.
 inline const QString CheckTitle = QStringLiteral("確認！");
 
-// The proportional Gothic the windows were drawn for, and the fonts that stand in for it here:
-// IPAPGothic keeps its metrics.
-inline const QString GothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
-inline const QStringList GothicSubstitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAPゴシック")};
-
 // Caption of a field as the editor shows it beside its box ("馬名", … "調子"); a mark is "印" and its
 // number, the note "備考". A screen reader names the boxes and labels by them too.
 QString horseFieldCaption(HorseField f);

@@ -313,8 +313,8 @@ TEST_F(MainWindowTest, ClosingAsksWithoutABeepAndNoKeepsRunning)
 TEST_F(MainWindowTest, EachBoxFollowsItsInputMode)
 {
     click("listMakingButton");
-    RunnerListWindow* dr = window->runnerListWindow();
-    ASSERT_NE(dr, nullptr);
+    RunnerListWindow* runnerWindow = window->runnerListWindow();
+    ASSERT_NE(runnerWindow, nullptr);
     click("searchButton");
     ASSERT_NE(window->horseSearchDialog(), nullptr);
     enum Mode { Katakana, Hiragana, Off };

@@ -147,36 +147,36 @@ TEST_F(NameSearchTest, RunnerSearchShowsTheRunnerAndReopensItsWindow)
     }
     TempDir::write(dir.file("list.rq"), *toCp932(list));
     click("listMakingButton");
-    RunnerListWindow* dr = window->runnerListWindow();
+    RunnerListWindow* runnerWindow = window->runnerListWindow();
     platform.answerOpen(QString::fromStdString(dir.file("list.rq")));
     click(runnerUi().button("openButton"));
     runnerUi().scrollBar("runnerScrollBar")->setValue(5);
     type(runnerUi().edit("horseNameEdit"), QStringLiteral("直した名"));
 
     click(runnerUi().button("searchButton"));
-    NameSearchDialog* d = dr->runnerSearchDialog();
+    NameSearchDialog* d = runnerWindow->runnerSearchDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(ControlsOf(*d).caption("nameCaption")->text(), QStringLiteral("検索する馬名"));
     EXPECT_EQ(d->size(), QSize(263, 80));
     search(d, QStringLiteral("走5"));
     EXPECT_EQ(platform.messages.back().text, QStringLiteral("該当する馬名がありません！"));
     click(runnerUi().button("closeButton"));  // the runner list window closes; the search stays
-    ASSERT_FALSE(dr->isVisible());
+    ASSERT_FALSE(runnerWindow->isVisible());
     search(d, QStringLiteral("直した名"));
     EXPECT_FALSE(d->isVisible());
-    EXPECT_TRUE(dr->isVisible());
+    EXPECT_TRUE(runnerWindow->isVisible());
     EXPECT_EQ(runnerUi().label("runnerCounter")->text(), QStringLiteral(" 5/ 30"));
     EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("直した名"));
 
     runnerUi().scrollBar("runnerScrollBar")->setValue(1);
     click(runnerUi().button("searchButton"));
     search(d, QStringLiteral("走30"));
-    EXPECT_EQ(dr->runnerCursor(), 30);
+    EXPECT_EQ(runnerWindow->runnerCursor(), 30);
     EXPECT_EQ(runnerUi().scrollBar("runnerScrollBar")->value(), 30);
     EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("走30"));
 
     click(runnerUi().button("searchButton"));
     QTest::keyClick(d, Qt::Key_Escape);  // presses キャンセル here
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(dr->runnerSearchDialog(), nullptr);
+    EXPECT_EQ(runnerWindow->runnerSearchDialog(), nullptr);
 }

@@ -59,12 +59,12 @@ protected:
 
 TEST_F(RunnerListWindowTest, FirstOpeningShowsAnEmptyListAboveAllWindows)
 {
-    RunnerListWindow* dr = openRunnerList();
-    ASSERT_NE(dr, nullptr);
-    EXPECT_TRUE(dr->isVisible());
+    RunnerListWindow* runnerWindow = openRunnerList();
+    ASSERT_NE(runnerWindow, nullptr);
+    EXPECT_TRUE(runnerWindow->isVisible());
     EXPECT_TRUE(platform.events.contains(QStringLiteral("topmost:1")));
-    EXPECT_EQ(dr->windowTitle(), QStringLiteral("出走馬リスト作成"));
-    EXPECT_EQ(dr->size(), QSize(342, 97));
+    EXPECT_EQ(runnerWindow->windowTitle(), QStringLiteral("出走馬リスト作成"));
+    EXPECT_EQ(runnerWindow->size(), QSize(342, 97));
     EXPECT_EQ(runnerUi().get<CaptionFrame>("runnerFrame")->caption(), QStringLiteral("Select"));
     EXPECT_EQ(runnerUi().edit("horseNameEdit")->geometry(), QRect(40, 16, 127, 18));
     EXPECT_EQ(runnerUi().button("closeButton")->geometry(), QRect(280, 64, 47, 17));
@@ -72,13 +72,13 @@ TEST_F(RunnerListWindowTest, FirstOpeningShowsAnEmptyListAboveAllWindows)
     EXPECT_TRUE(runnerUi().edit("horseNameEdit")->text().isEmpty());
     EXPECT_EQ(runnerUi().label("runnerCounter")->text(), QStringLiteral(" 1/ 30"));
     EXPECT_TRUE(runnerUi().button("addButton")->isEnabled());
-    EXPECT_FALSE(dr->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(dr->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(runnerWindow->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(runnerWindow->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
 TEST_F(RunnerListWindowTest, ReadingAListShowsTheRunnerAtTheScrollBar)
 {
-    RunnerListWindow* dr = openRunnerList();
+    RunnerListWindow* runnerWindow = openRunnerList();
     runnerUi().scrollBar("runnerScrollBar")->setValue(7);
     type(runnerUi().edit("ownerNameEdit"), QStringLiteral("手入力の馬主"));
     platform.answerMessage(MessageAnswer::Yes);  // the typed owner is a change
@@ -98,10 +98,10 @@ TEST_F(RunnerListWindowTest, ReadingAListShowsTheRunnerAtTheScrollBar)
     EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("馬7"));
     EXPECT_EQ(runnerUi().edit("sexAgeEdit")->text(), QStringLiteral("牝４"));
     EXPECT_EQ(runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit")->toPlainText(), QStringLiteral("447"));
-    EXPECT_EQ(dr->runnerList().record(7).column(RunnerRecord::jockey), "騎手7");
-    EXPECT_EQ(dr->runnerList().record(7).column(13), "c13");
+    EXPECT_EQ(runnerWindow->runnerList().record(7).column(RunnerRecord::jockey), "騎手7");
+    EXPECT_EQ(runnerWindow->runnerList().record(7).column(13), "c13");
     EXPECT_EQ(runnerUi().edit("ownerNameEdit")->text(), QStringLiteral("あおやま牧場"));
-    EXPECT_EQ(dr->runnerList().header3, "ヘッダ3");
+    EXPECT_EQ(runnerWindow->runnerList().header3, "ヘッダ3");
     EXPECT_EQ(window->tableFolder(), QString::fromStdString(dir.path()));
 
     platform.answerOpen(std::nullopt);
@@ -111,9 +111,9 @@ TEST_F(RunnerListWindowTest, ReadingAListShowsTheRunnerAtTheScrollBar)
 
 TEST_F(RunnerListWindowTest, AnUnfitListChangesNothingAndKeepsRunning)
 {
-    RunnerListWindow* dr = openRunnerList();
+    RunnerListWindow* runnerWindow = openRunnerList();
     readList();
-    const RunnerList before = dr->runnerList();
+    const RunnerList before = runnerWindow->runnerList();
     std::string shortList = runnerFileText();
     shortList.resize(shortList.size() / 2);
     TempDir::write(dir.file("short.rq"), *toCp932(shortList));
@@ -126,7 +126,7 @@ TEST_F(RunnerListWindowTest, AnUnfitListChangesNothingAndKeepsRunning)
         readList(name);
         EXPECT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。")) << name;
         EXPECT_EQ(platform.messages.back().title, AppTitle);
-        EXPECT_EQ(dr->runnerList(), before) << name;
+        EXPECT_EQ(runnerWindow->runnerList(), before) << name;
         EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("馬1"));
     }
     EXPECT_FALSE(platform.quitCalled);
@@ -136,11 +136,11 @@ TEST_F(RunnerListWindowTest, AnUnfitListChangesNothingAndKeepsRunning)
 // Shift_JIS reads back as another goes in as the look-alike it keeps, one it cannot hold is refused.
 TEST_F(RunnerListWindowTest, BoxesHoldOnlyWhatAFileGivesBack)
 {
-    RunnerListWindow* dr = openRunnerList();
+    RunnerListWindow* runnerWindow = openRunnerList();
     readList();
     type(runnerUi().edit("horseNameEdit"), QStringLiteral("ハルカ〜😀"));
     EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("ハルカ～"));
-    EXPECT_EQ(dr->runnerList().record(1).column(1), "ハルカ～");
+    EXPECT_EQ(runnerWindow->runnerList().record(1).column(1), "ハルカ～");
     EXPECT_EQ(runnerUi().edit("horseNameEdit")->maxLength(), static_cast<int>(MaxFieldCharacters));
 
     const int beeps = platform.beeps;
@@ -148,13 +148,13 @@ TEST_F(RunnerListWindowTest, BoxesHoldOnlyWhatAFileGivesBack)
     runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit")->selectAll();
     typeText(runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit"), QStringLiteral("4−8𠀋0"));
     EXPECT_EQ(runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit")->toPlainText(), QStringLiteral("4－80"));
-    EXPECT_EQ(dr->runnerList().record(1).column(4), "4－80");
+    EXPECT_EQ(runnerWindow->runnerList().record(1).column(4), "4－80");
     EXPECT_EQ(platform.beeps, beeps + 1);
 }
 
 TEST_F(RunnerListWindowTest, EditsSurvivePagingAndTheOwnerBoxIsPlain)
 {
-    RunnerListWindow* dr = openRunnerList();
+    RunnerListWindow* runnerWindow = openRunnerList();
     readList();
     runnerUi().scrollBar("runnerScrollBar")->setValue(5);
     type(runnerUi().edit("horseNameEdit"), QStringLiteral("直した名"));
@@ -164,7 +164,7 @@ TEST_F(RunnerListWindowTest, EditsSurvivePagingAndTheOwnerBoxIsPlain)
     EXPECT_EQ(runnerUi().edit("ownerNameEdit")->text(), QStringLiteral("べつの馬主"));
     runnerUi().scrollBar("runnerScrollBar")->setValue(5);
     EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("直した名"));
-    EXPECT_EQ(dr->runnerList().record(5).column(1), "直した名");
+    EXPECT_EQ(runnerWindow->runnerList().record(5).column(1), "直した名");
 
     runnerUi().scrollBar("runnerScrollBar")->setValue(1);
     runnerUi().scrollBar("runnerScrollBar")->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -230,39 +230,39 @@ TEST_F(RunnerListWindowTest, AddCopiesTheRunnerIntoTheEditorAfterItsQuestions)
 
 TEST_F(RunnerListWindowTest, EnterClosesFromOneLineBoxesButNotFromTheWeightBox)
 {
-    RunnerListWindow* dr = openRunnerList();
+    RunnerListWindow* runnerWindow = openRunnerList();
     readList();
     runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit")->setFocus();
     QTest::keyClick(runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit"), Qt::Key_Return);
-    EXPECT_TRUE(dr->isVisible());
-    QTest::keyClick(dr, Qt::Key_Escape);
-    EXPECT_TRUE(dr->isVisible());
+    EXPECT_TRUE(runnerWindow->isVisible());
+    QTest::keyClick(runnerWindow, Qt::Key_Escape);
+    EXPECT_TRUE(runnerWindow->isVisible());
     for (QLineEdit* box : {runnerUi().edit("horseNameEdit"), runnerUi().edit("ownerNameEdit"), runnerUi().edit("sexAgeEdit")}) {
         click("listMakingButton");
-        ASSERT_TRUE(dr->isVisible());
-        QApplication::setActiveWindow(dr);
+        ASSERT_TRUE(runnerWindow->isVisible());
+        QApplication::setActiveWindow(runnerWindow);
         runnerUi().button("addButton")->setFocus();  // a button that had the focus before does not keep Enter
         ASSERT_TRUE(runnerUi().button("addButton")->hasFocus());
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
-        EXPECT_FALSE(dr->isVisible());
+        EXPECT_FALSE(runnerWindow->isVisible());
     }
 }
 
 TEST_F(RunnerListWindowTest, TableModesCloseItAndReopeningRefillsIt)
 {
-    RunnerListWindow* dr = openRunnerList();
+    RunnerListWindow* runnerWindow = openRunnerList();
     readList();
     runnerUi().scrollBar("runnerScrollBar")->setValue(9);
     platform.answerInput(QStringLiteral("レースA"));
     click("raceCardButton");
-    EXPECT_FALSE(dr->isVisible());
-    EXPECT_EQ(dr->runnerCursor(), 9);
+    EXPECT_FALSE(runnerWindow->isVisible());
+    EXPECT_EQ(runnerWindow->runnerCursor(), 9);
 
     type(runnerUi().edit("ownerNameEdit"), QStringLiteral("消える"));
     click("listMakingButton");
-    EXPECT_TRUE(dr->isVisible());
-    EXPECT_EQ(window->runnerListWindow(), dr);  // created once
+    EXPECT_TRUE(runnerWindow->isVisible());
+    EXPECT_EQ(window->runnerListWindow(), runnerWindow);  // created once
     EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("馬9"));
     EXPECT_EQ(runnerUi().label("runnerCounter")->text(), QStringLiteral(" 9/ 30"));
     EXPECT_EQ(runnerUi().edit("ownerNameEdit")->text(), QStringLiteral("あおやま牧場"));
@@ -276,8 +276,8 @@ TEST_F(RunnerListWindowTest, NothingOpensHiddenUnderIt)
     keepAboveTopmostWindows(&before);
     EXPECT_FALSE(before.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
-    RunnerListWindow* dr = openRunnerList();
-    ASSERT_TRUE(dr->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    RunnerListWindow* runnerWindow = openRunnerList();
+    ASSERT_TRUE(runnerWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QMessageBox box;
     keepAboveTopmostWindows(&box);
     EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -286,8 +286,8 @@ TEST_F(RunnerListWindowTest, NothingOpensHiddenUnderIt)
     ASSERT_NE(window->horseSearchDialog(), nullptr);
     EXPECT_TRUE(window->horseSearchDialog()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     click(runnerUi().button("searchButton"));
-    ASSERT_NE(dr->runnerSearchDialog(), nullptr);
-    EXPECT_TRUE(dr->runnerSearchDialog()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(runnerWindow->runnerSearchDialog(), nullptr);
+    EXPECT_TRUE(runnerWindow->runnerSearchDialog()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 // A message box with a short text is still wide enough for its title.
