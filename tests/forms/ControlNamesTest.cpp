@@ -5,6 +5,8 @@
 #include "forms/RunnerSearchDialog.h"
 #include "tests/support/MainWindowFixture.h"
 
+#include <QGroupBox>
+
 #include <map>
 
 using namespace harmona;
@@ -56,6 +58,20 @@ void expectNamedByTheTable(const QWidget& window)
     }
     for (const auto& [objectName, row] : rows)
         EXPECT_EQ(found[objectName], 1) << objectName.toStdString() << " (" << row->role << ")";
+
+    // Every control the window or its frames and boxes hold is named: one left out of the naming would
+    // have no name at all.
+    for (const QWidget* container : named) {
+        if (container != &window && !qobject_cast<const QGroupBox*>(container) &&
+            QLatin1String(container->metaObject()->className()) != QLatin1String("QFrame"))
+            continue;
+        for (const QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow())
+                continue;  // a window of its own (the runner list window belongs to the main window)
+            EXPECT_TRUE(rows.count(child->objectName()) == 1)
+                << "unnamed " << child->metaObject()->className() << " in " << container->objectName().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -405,7 +405,7 @@ QStringList slotBoxes(int from, int to)
 // rest as the window reads.
 TEST_F(MainWindowTest, TabWalksTheWholeChainInEveryModeAndChangesNothing)
 {
-    const HorseTable before = window->horseTable();
+    HorseTable before = window->horseTable();
     const QStringList marks = {"List2", "List3", "List4", "List5", "List6"};
     const QStringList tableButtons = {"Command10", "Command4", "Command5", "Command6", "Command12",
                                       "Command3",  "Command13", "Command14", "Command11"};
@@ -434,6 +434,23 @@ TEST_F(MainWindowTest, TabWalksTheWholeChainInEveryModeAndChangesNothing)
                        slotBoxes(0, 15) + QStringList{"VScroll2", "Text22_16", "Text22_17", "Text1", "Text2", "Command7"} +
                        tableButtons + QStringList{"Command9", "Command2"},
                    "results");
+    EXPECT_EQ(window->horseTable(), before);
+
+    // With a winner in and a horse named, the margin and 確定 take their places too.
+    type(ui().edit("horseNameEdit"), QStringLiteral("ウィナー"));
+    for (const char* role : {"ownerNameEdit", "sexAgeEdit", "horseWeightEdit", "winOddsEdit", "timeEdit",
+                             "finalThreeFEdit", "pointsEdit"})
+        type(ui().edit(role), QStringLiteral("1"));
+    type(ui().combo("jockeyCombo"), QStringLiteral("佐藤"));
+    click("confirmButton");
+    ASSERT_EQ(slotName(0)->text(), QStringLiteral("ウィナー"));
+    expectTabOrder(window.get(),
+                   QStringList{"Text16", "Text17", "Text18", "Text19", "Text20", "Text3", "Combo3", "Combo1"} +
+                       slotBoxes(0, 15) +
+                       QStringList{"VScroll2", "Text22_16", "Text22_17", "Combo4", "Text1", "Text2", "Command7", "Command15"} +
+                       tableButtons + QStringList{"Command9", "Command2"},
+                   "results with a winner");
+    click("clearButton");
 
     click("listMakingButton");
     expectTabOrder(window.get(),
@@ -447,7 +464,9 @@ TEST_F(MainWindowTest, TabWalksTheWholeChainInEveryModeAndChangesNothing)
 
     click("searchButton");
     expectTabOrder(window->horseSearchDialog(), {"Combo1", "Command1", "Command2"}, "horse search");
-    EXPECT_EQ(window->horseTable(), before);
+    click(runnerUi().button("searchButton"));
+    expectTabOrder(window->runnerListWindow()->runnerSearchDialog(), {"Combo1", "Command1", "Command2"},
+                   "runner search");
 }
 
 // A mark is chosen by a key that moves the choice, as by a click; the focus alone chooses none.

@@ -372,6 +372,29 @@ TEST_F(RaceTablesWindowTest, ResetAsksThenEmptiesSlotsAndTimes)
     EXPECT_EQ(ui().label("tableNameBanner")->text(), QStringLiteral("レースA結果"));
 }
 
+// The first 確定 of a results table is its winner's: again after 表組全消去, and again when the results
+// mode is entered anew.
+TEST_F(RaceTablesWindowTest, TheWinnerComesFirstAfterAResetAndInANewResultsTable)
+{
+    enterResults(QStringLiteral("レースA"));
+    confirmWinner(QStringLiteral("アルファ"), 1);
+    fillHorse(QStringLiteral("ベータ"), 2);
+    click("confirmButton");
+    ASSERT_EQ(lastMessage(), QStringLiteral("着差を入力して下さい！"));  // a finisher now
+
+    platform.answerMessage(MessageAnswer::Yes);
+    click("resetButton");
+    click("confirmButton");
+    EXPECT_EQ(lastMessage(), QStringLiteral("タイムを入力して下さい！"));
+
+    confirmWinner(QStringLiteral("ガンマ"), 3);
+    enterRaceCard(QStringLiteral("レースB"));
+    enterResults(QStringLiteral("レースB"));
+    fillHorse(QStringLiteral("デルタ"), 4);
+    click("confirmButton");
+    EXPECT_EQ(lastMessage(), QStringLiteral("タイムを入力して下さい！"));
+}
+
 TEST_F(RaceTablesWindowTest, TableFileRefusesNamesThatAreNotBareFileNames)
 {
     enterRaceCard(QStringLiteral("../escape"));

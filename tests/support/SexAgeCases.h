@@ -14,7 +14,7 @@ inline constexpr SexAgeCase sexAgeCases[] = {
     {"牡４", "55", false}, {"牝４", "53", true},  {"牝５", "55", true},  {"牝９", "55", true},
     {"騙４", "55", false}, {"", "", false},       {"牡５", "57", false}, {"牝4", "57", false},
     {"牝３", "57", false}, {"牝４ ", "57", false}, {" 牝４", "57", false}, {"騙５", "57", false},
-    {"牝７", "55", true},
+    {"牝６", "55", true},  {"牝７", "55", true},   {"牝８", "55", true},
 };
 
 }  // namespace harmona::testing_support

@@ -1,0 +1,57 @@
+// The words for what the core refuses or fails at: each reason with the text the user reads.
+#include "forms/Messages.h"
+#include "tests/support/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace harmona;
+
+TEST(Messages, SystemErrorsInWords)
+{
+    const std::pair<int, const char*> cases[] = {
+        {EACCES, "書き込む権限がありません。"},       {EPERM, "書き込む権限がありません。"},
+        {EROFS, "読み取り専用の場所です。"},         {ENOSPC, "ディスクの空き容量が足りません。"},
+        {EDQUOT, "ディスクの空き容量が足りません。"}, {ENOENT, "フォルダが見つかりません。"},
+        {ENOTDIR, "フォルダが見つかりません。"},      {EISDIR, "同じ名前のフォルダがあります。"},
+        {EEXIST, "同じ名前のファイルがあります。"},   {ENAMETOOLONG, "ファイル名が長すぎます。"},
+        {EIO, "ディスクの読み書きに失敗しました。"},  {ELOOP, "シンボリックリンクが循環しています。"},
+        {EINVAL, "ファイルではないものと同じ名前です。"},
+    };
+    for (const auto& [number, words] : cases)
+        EXPECT_EQ(describeFileError(number), QString::fromUtf8(words)) << number;
+    EXPECT_TRUE(describeFileError(EBUSY).startsWith(QStringLiteral("ファイルを書き込めませんでした（")));
+}
+
+TEST(Messages, WhyTheHorseTableWasNotSaved)
+{
+    const std::pair<SaveError, const char*> cases[] = {
+        {BadField{7, HorseField::jockey, BadField::Problem::notKept, "😀"},
+         "レコード 7 の「騎手」に Shift_JIS で保存できない文字「😀」があります。\n直してから保存して下さい。ファイルは書き込んでいません。"},
+        {BadField{2, HorseField::ownerName, BadField::Problem::tooLong, ""},
+         "レコード 2 の「馬主」が長すぎます（32768 文字まで）。\n直してから保存して下さい。ファイルは書き込んでいません。"},
+        {BadField{80, HorseField::mark5, BadField::Problem::notConverted, ""},
+         "レコード 80 の「印5」を Shift_JIS に変換できませんでした。ファイルは書き込んでいません。"},
+        {FileError{"/t/horses.csv", ENOSPC, true},
+         "「/t/horses.csv」を保存できませんでした。\nディスクの空き容量が足りません。\n元のファイルはそのままです。"},
+        {FileError{"/t/new.csv", EACCES, false}, "「/t/new.csv」を保存できませんでした。\n書き込む権限がありません。"},
+    };
+    for (const auto& [error, words] : cases)
+        EXPECT_EQ(horseTableSaveMessage(error), QString::fromUtf8(words));
+}
+
+TEST(Messages, WhyTheTableFileWasNotWritten)
+{
+    using P = TableFileError::Problem;
+    const std::pair<TableFileError, const char*> cases[] = {
+        {{P::nameIsFolder, {}, {}},
+         "レース名「..」はファイル名に使えません。\n「.」や「..」だけの名前はフォルダを指します。別の名前で表を作り直して下さい。"},
+        {{P::nameNotBare, {}, {}}, "レース名「..」はファイル名に使えません。\n「/」を含まない名前で表を作り直して下さい。"},
+        {{P::characterNotKept, "😀", {}},
+         "「😀」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。"},
+        {{P::writeFailed, {}, FileError{"/t/レース", EROFS, true}}, "「/t/レース」を保存できませんでした。\n読み取り専用の場所です。"},
+    };
+    for (const auto& [error, words] : cases)
+        EXPECT_EQ(tableFileMessage(error, QStringLiteral("..")), QString::fromUtf8(words));
+}
