@@ -26,7 +26,8 @@ int main(int argc, char** argv)
                         "  --version  print the name and version, then exit\n"
                         "  --help     print this help, then exit\n"
                         "\n"
-                        "Table files are written into the documents folder's ハルモナ folder.\n");
+                        "Table files are written into the documents folder's ハルモナ folder, or into the folder of\n"
+                        "the last file chosen in one of its file dialogs.\n");
             return 0;
         }
     }

@@ -62,14 +62,16 @@ Expected<HorseTable, ReadError> decodeHorseTable(ByteSource& source)
     return readWhole<HorseTable>(source, fieldPlaces, recordSizes);
 }
 
-Expected<void, SaveError> saveHorseTable(const std::string& path, const HorseTable& table, FileOps& ops)
+Expected<WriteReport, SaveError> saveHorseTable(const std::string& path, const HorseTable& table, FileOps& ops,
+                                                WriteOptions options)
 {
     const auto encoded = encodeHorseTable(table);
     if (!encoded)
         return failure(SaveError(encoded.error()));
-    if (const auto written = writeFileAtomically(path, *encoded, ops); !written)
+    const auto written = writeFileAtomically(path, *encoded, ops, options);
+    if (!written)
         return failure(SaveError(written.error()));
-    return {};
+    return *written;
 }
 
 Expected<HorseTable, ReadError> loadHorseTable(const std::string& path)

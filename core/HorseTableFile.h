@@ -36,9 +36,9 @@ Expected<HorseTable, ReadError> decodeHorseTable(ByteSource& source);
 // it was.
 using SaveError = std::variant<BadField, FileError>;
 
-// Saves the table to `path`.
-Expected<void, SaveError> saveHorseTable(const std::string& path, const HorseTable& table,
-                                         FileOps& ops = systemFileOps());
+// Saves the table to `path`; the report says what of the old file the new one could not keep.
+Expected<WriteReport, SaveError> saveHorseTable(const std::string& path, const HorseTable& table,
+                                                FileOps& ops = systemFileOps(), WriteOptions options = {});
 
 // Reads a whole table from `path`; fails when it is not a regular file, cannot be read or is not a
 // horse table.

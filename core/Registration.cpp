@@ -1,5 +1,7 @@
 #include "core/Registration.h"
 
+#include "core/Html.h"
+
 #include <vector>
 
 namespace harmona {
@@ -83,22 +85,25 @@ Expected<Registration, Refusal> registerInto(RegistrationKind kind, const Editor
 
 std::string buildEntryRow(const EditorValues& v, int slot)
 {
+    auto cell = [&v](HorseField f) { return escapeHtml(v[f]); };
     using F = HorseField;
-    return std::string("<TR>") + CRLF + slotLiteral(slot) + v[F::horseName] + "<TD>" + v[F::mark1] + v[F::mark2] +
-           v[F::mark3] + v[F::mark4] + v[F::mark5] + "<TD align=center>" + v[F::sexAge] + CRLF +
-           "<TD align=center>" + v[F::horseWeight] + "<TD align=center>" + v[F::burdenWeight] +
-           "<TD align=center>" + v[F::jockey] + "<TD align=right>" + v[F::winOdds] + "<TD>" + v[F::condition] + CRLF +
-           "<TD>" + v[F::ownerName] + "</TR>" + CRLF;
+    return std::string("<TR>") + CRLF + slotLiteral(slot) + cell(F::horseName) + "<TD>" + cell(F::mark1) +
+           cell(F::mark2) + cell(F::mark3) + cell(F::mark4) + cell(F::mark5) + "<TD align=center>" + cell(F::sexAge) +
+           CRLF + "<TD align=center>" + cell(F::horseWeight) + "<TD align=center>" + cell(F::burdenWeight) +
+           "<TD align=center>" + cell(F::jockey) + "<TD align=right>" + cell(F::winOdds) + "<TD>" +
+           cell(F::condition) + CRLF + "<TD>" + cell(F::ownerName) + "</TR>" + CRLF;
 }
 
 std::string buildResultRow(const EditorValues& v, int slot)
 {
+    auto cell = [&v](HorseField f) { return escapeHtml(v[f]); };
     using F = HorseField;
-    const std::string& cell8 = slot == 1 ? v.time : v.margin;
-    return std::string("<TR>") + CRLF + slotLiteral(slot) + v[F::horseName] + "<TD align=center>" + v[F::sexAge] +
-           CRLF + "<TD align=center>" + v[F::horseWeight] + "<TD align=center>" + v[F::jockey] +
-           "<TD align=center>" + v[F::burdenWeight] + "<TD align=right>" + v[F::winOdds] + "<TD align=center>" +
-           cell8 + CRLF + "<TD>" + v[F::ownerName] + "<TD align=center>" + v.points + "</TR>" + CRLF;
+    const std::string cell8 = escapeHtml(slot == 1 ? v.time : v.margin);
+    return std::string("<TR>") + CRLF + slotLiteral(slot) + cell(F::horseName) + "<TD align=center>" +
+           cell(F::sexAge) + CRLF + "<TD align=center>" + cell(F::horseWeight) + "<TD align=center>" +
+           cell(F::jockey) + "<TD align=center>" + cell(F::burdenWeight) + "<TD align=right>" + cell(F::winOdds) +
+           "<TD align=center>" + cell8 + CRLF + "<TD>" + cell(F::ownerName) + "<TD align=center>" +
+           escapeHtml(v.points) + "</TR>" + CRLF;
 }
 
 Expected<Registration, Refusal> registerEntry(const EditorValues& v, RaceSlots& slots)

@@ -21,7 +21,8 @@ struct EditorValues {
     const std::string& operator[](HorseField f) const { return record[f]; }
 };
 
-// One row of the race card for the given slot (1 to 18): "<TR>", CR LF, ten cells, "</TR>", CR LF.
+// One row of the race card for the given slot (1 to 18): "<TR>", CR LF, ten cells, "</TR>", CR LF. The
+// texts of the cells are escaped (escapeHtml).
 std::string buildEntryRow(const EditorValues& v, int slot);
 // One row of the results table; the row of slot 1, the winner's, has the time where others have
 // the margin.

@@ -4,10 +4,15 @@
 #include "core/RaceSlots.h"
 
 #include <string>
+#include <string_view>
 
 namespace harmona {
 
-// The whole file as text: header lines, the row texts of slots 1 to 18, "</TABLE>", CR LF.
+// The first line of every table file the program writes.
+inline constexpr std::string_view TableFirstLine = "<TABLE  border=2>\r\n";
+
+// The whole file as text: header lines, the row texts of slots 1 to 18, "</TABLE>", CR LF. The caption
+// and the final-3F time are escaped as the rows are (escapeHtml).
 std::string assembleRaceCard(const std::string& caption, const RaceSlots& slots);
 std::string assembleResults(const std::string& caption, const std::string& finalThreeF, const RaceSlots& slots);
 
@@ -28,8 +33,15 @@ struct TableFileError {
     FileError file;
 };
 
-// Writes the table file `name` into `folder`.
-Expected<void, TableFileError> writeTableFile(const std::string& folder, const std::string& name,
-                                              const std::string& content, FileOps& ops = systemFileOps());
+// What a table file of `name` in `folder` would replace: nothing (or something the write refuses anyway),
+// a table file the program wrote (it begins with TableFirstLine), or another file.
+enum class TableFileTarget { nothing, programTable, otherFile };
+TableFileTarget tableFileTarget(const std::string& folder, const std::string& name);
+
+// Writes the table file `name` into `folder`; the report says what of an old file the new one could not
+// keep.
+Expected<WriteReport, TableFileError> writeTableFile(const std::string& folder, const std::string& name,
+                                                     const std::string& content, FileOps& ops = systemFileOps(),
+                                                     WriteOptions options = {});
 
 }  // namespace harmona

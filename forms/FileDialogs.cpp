@@ -12,6 +12,8 @@ FileDialogSettings dataFileDialog(QWidget* owner, const FileType& firstType, Pla
     s.types = {firstType,
                {QStringLiteral("テキスト形式 (.txt)"), QStringLiteral("*.txt")},
                {QStringLiteral("すべての形式 (*.*)"), QStringLiteral("*.*")}};
+    // Where the program's folder is, or would be, should it not be made (the dialog starts in the
+    // nearest folder there is).
     const auto programFolder = platform.programDirectory();
     s.initialFolder = programFolder ? *programFolder : programFolder.error().folder;
     return s;

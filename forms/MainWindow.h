@@ -173,6 +173,8 @@ private:
     void askToExit();
     void openHorseSearch();
     FileDialogSettings horseFileDialog() const;
+    // A file with other names (hard links) is replaced under this name only when the user says so.
+    bool askToSplitLinks(const FileError& error);
     void endProgram();
 
     // The race tables (MainWindowRaceTables.cpp).

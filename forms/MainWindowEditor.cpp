@@ -204,12 +204,26 @@ void MainWindow::saveHorseTableFile()
     if (!path || path->isEmpty())
         return;
     fileChosenIn(*path);
-    if (const auto saved = saveHorseTable(toCore(*path), m_horseTable, m_fileOps); !saved) {
+    auto saved = saveHorseTable(toCore(*path), m_horseTable, m_fileOps);
+    if (!saved) {
+        const auto* file = std::get_if<FileError>(&saved.error());
+        if (file && file->otherLinks > 0) {
+            if (!askToSplitLinks(*file))
+                return;
+            saved = saveHorseTable(toCore(*path), m_horseTable, m_fileOps, {.splitHardLinks = true});
+        }
+    }
+    if (!saved) {
         m_platform.stop(this, horseTableSaveMessage(saved.error()), AppTitle);
         return;
     }
     m_savedTable = m_horseTable;
-    m_platform.notice(this, QStringLiteral("セーブしました"), CheckTitle);
+    m_platform.notice(this, writtenMessage(QStringLiteral("セーブしました"), *saved), CheckTitle);
+}
+
+bool MainWindow::askToSplitLinks(const FileError& error)
+{
+    return m_platform.ask(this, splitLinksQuestion(error), QStringLiteral("確認 - ハルモナ"), Platform::Default::No);
 }
 
 void MainWindow::openHorseTableFile()

@@ -275,12 +275,24 @@ void MainWindow::writeTableFile()
     const std::string content = results ? assembleResults(caption, toCore(finalThreeFEdit->text()), m_raceSlots)
                                         : assembleRaceCard(caption, m_raceSlots);
     const QString name = results ? m_resultsFileName : m_raceCardFileName;
-    const auto written = harmona::writeTableFile(toCore(m_tableFolder), toCore(name), content, m_fileOps);
+    // A table file replaces an earlier table file of its name without a word; anything else, only when
+    // the user says so.
+    if (tableFileTarget(toCore(m_tableFolder), toCore(name)) == TableFileTarget::otherFile &&
+        !m_platform.ask(this, replaceOtherFileQuestion(name, m_tableFolder), QStringLiteral("確認 - ハルモナ"),
+                        Platform::Default::No))
+        return;
+    auto written = harmona::writeTableFile(toCore(m_tableFolder), toCore(name), content, m_fileOps);
+    if (!written && written.error().file.otherLinks > 0) {
+        if (!askToSplitLinks(written.error().file))
+            return;
+        written = harmona::writeTableFile(toCore(m_tableFolder), toCore(name), content, m_fileOps,
+                                          {.splitHardLinks = true});
+    }
     if (!written) {
         m_platform.stop(this, tableFileMessage(written.error(), name), AppTitle);
         return;
     }
-    m_platform.notice(this, QStringLiteral("保存しました"), CheckTitle);
+    m_platform.notice(this, writtenMessage(QStringLiteral("保存しました"), *written), CheckTitle);
 }
 
 }  // namespace harmona

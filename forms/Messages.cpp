@@ -5,6 +5,8 @@
 #include "forms/CoreText.h"
 #include "forms/Texts.h"
 
+#include <QStringList>
+
 #include <cerrno>
 #include <cstring>
 
@@ -88,6 +90,35 @@ QString horseTableSaveMessage(const SaveError& error)
                        .arg(fromCore(bad.character));
 }
 
+QString writtenMessage(const QString& confirmation, const WriteReport& report)
+{
+    if (report.complete())
+        return confirmation;
+    QStringList lost;
+    if (report.ownerNotKept)
+        lost << QStringLiteral("所有者とグループ");
+    if (report.aclNotKept)
+        lost << QStringLiteral("アクセス制御リスト（ACL）");
+    if (report.attributesNotKept)
+        lost << QStringLiteral("拡張属性");
+    return confirmation + QStringLiteral("\nただし、元のファイルの%1は引き継げませんでした。").arg(lost.join(QStringLiteral("・")));
+}
+
+QString splitLinksQuestion(const FileError& error)
+{
+    return QStringLiteral("「%1」には、ほかにも名前（ハードリンク）が %2 個あります。\n保存すると、この名前のファイルだけが新しい内容になり、"
+                          "ほかの名前は元の内容のままになります。保存しますか？")
+        .arg(fromCore(error.path))
+        .arg(error.otherLinks);
+}
+
+QString replaceOtherFileQuestion(const QString& name, const QString& folder)
+{
+    return QStringLiteral("フォルダ「%1」に「%2」という名前のファイルがあります。表のファイルではありません。\n"
+                          "置き換えると、そのファイルの中身は失われます。置き換えますか？")
+        .arg(folder, name);
+}
+
 QString tableFileMessage(const TableFileError& error, const QString& name)
 {
     using Problem = TableFileError::Problem;
@@ -150,6 +181,14 @@ QString unfitFileMessage(const ReadError& error, DataFile kind)
 
 QString programFolderMessage(const FolderError& error)
 {
+    switch (error.why) {
+    case FolderError::Why::noHome:
+        return QStringLiteral("表のファイルを置くフォルダを作れません。\nホームフォルダが見つかりません（環境変数 HOME）。");
+    case FolderError::Why::fileInTheWay:
+        return QStringLiteral("フォルダ「%1」を作れませんでした。\n「%2」はフォルダではなくファイルです。")
+            .arg(error.folder, error.fileInTheWay);
+    case FolderError::Why::cannotMake: break;
+    }
     return QStringLiteral("フォルダ「%1」を作れませんでした。\n").arg(error.folder) + describeFileError(error.errorNumber);
 }
 

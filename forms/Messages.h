@@ -24,6 +24,14 @@ QString tableFileMessage(const TableFileError& error, const QString& name);
 // Why the program's folder could not be made.
 QString programFolderMessage(const FolderError& error);
 
+// A confirmation of a written file ("セーブしました", "保存しました"), followed by what of the replaced
+// file the new one could not keep, if anything.
+QString writtenMessage(const QString& confirmation, const WriteReport& report);
+// The question before a file with other names (hard links) is replaced under this one only.
+QString splitLinksQuestion(const FileError& error);
+// The question before a table file replaces a file that is not one.
+QString replaceOtherFileQuestion(const QString& name, const QString& folder);
+
 // The two kinds of file the program reads.
 enum class DataFile { horseTable, runnerList };
 // Why a file is not one to load: "指定したファイルは不適合です。", with what is wrong where the file is

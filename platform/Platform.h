@@ -21,10 +21,17 @@ struct FileType {
     QString pattern;      // e.g. "*.csv"
 };
 
-// A folder that could not be made: which, and the system's error number.
+// A folder that could not be made, and why.
 struct FolderError {
+    enum class Why {
+        cannotMake,    // the system refused: `errorNumber`
+        fileInTheWay,  // `fileInTheWay` is a file where a folder of the path should be
+        noHome,        // there is no home folder to make it in
+    };
+    Why why = Why::cannotMake;
     QString folder;
     int errorNumber = 0;
+    QString fileInTheWay;
 };
 
 struct FileDialogSettings {

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <limits>
 #include <filesystem>
 
 namespace harmona {
@@ -55,8 +56,11 @@ std::optional<QString> QtPlatform::inputBox(QWidget* owner, const QString& promp
     dialog.setInputMode(QInputDialog::TextInput);
     makeRoomForTitle(&dialog);
     if (validator) {
-        if (auto* box = dialog.findChild<QLineEdit*>())
+        if (auto* box = dialog.findChild<QLineEdit*>()) {
             box->setValidator(validator);
+            // The box's own limit would cut a long paste without a word; the validator judges the length.
+            box->setMaxLength(std::numeric_limits<int>::max());
+        }
     }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -110,19 +114,32 @@ void QtPlatform::beep()
 
 Expected<QString, FolderError> QtPlatform::programDirectory()
 {
+    // Without a home folder the documents folder would be one at the root of the file system.
+    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+    if (home.isEmpty() || !QFileInfo(home).isDir() || QFileInfo(home).canonicalFilePath() == QStringLiteral("/"))
+        return failure(FolderError{FolderError::Why::noHome, {}, 0, {}});
+
     // A folder the user sees and that nothing deletes: not the build tree, not a hidden folder.
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
-        documents = QDir::homePath();
+        documents = home;
     const QString folder = documents + QStringLiteral("/ハルモナ");
-    const std::filesystem::path path(folder.toStdString());
+
+    // The nearest part of the path that is there must be a folder: a file in its place says so.
+    for (QFileInfo part(folder); !part.filePath().isEmpty(); part = QFileInfo(part.path())) {
+        if (part.exists() || part.isSymLink()) {
+            if (!part.isDir())
+                return failure(FolderError{FolderError::Why::fileInTheWay, folder, 0, part.filePath()});
+            break;
+        }
+        if (part.path() == part.filePath())
+            break;
+    }
     std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (!ec)
-        return folder;
-    std::error_code ignored;
-    const bool fileInTheWay = std::filesystem::exists(path, ignored) && !std::filesystem::is_directory(path, ignored);
-    return failure(FolderError{folder, fileInTheWay ? EEXIST : ec.value()});
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), ec);
+    if (ec)
+        return failure(FolderError{FolderError::Why::cannotMake, folder, ec.value(), {}});
+    return folder;
 }
 
 void QtPlatform::setTopMost(QWidget* window, bool topMost)

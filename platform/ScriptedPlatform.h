@@ -52,7 +52,7 @@ public:
     Expected<QString, FolderError> programDirectory() override
     {
         if (programDirFailure != 0)
-            return failure(FolderError{programDir, programDirFailure});
+            return failure(FolderError{FolderError::Why::cannotMake, programDir, programDirFailure, {}});
         return programDir;
     }
     void setTopMost(QWidget* window, bool topMost) override;

@@ -27,7 +27,9 @@ bool makeBoxText(QString& text, qsizetype from, qsizetype to)
 
 void limitBoxLength(QLineEdit* box)
 {
-    box->setMaxLength(static_cast<int>(MaxFieldCharacters));
+    // One character past the limit: a box cuts what would be longer than its own limit without a word,
+    // so the validator is left to see the text one character too long, and refuse it with a beep.
+    box->setMaxLength(static_cast<int>(MaxFieldCharacters) + 1);
 }
 
 ShiftJisValidator::ShiftJisValidator(std::function<void()> onRefused, QObject* parent)
@@ -46,7 +48,12 @@ QValidator::State ShiftJisValidator::validate(QString& input, int&) const
     while (suffix < shorter - prefix &&
            input.at(input.size() - 1 - suffix) == m_lastAccepted.at(m_lastAccepted.size() - 1 - suffix))
         ++suffix;
-    if (input.size() <= static_cast<qsizetype>(MaxFieldCharacters) &&
+    // A one-line box takes no control character either: a pasted tab or line end would be a field the
+    // eye cannot see, or a race name written across two lines.
+    const auto changed = QStringView(input).sliced(prefix, input.size() - suffix - prefix);
+    const bool control = std::any_of(changed.begin(), changed.end(),
+                                     [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    if (!control && input.size() <= static_cast<qsizetype>(MaxFieldCharacters) &&
         makeBoxText(input, prefix, input.size() - suffix)) {
         m_lastAccepted = input;
         return Acceptable;

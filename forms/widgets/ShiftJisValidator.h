@@ -13,11 +13,12 @@ namespace harmona {
 // place of a character it would give back as another. False when one of them cannot be held at all.
 bool makeBoxText(QString& text, qsizetype from = 0, qsizetype to = -1);
 
-// Every box of the program stops at the longest field its files hold.
+// Every box of the program stops at the longest field its files hold (its validator refuses more).
 void limitBoxLength(QLineEdit* box);
 
 // Keeps a one-line box to what its file will give back: an edit that would put in a character Shift_JIS
-// cannot hold, or make the text longer than a field may be, is refused with `onRefused` (a beep); a
+// cannot hold or a control character, or make the text longer than a field may be (a paste included),
+// is refused with `onRefused` (a beep); a
 // character the file would give back as another is replaced at once by the look-alike it keeps. Only the
 // part of the text that differs from what was last accepted is looked at, so a key costs the same in a
 // full box.

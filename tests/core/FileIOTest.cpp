@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/file.h>
+#include <sys/xattr.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,7 +99,7 @@ public:
     int open(const char* path, int flags, mode_t mode) override
     {
         const int fd = FileOps::open(path, flags, mode);
-        if ((flags & O_DIRECTORY) != 0)
+        if ((flags & O_TMPFILE) == O_DIRECTORY)  // the folder itself, not a file made in it
             folderFd = fd;
         return fd;
     }
@@ -122,9 +126,7 @@ TEST(AtomicWrite, RefusesAWriteProtectedFileAndLeavesIt)
     TempDir::write(path, "old");
     ::chmod(path.c_str(), 0444);
     WriteProtectedOps seam;
-    for (FileOps* ops : {static_cast<FileOps*>(&seam), &systemFileOps()}) {
-        if (ops == &systemFileOps() && ::geteuid() == 0)
-            continue;  // root may write a write-protected file
+    for (FileOps* ops : {static_cast<FileOps*>(&seam), &systemFileOps()}) {  // root too
         const auto error = writeFileAtomically(path, "new", *ops);
         ASSERT_FALSE(error.has_value());
         EXPECT_EQ(error.error().errorNumber, EACCES);
@@ -132,6 +134,103 @@ TEST(AtomicWrite, RefusesAWriteProtectedFileAndLeavesIt)
         EXPECT_EQ(TempDir::read(path), "old");
         EXPECT_EQ(dir.entryCount(), 1u);
     }
+}
+
+namespace {
+
+// An access control list as the kernel keeps it: the owner may read and write, user 1234 may read, the
+// group and the mask read, others nothing.
+std::string sampleAcl()
+{
+    struct Entry {
+        uint16_t tag, perm;
+        uint32_t id;
+    };
+    const Entry entries[] = {{0x01, 6, ~0u}, {0x02, 4, 1234}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
+    std::string acl(4, '\0');
+    const uint32_t version = 2;
+    std::memcpy(acl.data(), &version, 4);
+    for (const Entry& e : entries)
+        acl.append(reinterpret_cast<const char*>(&e), sizeof e);
+    return acl;
+}
+
+std::optional<std::string> attribute(const std::string& path, const char* name)
+{
+    std::string value(1024, '\0');
+    const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+    if (n < 0)
+        return std::nullopt;
+    value.resize(static_cast<size_t>(n));
+    return value;
+}
+
+}  // namespace
+
+// The replacement keeps what the old file had beside its bytes: its owner and group (for root, who may
+// give them), its access control list and its extended attributes; and says what it could not keep.
+TEST(AtomicWrite, KeepsOwnerAccessListAndAttributes)
+{
+    TempDir dir;
+    const auto path = dir.file("table.csv");
+    TempDir::write(path, "old");
+    ::chmod(path.c_str(), 0640);
+    const std::string acl = sampleAcl();
+    ASSERT_EQ(::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0) << std::strerror(errno);
+    ASSERT_EQ(::setxattr(path.c_str(), "user.harmona.note", "kept", 4, 0), 0) << std::strerror(errno);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 1234, 2345), 0);
+    }
+
+    const auto written = writeFileAtomically(path, "new");
+    ASSERT_TRUE(written.has_value());
+    EXPECT_TRUE(written->complete());
+    EXPECT_EQ(TempDir::read(path), "new");
+    EXPECT_EQ(attribute(path, "system.posix_acl_access"), acl);
+    EXPECT_EQ(attribute(path, "user.harmona.note"), std::optional<std::string>("kept"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 2345u);
+    }
+
+    // A writer that may not give the owner or the attributes writes all the same, and says so.
+    class Refusing : public FileOps {
+    public:
+        int fchown(int, uid_t, gid_t) override { return errno = EPERM, -1; }
+        int fsetxattr(int, const char*, const void*, size_t, int) override { return errno = EPERM, -1; }
+    } refusing;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 1234, 2345), 0);
+    }
+    const auto partly = writeFileAtomically(path, "newer", refusing);
+    ASSERT_TRUE(partly.has_value());
+    EXPECT_EQ(partly->ownerNotKept, root);
+    EXPECT_TRUE(partly->aclNotKept);
+    EXPECT_TRUE(partly->attributesNotKept);
+    EXPECT_EQ(TempDir::read(path), "newer");
+}
+
+// A file with other names is replaced only when the caller says so; then this name gets the new content
+// and the others keep the old.
+TEST(AtomicWrite, AsksBeforeSplittingHardLinks)
+{
+    TempDir dir;
+    TempDir::write(dir.file("a.csv"), "old");
+    ASSERT_EQ(::link(dir.file("a.csv").c_str(), dir.file("b.csv").c_str()), 0);
+    const auto refused = writeFileAtomically(dir.file("a.csv"), "new");
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().otherLinks, 1u);
+    EXPECT_EQ(refused.error().errorNumber, 0);
+    EXPECT_EQ(TempDir::read(dir.file("a.csv")), "old");
+
+    EXPECT_TRUE(writeFileAtomically(dir.file("a.csv"), "new", systemFileOps(), {.splitHardLinks = true}));
+    EXPECT_EQ(TempDir::read(dir.file("a.csv")), "new");
+    EXPECT_EQ(TempDir::read(dir.file("b.csv")), "old");
+    EXPECT_EQ(dir.entryCount(), 2u);
 }
 
 TEST(AtomicWrite, FollowsLinksEvenToAMissingTargetAndReportsLoops)
@@ -176,21 +275,54 @@ TEST(AtomicWrite, SavesUnderTheLongestNameTheFileSystemTakes)
     EXPECT_EQ(TempDir::read(dir.file(name)), "x");
 }
 
-TEST(AtomicWrite, RemovesOnlyTheTemporaryFilesOfEndedSaves)
+// A temporary file of the program's shape is removed once nobody holds it and it is minutes old; one
+// that a save holds locked (in another sandbox or on another machine, whatever its process number) or
+// that was made a moment ago stays, and so does everything else.
+TEST(AtomicWrite, RemovesOnlyTheTemporaryFilesThatSavesLeftBehind)
 {
     TempDir dir;
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);  // a process number that no longer runs
-    const std::string stale = temporaryFileName(child, 7);
-    const std::string live = temporaryFileName(::getppid(), 7);
-    for (const auto& name : {stale, live, std::string(".harmona-12x.tmp"), std::string("notes.tmp")})
+    const std::string stale = temporaryFileName(99999, 7), held = temporaryFileName(::getpid(), 8),
+                      fresh = temporaryFileName(99999, 9);
+    for (const auto& name : {stale, held, fresh, std::string(".harmona-12x.tmp"), std::string("notes.tmp")})
         TempDir::write(dir.file(name), "left");
+    const struct timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const auto& name : {stale, held, std::string(".harmona-12x.tmp"), std::string("notes.tmp")})
+        ASSERT_EQ(::utimes(dir.file(name).c_str(), hourAgo), 0);
+    const int holder = ::open(dir.file(held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
     EXPECT_TRUE(writeFileAtomically(dir.file("t.csv"), "x"));
     EXPECT_FALSE(std::filesystem::exists(dir.file(stale)));
-    EXPECT_TRUE(std::filesystem::exists(dir.file(live)));
-    EXPECT_EQ(dir.entryCount(), 4u);
+    EXPECT_TRUE(std::filesystem::exists(dir.file(held)));
+    EXPECT_TRUE(std::filesystem::exists(dir.file(fresh)));
+    EXPECT_EQ(dir.entryCount(), 5u);
+    ::close(holder);
+}
+
+// While the new content is written, the folder holds no file of it under any name, so a save that is
+// killed leaves nothing behind.
+TEST(AtomicWrite, WritesWithoutANamedTemporaryFile)
+{
+    class Watching : public FileOps {
+    public:
+        explicit Watching(std::string folder) : m_folder(std::move(folder)) {}
+        ssize_t write(int fd, const void* data, size_t size) override
+        {
+            for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+                seen.push_back(entry.path().filename().string());
+            return FileOps::write(fd, data, size);
+        }
+        std::vector<std::string> seen;
+
+    private:
+        std::string m_folder;
+    };
+    TempDir dir;
+    Watching ops(dir.path());
+    TempDir::write(dir.file("t.csv"), "old");
+    EXPECT_TRUE(writeFileAtomically(dir.file("t.csv"), "new", ops));
+    EXPECT_EQ(ops.seen, std::vector<std::string>{"t.csv"});
+    EXPECT_EQ(TempDir::read(dir.file("t.csv")), "new");
 }
 
 TEST(AtomicWrite, SaysTheOldFileIsKeptOnlyWhenThereWasOne)

@@ -183,6 +183,22 @@ TEST(HorseTableFile, SaveRefusesTextShiftJisCannotHoldAndWritesNothing)
     EXPECT_EQ(TempDir::read(path), "old");
 }
 
+// Text that is not UTF-8 cannot come from a box, but a save of it from core is refused like any text the
+// file cannot hold, naming the record and field, and nothing is written.
+TEST(HorseTableFile, SaveRefusesMalformedText)
+{
+    TempDir dir;
+    TempDir::write(dir.file("t.csv"), "old");
+    HorseTable table;
+    table.record(12)[HorseField::note] = "ok\xFF";
+    const auto saved = saveHorseTable(dir.file("t.csv"), table);
+    ASSERT_FALSE(saved.has_value());
+    const auto& bad = std::get<BadField>(saved.error());
+    EXPECT_EQ(bad.record, 12);
+    EXPECT_EQ(bad.field, HorseField::note);
+    EXPECT_EQ(TempDir::read(dir.file("t.csv")), "old");
+}
+
 TEST(HorseTableFile, FailedSaveKeepsTheOldFileAndNamesIt)
 {
     TempDir dir;

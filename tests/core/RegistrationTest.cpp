@@ -36,17 +36,35 @@ TEST(RowFormats, RaceCardRowCellsAndLines)
 
 TEST(RowFormats, ResultsRowHasTheTimeOnlyInSlotOne)
 {
-    const EditorValues v = filledHorse("A&<B>");
+    const EditorValues v = filledHorse("A&B");
     EXPECT_EQ(buildResultRow(v, 1),
               "<TR>\r\n"
-              "<TH>1<TD>A&<B><TD align=center>牝４\r\n"
+              "<TH>1<TD>A&amp;B<TD align=center>牝４\r\n"
               "<TD align=center>480<TD align=center>佐藤<TD align=center>53<TD align=right>3.5<TD align=center>1.12.3\r\n"
               "<TD>山田<TD align=center>10</TR>\r\n");
     EXPECT_EQ(buildResultRow(v, 18),
               "<TR>\r\n"
-              "<TH>18<TD>A&<B><TD align=center>牝４\r\n"
+              "<TH>18<TD>A&amp;B<TD align=center>牝４\r\n"
               "<TD align=center>480<TD align=center>佐藤<TD align=center>53<TD align=right>3.5<TD align=center>クビ\r\n"
               "<TD>山田<TD align=center>10</TR>\r\n");
+}
+
+// Text from boxes and runner lists never becomes markup: every cell escapes "&", "<" and ">", and
+// nothing else.
+TEST(RowFormats, CellsAreEscaped)
+{
+    EditorValues v = filledHorse("<script>alert(1)</script>");
+    v.record[HorseField::ownerName] = "A&B \"quoted\" 'x'";
+    v.record[HorseField::mark1] = "<";
+    v.margin = "1 > 2";
+    v.points = "&&";
+    const std::string entry = buildEntryRow(v, 2);
+    EXPECT_NE(entry.find("<TD>&lt;script&gt;alert(1)&lt;/script&gt;<TD>&lt;○▲△－"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("<TD>A&amp;B \"quoted\" 'x'</TR>"), std::string::npos) << entry;
+    const std::string result = buildResultRow(v, 2);
+    EXPECT_NE(result.find("<TD align=center>1 &gt; 2\r\n"), std::string::npos) << result;
+    EXPECT_NE(result.find("<TD align=center>&amp;&amp;</TR>"), std::string::npos) << result;
+    EXPECT_EQ(result.find("<script>"), std::string::npos);
 }
 
 TEST(RowFormats, EmptyFieldsLeaveBareTags)

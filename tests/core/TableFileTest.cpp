@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace harmona;
 using namespace harmona::testing_support;
 
@@ -40,6 +42,33 @@ TEST(TableFile, ResultsRowsInSlotOrderWithoutGaps)
               "</TABLE>\r\n");
 }
 
+TEST(TableFile, TheCaptionAndTheFinalThreeFurlongsAreEscaped)
+{
+    const std::string card = assembleRaceCard("<b>A&B</b>", RaceSlots{});
+    EXPECT_NE(card.find("<TH colspan=10>&lt;b&gt;A&amp;B&lt;/b&gt;</TR>"), std::string::npos) << card;
+    const std::string results = assembleResults("R<結果", "35.1<", RaceSlots{});
+    EXPECT_NE(results.find("<TH colspan=10>R&lt;結果<TABLE"), std::string::npos) << results;
+    EXPECT_NE(results.find("<TR><TD>3F 35.1&lt;</TR>"), std::string::npos) << results;
+}
+
+// CHANGE replaces without a word only a table file the program wrote: a file that begins as its tables
+// begin. Anything else of that name is another file; a name with nothing under it, or a folder, is not.
+TEST(TableFile, TellsATableFileFromAnotherFile)
+{
+    TempDir dir;
+    TempDir::write(dir.file("old race"), "<TABLE  border=2>\r\n<TR>...");
+    TempDir::write(dir.file("horses.csv"), "\"\",\"\"\r\n");
+    TempDir::write(dir.file("short"), "<TABLE");
+    std::filesystem::create_directory(dir.file("folder"));
+    const std::pair<const char*, TableFileTarget> cases[] = {
+        {"old race", TableFileTarget::programTable}, {"horses.csv", TableFileTarget::otherFile},
+        {"short", TableFileTarget::otherFile},       {"missing", TableFileTarget::nothing},
+        {"folder", TableFileTarget::nothing},         {"../x", TableFileTarget::nothing},
+    };
+    for (const auto& [name, target] : cases)
+        EXPECT_EQ(tableFileTarget(dir.path(), name), target) << name;
+}
+
 TEST(TableFile, BareFileNames)
 {
     for (const char* good : {"レースA", "レースA結果", "a b", ".hidden", "..."})
@@ -64,6 +93,9 @@ TEST(TableFile, WritesShiftJisIntoTheFolderOrRefuses)
     ASSERT_FALSE(unencodable.has_value());
     EXPECT_EQ(unencodable.error().problem, TableFileError::Problem::characterNotKept);
     EXPECT_EQ(unencodable.error().character, "😀");
+    const auto malformed = writeTableFile(dir.path(), "レース", "\xE3\x83");  // not UTF-8: written nowhere
+    ASSERT_FALSE(malformed.has_value());
+    EXPECT_EQ(malformed.error().character, "\xE3");
     EXPECT_EQ(TempDir::read(dir.file("レース")), "<TH>\x94\x6e\x94\xd4\r\n");
 
     FailingFileOps ops(FailingFileOps::Step::Rename);

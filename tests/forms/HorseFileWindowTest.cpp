@@ -4,6 +4,9 @@
 #include "core/HorseTableFile.h"
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
 #include "tests/support/MainWindowFixture.h"
 
 using namespace harmona;
@@ -162,7 +165,6 @@ TEST_F(HorseFileWindowTest, WhatTheBoxShowsComesBackFromTheFile)
     click("openButton");
     EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("ハルカ～"));
     EXPECT_EQ(ui().edit("ownerNameEdit")->text(), QStringLiteral("￥と"));
-    EXPECT_EQ(ui().edit("horseNameEdit")->maxLength(), static_cast<int>(MaxFieldCharacters));
 }
 
 // Picking something that is not a regular file, or a file with a character no box can show, is
@@ -253,4 +255,45 @@ TEST_F(HorseFileWindowTest, UnfitFilesSayWhatIsWrong)
         EXPECT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。\n") + QString::fromUtf8(c.reason)) << c.name;
         EXPECT_EQ(window->horseTable(), HorseTable{});
     }
+}
+
+// A file with other names (hard links) is replaced only after a question; No writes nothing.
+TEST_F(HorseFileWindowTest, ASaveOverAHardLinkedFileAsksFirst)
+{
+    TempDir::write(dir.file("a.csv"), "old");
+    ASSERT_EQ(::link(dir.file("a.csv").c_str(), dir.file("b.csv").c_str()), 0);
+    platform.answerSave(path("a.csv"));
+    platform.answerMessage(MessageAnswer::No);
+    click("saveButton");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text,
+              QStringLiteral("「%1」には、ほかにも名前（ハードリンク）が 1 個あります。\n保存すると、この名前のファイルだけが新しい内容になり、"
+                             "ほかの名前は元の内容のままになります。保存しますか？")
+                  .arg(path("a.csv")));
+    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNoDefaultNo);
+    EXPECT_EQ(TempDir::read(dir.file("a.csv")), "old");
+
+    platform.answerSave(path("a.csv"));
+    platform.answerMessage(MessageAnswer::Yes);
+    click("saveButton");
+    EXPECT_EQ(lastMessage(), QStringLiteral("セーブしました"));
+    EXPECT_EQ(TempDir::read(dir.file("a.csv")), emptyLines(80));
+    EXPECT_EQ(TempDir::read(dir.file("b.csv")), "old");
+}
+
+// What of the old file the new one could not keep is said beside the confirmation.
+TEST_F(HorseFileWindowTest, ASaveSaysWhatItCouldNotKeep)
+{
+    class NoAttributes : public FileOps {
+        int fsetxattr(int, const char*, const void*, size_t, int) override { return errno = EPERM, -1; }
+    } ops;
+    FakePlatform quiet;
+    MainWindow own(quiet, ops);
+    own.showAtStart();
+    TempDir::write(dir.file("t.csv"), "old");
+    ASSERT_EQ(::setxattr(dir.file("t.csv").c_str(), "user.harmona.note", "x", 1, 0), 0);
+    quiet.answerSave(path("t.csv"));
+    ControlsOf(own).button("saveButton")->click();
+    ASSERT_EQ(quiet.messages.size(), 1u);
+    EXPECT_EQ(quiet.messages[0].text, QStringLiteral("セーブしました\nただし、元のファイルの拡張属性は引き継げませんでした。"));
 }

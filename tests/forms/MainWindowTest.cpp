@@ -1,5 +1,6 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SexAgeCases.h"
+#include "core/Cp932.h"
 #include "forms/HorseSearchDialog.h"
 #include "forms/RunnerSearchDialog.h"
 #include "forms/RunnerListWindow.h"
@@ -269,6 +270,30 @@ TEST_F(MainWindowTest, RefusesCharactersShiftJisCannotHold)
     EXPECT_GE(platform.beeps, 2);
     typeText(ui().combo("jockeyCombo")->lineEdit(), QStringLiteral("😀"));
     EXPECT_TRUE(ui().combo("jockeyCombo")->currentText().isEmpty());
+}
+
+// A box holds the longest field its file holds and not a character more: one more typed, or a paste that
+// would go past it, is refused whole with a beep.
+TEST_F(MainWindowTest, BoxesStopAtTheFieldLimitWithABeep)
+{
+    QLineEdit* box = ui().edit("horseNameEdit");
+    const QString almost(static_cast<qsizetype>(MaxFieldCharacters) - 1, QChar(u'ア'));
+    box->setText(almost);
+    box->setFocus();
+    box->end(false);
+    typeText(box, QStringLiteral("イ"));
+    EXPECT_EQ(box->text().size(), static_cast<qsizetype>(MaxFieldCharacters));
+    const int beeps = platform.beeps;
+    typeText(box, QStringLiteral("ウ"));
+    EXPECT_EQ(platform.beeps, beeps + 1);
+    EXPECT_EQ(box->text().size(), static_cast<qsizetype>(MaxFieldCharacters));
+
+    box->setText(QStringLiteral("短い"));
+    box->end(false);
+    box->insert(QString(static_cast<qsizetype>(MaxFieldCharacters), QChar(u'x')));  // as a paste does
+    EXPECT_EQ(platform.beeps, beeps + 2);
+    EXPECT_EQ(box->text(), QStringLiteral("短い"));
+    EXPECT_EQ(field(1, HorseField::horseName), "短い");
 }
 
 TEST_F(MainWindowTest, ExitAsksAfterABeepAndEndsOnYes)

@@ -52,8 +52,29 @@ TEST(ProgramFolder, IsMadeInTheDocumentsFolderOrSaysWhyNot)
     TempDir::write(folder.toStdString(), "a file in the way");
     const auto blocked = platform.programDirectory();
     ASSERT_FALSE(blocked);
-    const QString message = programFolderMessage(blocked.error());
-    EXPECT_TRUE(message.startsWith(QStringLiteral("フォルダ「") + folder + QStringLiteral("」を作れませんでした。")))
-        << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("同じ名前のファイルがあります。"))) << message.toStdString();
+    EXPECT_EQ(programFolderMessage(blocked.error()),
+              QStringLiteral("フォルダ「%1」を作れませんでした。\n「%1」はフォルダではなくファイルです。").arg(folder));
+
+    // A documents folder that is a file says so, rather than that a folder is missing.
+    std::filesystem::remove(folder.toStdString());
+    std::filesystem::remove(documents.toStdString());
+    TempDir::write(documents.toStdString(), "a file where the documents folder should be");
+    const auto noDocuments = platform.programDirectory();
+    ASSERT_FALSE(noDocuments);
+    EXPECT_EQ(noDocuments.error().why, FolderError::Why::fileInTheWay);
+    EXPECT_EQ(noDocuments.error().fileInTheWay, documents);
+}
+
+// Without a home folder nothing is made, least of all a documents folder at the root of the file system.
+TEST(ProgramFolder, IsNotMadeWithoutAHomeFolder)
+{
+    TempDir scratch;
+    for (const std::string& home : {std::string(), std::string("/"), scratch.file("missing")}) {
+        ScratchHome without(home);
+        QtPlatform platform;
+        const auto made = platform.programDirectory();
+        ASSERT_FALSE(made) << home;
+        EXPECT_EQ(made.error().why, FolderError::Why::noHome) << home;
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("missing")));
 }

@@ -1,3 +1,4 @@
+#include "tests/support/DataFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/MainWindowFixture.h"
 
@@ -456,4 +457,67 @@ TEST_F(RaceTablesWindowTest, TheModeCaptionSitsOnTheFrameLine)
     EXPECT_EQ(topLineRow(ui().get<CaptionFrame>("editorFrame"), x), without);
     EXPECT_EQ(ui().get<CaptionFrame>("editorFrame")->caption(), QStringLiteral("出走表作成"));
     EXPECT_LT(topLineRow(ui().get<CaptionFrame>("editorFrame"), 12), without + 2);  // the caption's first letter reaches the line
+}
+
+// CHANGE replaces an earlier table file of its name without a word, but any other file only when the
+// user says so: the race "horses.csv" must not turn the horse table beside it into HTML.
+TEST_F(RaceTablesWindowTest, TheTableFileReplacesOnlyATableFileWithoutAsking)
+{
+    TempDir::write(dir.file("horses.csv"), "\"馬\",\"主\"\r\n");
+    enterRaceCard(QStringLiteral("horses.csv"));
+    platform.answerMessage(MessageAnswer::No);
+    click("writeTableButton");
+    EXPECT_EQ(lastMessage(), QStringLiteral("フォルダ「%1」に「horses.csv」という名前のファイルがあります。表のファイルではありません。\n"
+                                            "置き換えると、そのファイルの中身は失われます。置き換えますか？")
+                                 .arg(QString::fromStdString(dir.path())));
+    EXPECT_EQ(platform.messages.back().buttons, MessageButtons::YesNoDefaultNo);
+    EXPECT_EQ(TempDir::read(dir.file("horses.csv")), "\"馬\",\"主\"\r\n");
+    EXPECT_EQ(dir.entryCount(), 1u);
+
+    platform.answerMessage(MessageAnswer::Yes);
+    click("writeTableButton");
+    EXPECT_EQ(lastMessage(), QStringLiteral("保存しました"));
+    EXPECT_EQ(written("horses.csv").substr(0, 19), "<TABLE  border=2>\r\n");
+
+    const size_t shown = platform.messages.size();
+    click("writeTableButton");  // a table file now: replaced without a question
+    EXPECT_EQ(platform.messages.size(), shown + 1);
+    EXPECT_EQ(lastMessage(), QStringLiteral("保存しました"));
+}
+
+// The race name names a file: the box takes no control character, so no name runs across two lines.
+TEST_F(RaceTablesWindowTest, TheRaceNameTakesNoControlCharacters)
+{
+    const int beeps = platform.beeps;
+    enterRaceCard(QStringLiteral("レース\nA\t名"));
+    EXPECT_EQ(platform.beeps, beeps + 2);
+    EXPECT_EQ(ui().label("tableNameBanner")->text(), QStringLiteral("レースA名"));
+}
+
+// Names from a runner list go into the published table as text, never as markup.
+TEST_F(RaceTablesWindowTest, TextFromARunnerListNeverBecomesMarkup)
+{
+    std::string list = "\"<b>牧場</b>\",\"h2\",\"h3\"\r\n\"<script>alert(1)</script>\"" + repeat(",\"\"", 12) + "\r\n";
+    list += repeat("\"\"" + repeat(",\"\"", 12) + "\r\n", 29);
+    TempDir::write(dir.file("list.rq"), list);
+    click("listMakingButton");
+    platform.answerOpen(QString::fromStdString(dir.file("list.rq")));
+    click(runnerUi().button("openButton"));
+    click(runnerUi().button("addButton"));
+    enterRaceCard(QStringLiteral("R&D"));
+    type(ui().edit("sexAgeEdit"), QStringLiteral("牡５"));
+    type(ui().edit("horseWeightEdit"), QStringLiteral("480"));
+    type(ui().edit("winOddsEdit"), QStringLiteral("3.5"));
+    type(ui().combo("jockeyCombo"), QStringLiteral("佐藤"));
+    type(ui().combo("conditionCombo"), QStringLiteral("絶好"));
+    for (int m = 0; m < 4; ++m)
+        choose(markList(m), QStringLiteral("◎"));
+    click("registerButton");
+    ASSERT_EQ(slotName(0)->text(), QStringLiteral("<script>alert(1)</script>"));
+    click("writeTableButton");
+    const std::string file = written("R&D");
+    EXPECT_NE(file.find("<TH colspan=10>R&amp;D</TR>"), std::string::npos) << file;
+    EXPECT_NE(file.find("<TD>&lt;script&gt;alert(1)&lt;/script&gt;<TD>"), std::string::npos) << file;
+    EXPECT_NE(file.find("<TD>&lt;b&gt;\x96\x71\x8f\xea&lt;/b&gt;</TR>"), std::string::npos) << file;
+    EXPECT_EQ(file.find("<script>"), std::string::npos);
 }

@@ -141,7 +141,6 @@ TEST_F(RunnerListWindowTest, BoxesHoldOnlyWhatAFileGivesBack)
     type(runnerUi().edit("horseNameEdit"), QStringLiteral("ハルカ〜😀"));
     EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("ハルカ～"));
     EXPECT_EQ(runnerWindow->runnerList().record(1).column(1), "ハルカ～");
-    EXPECT_EQ(runnerUi().edit("horseNameEdit")->maxLength(), static_cast<int>(MaxFieldCharacters));
 
     const int beeps = platform.beeps;
     runnerUi().get<ShiftJisPlainTextEdit>("horseWeightEdit")->setFocus();

@@ -43,13 +43,13 @@ protected:
 
     // Fails every step in turn, and the nth write for every n a whole write makes, then lets it
     // succeed once more.
-    void breakEveryStep(const std::function<void()>& write, const std::string& file, const char* success)
+    void breakEveryStep(const std::function<void()>& write, const std::string& file, const char* success,
+                        const std::string& oldContent = "old content")
     {
         ops.failAt(Step::None);
         write();  // a first, whole write tells how many writes there are
         const int totalWrites = ops.writes;
         ASSERT_GE(totalWrites, 2);
-        const std::string oldContent = "old content";
         TempDir::write(file, oldContent);
         for (Step step : {Step::Open, Step::Fsync, Step::Close, Step::Rename})
             expectSafeFailure(step, 1, write, file, oldContent, success);
@@ -91,5 +91,6 @@ TEST_F(WriteFaultWindowTest, TableFile)
     platform.answerInput(QStringLiteral("レースA"));
     ui().button("raceCardButton")->click();
     ui().edit("slotNameEdits", 0)->setText(QStringLiteral("手入力"));
-    breakEveryStep([&] { ui().button("writeTableButton")->click(); }, dir.file("レースA"), "保存しました");
+    breakEveryStep([&] { ui().button("writeTableButton")->click(); }, dir.file("レースA"), "保存しました",
+                   "<TABLE  border=2>\r\nan older table\r\n");
 }
