@@ -9,6 +9,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <csignal>
+#include <random>
 #include <sys/file.h>
 #include <sys/xattr.h>
 #include <sys/time.h>
@@ -323,6 +325,38 @@ TEST(AtomicWrite, WritesWithoutANamedTemporaryFile)
     EXPECT_TRUE(writeFileAtomically(dir.file("t.csv"), "new", ops));
     EXPECT_EQ(ops.seen, std::vector<std::string>{"t.csv"});
     EXPECT_EQ(TempDir::read(dir.file("t.csv")), "new");
+}
+
+// A save killed at any moment leaves the old file or the new one, whole; and beside it at most a
+// temporary file of the program's own name, from a kill between its naming and its rename.
+TEST(AtomicWrite, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole)
+{
+    TempDir dir;
+    const std::string path = dir.file("t.csv");
+    const std::string before(300000, 'o'), after(300000, 'n');
+    std::mt19937 rng(20261213);
+    std::uniform_int_distribution<int> delay(0, 3000);
+    int replaced = 0;
+    for (int round = 0; round < 60; ++round) {
+        TempDir::write(path, before);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool ok = writeFileAtomically(path, after).has_value();
+            ::_exit(ok ? 0 : 1);
+        }
+        ::usleep(static_cast<useconds_t>(delay(rng)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string now = TempDir::read(path);
+        ASSERT_TRUE(now == before || now == after) << "round " << round << ": " << now.size() << " bytes";
+        replaced += now == after;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "t.csv" || name.rfind(".harmona-", 0) == 0) << name;
+        }
+    }
+    EXPECT_GT(replaced, 0);  // the kills did not all come too early to tell
 }
 
 TEST(AtomicWrite, SaysTheOldFileIsKeptOnlyWhenThereWasOne)
