@@ -305,6 +305,11 @@ Encoding encodingOf(std::string_view joined, bool byteOrderMark)
 
 }  // namespace
 
+bool readsAsUtf8(std::string_view bytes)
+{
+    return encodingOf(bytes, false) == Encoding::utf8;
+}
+
 // Decodes the joined fields and stores each into its place; every field is checked before any is stored,
 // so a failure changes nothing.
 Expected<void, ReadError> FieldReader::storeDecoded(std::string_view joined, std::span<std::string* const> into,

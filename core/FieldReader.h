@@ -49,6 +49,12 @@ struct ReadError {
     std::string character;        // utf8NotHeld: the character, as UTF-8
 };
 
+// True when the reader takes fields of these bytes for UTF-8 without a byte-order mark: well-formed
+// UTF-8 holding a character of three bytes or more. Shift_JIS is rarely that (its kana and most kanji
+// begin with bytes that begin no UTF-8 character), but a few pairings of rarer kanji with other
+// characters are: such a file, even one the program wrote, reads as UTF-8.
+bool readsAsUtf8(std::string_view bytes);
+
 // Where the reader's bytes come from.
 class ByteSource {
 public:
