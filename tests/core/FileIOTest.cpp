@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <chrono>
 #include <csignal>
 #include <random>
 #include <sys/file.h>
@@ -334,17 +335,26 @@ TEST(AtomicWrite, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole)
     TempDir dir;
     const std::string path = dir.file("t.csv");
     const std::string before(300000, 'o'), after(300000, 'n');
+    auto saveInAChild = [&] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(writeFileAtomically(path, after).has_value() ? 0 : 1);
+        return child;
+    };
+    // The kills fall anywhere from before the save begins to well after it ends, however long a save
+    // takes on this machine (or under a sanitizer).
+    TempDir::write(path, before);
+    const auto t0 = std::chrono::steady_clock::now();
+    ::waitpid(saveInAChild(), nullptr, 0);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    ASSERT_EQ(TempDir::read(path), after);
     std::mt19937 rng(20261213);
-    std::uniform_int_distribution<int> delay(0, 3000);
+    std::uniform_int_distribution<long> delay(0, 2 * took.count());
     int replaced = 0;
     for (int round = 0; round < 60; ++round) {
         TempDir::write(path, before);
-        const pid_t child = ::fork();
+        const pid_t child = saveInAChild();
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            const bool ok = writeFileAtomically(path, after).has_value();
-            ::_exit(ok ? 0 : 1);
-        }
         ::usleep(static_cast<useconds_t>(delay(rng)));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
