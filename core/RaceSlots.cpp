@@ -2,11 +2,19 @@
 
 namespace harmona {
 
+std::string RaceSlots::row(int n) const
+{
+    const auto& r = runner(n);
+    if (!r)
+        return {};
+    return r->row == RegisteredRunner::Row::entry ? buildEntryRow(r->values, n) : buildResultRow(r->values, n);
+}
+
 void RaceSlots::setName(int n, const std::string& name)
 {
     m_names.at(static_cast<size_t>(n) - 1) = name;
     if (name.empty())
-        setRow(n, {});
+        m_runners.at(static_cast<size_t>(n) - 1).reset();
 }
 
 int RaceSlots::firstEmptyName() const

@@ -2,31 +2,12 @@
 // Registering the horse shown in the editor into the race slots: the checks in their order, the
 // slot it takes and the row text it gets.
 #include "core/Expected.h"
-#include "core/HorseTable.h"
 #include "core/RaceSlots.h"
+#include "core/RowFormats.h"
 
 #include <string>
 
 namespace harmona {
-
-// What the editor shows at the moment of a registration: the record's fields and the four boxes of a
-// results table.
-struct EditorValues {
-    HorseRecord record;
-    std::string time;         // winner's time
-    std::string finalThreeF;  // final-3F time
-    std::string points;
-    std::string margin;
-
-    const std::string& operator[](HorseField f) const { return record[f]; }
-};
-
-// One row of the race card for the given slot (1 to 18): "<TR>", CR LF, ten cells, "</TR>", CR LF. The
-// texts of the cells are escaped (escapeHtml).
-std::string buildEntryRow(const EditorValues& v, int slot);
-// One row of the results table; the row of slot 1, the winner's, has the time where others have
-// the margin.
-std::string buildResultRow(const EditorValues& v, int slot);
 
 enum class RegistrationKind { entry, winner, finisher };
 

@@ -215,7 +215,7 @@ void MainWindow::resetTables()
         return;
     for (QLineEdit* name : slotNameEdits)
         name->setText(QString());
-    m_raceSlots.clearRows();
+    m_raceSlots.clearRunners();
     timeEdit->setText(QString());
     finalThreeFEdit->setText(QString());
     setWinnerAwaited(true);

@@ -24,12 +24,17 @@ TEST(TableFile, RaceCardWithoutRunners)
 TEST(TableFile, ResultsRowsInSlotOrderWithoutGaps)
 {
     RaceSlots slots;
+    auto runner = [](const char* name) {
+        RegisteredRunner r{RegisteredRunner::Row::result, {}};
+        r.values.record[HorseField::horseName] = name;
+        return r;
+    };
     slots.setName(3, "C");
-    slots.setRow(3, "<TR>\r\nthree</TR>\r\n");
+    slots.setRunner(3, runner("C"));
     slots.setName(17, "Q");  // hidden by the twelve-runner layout, written all the same
-    slots.setRow(17, "<TR>\r\nseventeen</TR>\r\n");
+    slots.setRunner(17, runner("Q"));
     slots.setName(1, "A");
-    slots.setRow(1, "<TR>\r\none</TR>\r\n");
+    slots.setRunner(1, runner("A"));
     EXPECT_EQ(assembleResults("レースA結果", "", slots),
               "<TABLE  border=2>\r\n"
               "<TR><TH colspan=10>レースA結果<TABLE border=0 align=right>\r\n"
@@ -38,7 +43,8 @@ TEST(TableFile, ResultsRowsInSlotOrderWithoutGaps)
               "<TR>\r\n"
               "<TH>着順<TH>馬名<TH>性齢<TH>馬体重\r\n"
               "<TH>騎手<TH>斤量<TH>単勝<TH>着差<TH>馬主名<TH>ポイント</TR>\r\n"
-              "<TR>\r\none</TR>\r\n<TR>\r\nthree</TR>\r\n<TR>\r\nseventeen</TR>\r\n"
+              + buildResultRow(slots.runner(1)->values, 1) + buildResultRow(slots.runner(3)->values, 3) +
+                  buildResultRow(slots.runner(17)->values, 17) +
               "</TABLE>\r\n");
 }
 
