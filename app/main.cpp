@@ -1,6 +1,10 @@
 #include "app/AppInfo.h"
 #include "app/Startup.h"
+#include "core/RecoverySession.h"
 #include "forms/MainWindow.h"
+#include "forms/Messages.h"
+#include "forms/RecoveryOffer.h"
+#include "forms/Texts.h"
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
@@ -40,7 +44,19 @@ int main(int argc, char** argv)
                      QSize(size, size));
     QApplication::setWindowIcon(icon);
     harmona::QtPlatform platform;
-    harmona::MainWindow mainWindow(platform);
+    // Before anything else: a place for this copy's recovery file, and the work another copy left unsaved.
+    const QString recoveryFolder = harmona::stateFolder();
+    auto recovery = harmona::RecoverySession::open(recoveryFolder.toStdString());
+    harmona::MainWindow mainWindow(platform, harmona::systemFileOps(), recovery ? recovery->get() : nullptr);
+    if (recovery)
+        harmona::offerLeftBehindWork(platform, **recovery, mainWindow);
     mainWindow.showAtStart();
+    if (!recovery)
+        platform.stop(&mainWindow,
+                      QStringLiteral("作業を守る復元ファイルを置けません（%1）。\n異常終了すると、保存していない作業は失われます。")
+                          .arg(recoveryFolder.isEmpty() ? QStringLiteral("ホームフォルダが見つかりません")
+                                                        : QStringLiteral("フォルダ「%1」: %2")
+                                                              .arg(recoveryFolder, harmona::describeFileError(recovery.error()))),
+                      harmona::AppTitle);
     return app.exec();
 }

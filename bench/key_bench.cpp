@@ -2,6 +2,7 @@
 // accepts: the box, its Shift_JIS check, the record it writes and the repaint. Prints the median.
 #include "app/Startup.h"
 #include "core/Cp932.h"
+#include "core/RecoverySession.h"
 #include "forms/MainWindow.h"
 #include "platform/ScriptedPlatform.h"
 #include "tests/support/Controls.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -22,7 +25,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     harmona::setUpApplication(app);
     harmona::ScriptedPlatform platform;
-    harmona::MainWindow window(platform);
+    // As the program runs: with its recovery file, which every key asks to be kept within the second.
+    char folder[] = "/tmp/harmona-key-bench-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        std::fprintf(stderr, "no folder for the recovery file\n");
+        return 1;
+    }
+    auto recovery = harmona::RecoverySession::open(std::string(folder) + "/state");
+    if (!recovery) {
+        std::fprintf(stderr, "no recovery file\n");
+        return 1;
+    }
+    harmona::MainWindow window(platform, harmona::systemFileOps(), recovery->get());
     window.showAtStart();
     QLineEdit* box = harmona::testing_support::control<QLineEdit>(window, "horseNameEdit");
     box->setFocus();
@@ -60,6 +74,8 @@ int main(int argc, char** argv)
 
         send(Qt::Key_Backspace, QStringLiteral("\b"));
     }
+    (*recovery)->close();
+    std::filesystem::remove_all(folder);
     if (box->text().size() != static_cast<qsizetype>(harmona::MaxFieldCharacters) - 1) {
         std::fprintf(stderr, "the box did not take the keys\n");
         return 1;

@@ -127,8 +127,8 @@ const QStringList marks = {QStringLiteral("◎"), QStringLiteral("○"), QString
 
 }  // namespace
 
-MainWindow::MainWindow(Platform& platform, FileOps& fileOps, QWidget* parent)
-    : QWidget(parent), m_platform(platform), m_fileOps(fileOps)
+MainWindow::MainWindow(Platform& platform, FileOps& fileOps, RecoverySession* recovery, QWidget* parent)
+    : QWidget(parent), m_platform(platform), m_fileOps(fileOps), m_recovery(recovery)
 {
     setWindowTitle(MainWindowTitle);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -145,6 +145,10 @@ MainWindow::MainWindow(Platform& platform, FileOps& fileOps, QWidget* parent)
 
     // The editor starts on the scroll bar's record.
     loadHorseRecord(recordScrollBar->value());
+
+    m_recoveryTimer.setSingleShot(true);
+    m_recoveryTimer.setInterval(1000);
+    connect(&m_recoveryTimer, &QTimer::timeout, this, &MainWindow::keepRecoveryNow);
 }
 
 // The horse search belongs to no window, so it goes with the main window at the end of the run.

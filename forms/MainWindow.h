@@ -5,6 +5,7 @@
 // table file.
 #include "core/FileIO.h"
 #include "core/HorseTable.h"
+#include "core/Recovery.h"
 #include "core/RaceSlots.h"
 #include "core/Registration.h"
 #include "core/TableMode.h"
@@ -12,6 +13,7 @@
 #include "platform/Platform.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -32,14 +34,17 @@ class CaptionFrame;
 class HorseSearchDialog;
 class NotifyingLabel;
 class PictureButton;
+class RecoverySession;
 class RunnerListWindow;
 class ShiftJisValidator;
 
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // Files are written through `fileOps`, which tests replace to make writes fail.
-    explicit MainWindow(Platform& platform, FileOps& fileOps = systemFileOps(), QWidget* parent = nullptr);
+    // Files are written through `fileOps`, which tests replace to make writes fail. While anything is
+    // unsaved, the working state goes into the recovery file of `recovery` (none: nothing is kept).
+    explicit MainWindow(Platform& platform, FileOps& fileOps = systemFileOps(), RecoverySession* recovery = nullptr,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The program's start: the window shown centred on the screen, in the idle state.
@@ -72,6 +77,16 @@ public:
     const HorseTable& horseTable() const { return m_horseTable; }
     // True while the table differs from what was last saved or opened.
     bool hasUnsavedChanges() const { return m_horseTable != m_savedTable; }
+    // True while the race being built differs from what CHANGE last wrote (or from none at all).
+    bool hasUnwrittenRace() const { return raceState() != m_writtenRace; }
+
+    // The whole working state: the table, where it belongs, the record shown and the race being built.
+    WorkingState workingState() const;
+    // Brings back a working state as it was, marked as not saved.
+    void restoreWorkingState(const WorkingState& state);
+    // Writes the recovery file now (or removes it, when nothing is unsaved), rather than a second after
+    // the last change.
+    void keepRecoveryNow();
     int horseCursor() const { return m_horseCursor; }
     TableMode tableMode() const { return m_tableMode; }
     const RaceSlots& raceSlots() const { return m_raceSlots; }
@@ -198,6 +213,10 @@ private:
     EditorValues editorValues() const;
     void writeTableFile();
     void closeRunnerListWindow();
+    RaceState raceState() const;
+
+    // Something the user may lose changed: the recovery file follows within a second.
+    void noteChange();
 
     Platform& m_platform;
     FileOps& m_fileOps;
@@ -221,6 +240,14 @@ private:
     // The results table waits for its winner: 確定 then asks for the times and registers the first place.
     bool m_winnerAwaited = false;
     QString m_tableFolder;
+
+    int m_runnerCount = RaceSlots::Count;  // slots shown: 12, 16 or 18
+    std::string m_horseTablePath;         // the file the table was last opened from or saved to
+    RaceState m_writtenRace;              // the race as CHANGE last wrote it
+
+    RecoverySession* m_recovery;
+    QTimer m_recoveryTimer;
+    std::int64_t m_lastChange = 0;
 
     QList<QWidget*> m_tabChain;
     RunnerListWindow* m_runnerListWindow = nullptr;

@@ -11,6 +11,7 @@
 #include "forms/Texts.h"
 #include "forms/widgets/NotifyingLabel.h"
 #include "forms/widgets/PictureButton.h"
+#include "core/RecoverySession.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -74,12 +75,18 @@ void MainWindow::connectHandlers()
     for (int i = 0; i < RaceSlots::Count; ++i)
         connect(slotNameEdits[static_cast<size_t>(i)], &QLineEdit::textChanged, this,
                 [this, i](const QString& t) { onSlotNameChanged(i, t); });
+    // The results boxes are part of the race being built.
+    for (QLineEdit* box : {timeEdit, finalThreeFEdit, pointsEdit})
+        connect(box, &QLineEdit::textChanged, this, &MainWindow::noteChange);
+    connect(marginCombo, &QComboBox::editTextChanged, this, &MainWindow::noteChange);
 }
 
 void MainWindow::onFieldChanged(HorseField f, const QString& text)
 {
-    if (!m_loadingRecord)  // the record already holds what a load shows
+    if (!m_loadingRecord) {  // the record already holds what a load shows
         m_horseTable.record(m_horseCursor)[f] = toCore(text);
+        noteChange();
+    }
     if (f == HorseField::horseName)
         onHorseNameChanged(text);
     else if (f == HorseField::sexAge)
@@ -111,6 +118,7 @@ void MainWindow::onMarkChosen(int index, QListWidget* list)
 
 void MainWindow::onAllDashesToggled(bool ticked)
 {
+    noteChange();
     if (m_untickingAfterMove)
         return;
     for (NotifyingLabel* label : markLabels)
@@ -169,6 +177,7 @@ void MainWindow::openHorseSearch()
 
 void MainWindow::onRecordScrolled(int value)
 {
+    noteChange();  // the record shown is part of the working state
     loadHorseRecord(value);
     ScopedFlag moving(m_untickingAfterMove);
     allDashesCheck->setChecked(false);
@@ -218,6 +227,8 @@ void MainWindow::saveHorseTableFile()
         return;
     }
     m_savedTable = m_horseTable;
+    m_horseTablePath = toCore(*path);
+    noteChange();
     m_platform.notice(this, writtenMessage(QStringLiteral("セーブしました"), *saved), CheckTitle);
 }
 
@@ -247,7 +258,9 @@ void MainWindow::openHorseTableFile()
     }
     m_horseTable = std::move(*loaded);
     m_savedTable = m_horseTable;
+    m_horseTablePath = toCore(*path);
     loadHorseRecord(m_horseCursor);
+    noteChange();
 }
 
 void MainWindow::askToExit()
@@ -273,6 +286,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::endProgram()
 {
+    // Leaving by the program's own question saves nothing by design, and asks nothing next time either.
+    if (m_recovery)
+        m_recovery->close();
+    m_recoveryTimer.stop();
     m_ending = true;
     m_platform.quit();
 }

@@ -89,6 +89,7 @@ void MainWindow::applyModeState(TableMode mode)
         confirmButton->setEnabled(!horseNameEdit->text().isEmpty());
     }
     m_tableMode = mode;
+    noteChange();
 }
 
 // The margin box is for the finishers after the winner: it is enabled once the winner is in.
@@ -96,6 +97,7 @@ void MainWindow::setWinnerAwaited(bool awaited)
 {
     m_winnerAwaited = awaited;
     marginCombo->setEnabled(!awaited);
+    noteChange();
 }
 
 // The steps both table modes take before the race name is known: the refusal when already in the
@@ -174,6 +176,8 @@ void MainWindow::closeRunnerListWindow()
 
 void MainWindow::showSlots(int count)
 {
+    m_runnerCount = count;
+    noteChange();
     for (int i = 12; i < RaceSlots::Count; ++i) {
         slotNameEdits[i]->setVisible(i < count);
         slotNumberLabels[i]->setVisible(i < count);
@@ -220,11 +224,13 @@ void MainWindow::resetTables()
     finalThreeFEdit->setText(QString());
     setWinnerAwaited(true);
     marginCombo->setEditText(QString());
+    noteChange();
 }
 
 void MainWindow::onSlotNameChanged(int index, const QString& text)
 {
     m_raceSlots.setName(index + 1, toCore(text));
+    noteChange();
 }
 
 EditorValues MainWindow::editorValues() const
@@ -292,6 +298,8 @@ void MainWindow::writeTableFile()
         m_platform.stop(this, tableFileMessage(written.error(), name), AppTitle);
         return;
     }
+    m_writtenRace = raceState();
+    noteChange();
     m_platform.notice(this, writtenMessage(QStringLiteral("保存しました"), *written), CheckTitle);
 }
 

@@ -142,6 +142,19 @@ Expected<QString, FolderError> QtPlatform::programDirectory()
     return folder;
 }
 
+QString stateFolder()
+{
+    // Qt 6.4 knows no state location of its own.
+    QString base = QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME"));
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+        if (home.isEmpty() || !QDir::isAbsolutePath(home))
+            return {};
+        base = home + QStringLiteral("/.local/state");
+    }
+    return base + QStringLiteral("/harmona");
+}
+
 void QtPlatform::setTopMost(QWidget* window, bool topMost)
 {
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != topMost) {

@@ -18,4 +18,8 @@ public:
     void quit() override;
 };
 
+// The user's state folder for the program, where the recovery files are kept: $XDG_STATE_HOME/harmona,
+// by default ~/.local/state/harmona. Empty without a home folder.
+QString stateFolder();
+
 }  // namespace harmona

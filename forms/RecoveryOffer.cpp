@@ -1,0 +1,75 @@
+#include "forms/RecoveryOffer.h"
+
+#include "core/RecoverySession.h"
+#include "forms/CoreText.h"
+#include "forms/MainWindow.h"
+#include "forms/Messages.h"
+#include "forms/Texts.h"
+
+#include <QDateTime>
+
+namespace harmona {
+namespace {
+
+const QString RecoveryTitle = QStringLiteral("復元 - ハルモナ");
+
+QString offerQuestion(const WorkingState& state)
+{
+    const QString when = QDateTime::fromSecsSinceEpoch(state.changedAt).toString(QStringLiteral("yyyy年M月d日 H:mm"));
+    const QString file = state.horseTablePath.empty() ? QStringLiteral("（まだ保存していない表）")
+                                                      : fromCore(state.horseTablePath);
+    return QStringLiteral("ハルモナは前回、保存されていない作業を残したまま終わりました。\n"
+                          "最後の変更: %1\n馬の表のファイル: %2\n\nこの作業を元に戻しますか？")
+        .arg(when, file);
+}
+
+QString untrustedReason(const RecoveryError& error)
+{
+    switch (error.problem) {
+    case RecoveryError::Problem::notRecovery: return QStringLiteral("ハルモナの復元ファイルではありません");
+    case RecoveryError::Problem::newerVersion: return QStringLiteral("新しい版のハルモナが書いたものです");
+    case RecoveryError::Problem::damaged: break;
+    }
+    return QStringLiteral("壊れています");
+}
+
+}  // namespace
+
+void offerLeftBehindWork(Platform& platform, RecoverySession& session, MainWindow& window)
+{
+    while (auto left = session.takeLeftBehind()) {
+        const auto state = left->load();
+        if (!state) {
+            const QString reason = untrustedReason(state.error());
+            const auto aside = left->setAside("unreadable");
+            const QString where = aside ? QStringLiteral("次の場所に移しました。\n%1").arg(fromCore(*aside))
+                                        : QStringLiteral("移せませんでした（%1）。\n%2")
+                                              .arg(describeFileError(aside.error()), fromCore(left->path()));
+            platform.stop(nullptr, QStringLiteral("前回の作業の復元ファイルは使えません（%1）。\n").arg(reason) + where, RecoveryTitle);
+            continue;
+        }
+        if (platform.ask(nullptr, offerQuestion(*state), RecoveryTitle, Platform::Default::Yes)) {
+            window.restoreWorkingState(*state);
+            // This copy's own recovery file holds the work before the old one goes.
+            if (session.flush())
+                left->discard();
+            return;
+        }
+        const auto aside = left->setAside("declined");
+        if (aside)
+            platform.notice(nullptr,
+                            QStringLiteral("前回の作業は元に戻しませんでした。\n復元ファイルは次の場所に残してあります"
+                                           "（名前の終わりを「.recovery」に戻すと、次に起動したときにまた尋ねます）。\n%1")
+                                .arg(fromCore(*aside)),
+                            RecoveryTitle);
+        else
+            platform.stop(nullptr,
+                          QStringLiteral("前回の作業の復元ファイルを移せませんでした（%1）。\n次に起動したときにまた尋ねます。\n%2")
+                              .arg(describeFileError(aside.error()), fromCore(left->path())),
+                          RecoveryTitle);
+        if (!aside)
+            return;  // asked again at the next start, not now
+    }
+}
+
+}  // namespace harmona
