@@ -1,0 +1,54 @@
+#pragma once
+// One race table, read from the very text CHANGE writes (the race card or the results table), and the
+// forms it takes on its way to a web page: the table alone as well-formed HTML for the clipboard, the
+// same as tab-separated text, and a whole UTF-8 page.
+#include "core/Expected.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harmona {
+
+struct HtmlTable;
+
+// A cell: a heading (TH) or data (TD), how many columns it spans, how its text is aligned, its text (as
+// shown, entities decoded), and a table set inside it after the text (the results table's 3F time).
+struct HtmlCell {
+    enum class Align { none, left, center, right };
+    bool heading = false;
+    int colspan = 1;
+    Align align = Align::none;
+    std::string text;
+    std::vector<HtmlTable> inner;  // at most one
+
+    bool operator==(const HtmlCell& other) const;
+};
+
+struct HtmlTable {
+    int border = 0;
+    HtmlCell::Align align = HtmlCell::Align::none;  // the table's own place (the 3F table floats right)
+    std::vector<std::vector<HtmlCell>> rows;
+
+    bool operator==(const HtmlTable& other) const = default;
+};
+
+// The table of a table file's text. Fails (with the byte where it stopped) on anything that is not the
+// program's own table markup: it reads what the program writes, not HTML at large.
+Expected<HtmlTable, size_t> parseTableText(std::string_view text);
+
+// The table alone as well-formed HTML in UTF-8, for the clipboard and pages that take no <html>, <head>,
+// <body>, <meta>, <script> or <iframe>: every tag closed, lower case, borders and alignment as inline
+// styles, texts escaped. No cell text wraps.
+std::string tableFragment(const HtmlTable& table);
+
+// The table as text: a line for each row, its cells separated by tabs (a cell with a table inside it
+// ends with that table's text after a blank). Tabs and line ends inside a text become blanks.
+std::string tableText(const HtmlTable& table);
+
+// A whole page in UTF-8: <!DOCTYPE html>, <meta charset="utf-8">, a viewport for phones, `title` as the
+// title, and the table inside a wrapper that scrolls sideways on a narrow screen rather than wrap a cell.
+std::string tablePage(const HtmlTable& table, std::string_view title);
+
+}  // namespace harmona
