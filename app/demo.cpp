@@ -1,5 +1,7 @@
-// A race day on the real main window, without a screen: opens a horse table, builds a race card
-// and a results table, writes both table files and pictures of the window, and prints their paths.
+// A race day on the real main window, without a screen: opens a horse table, builds a race card of
+// eighteen runners and a results table, writes both table files, and for each the preview, the
+// clipboard's two forms, the table's picture and its UTF-8 page, with pictures of the window; prints
+// the paths of what it wrote.
 #include "app/Startup.h"
 #include "core/HorseTable.h"
 #include "forms/CoreText.h"
@@ -8,6 +10,8 @@
 #include "tests/support/Controls.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +62,34 @@ int main(int argc, char** argv)
     MainWindow window(platform);
     window.showAtStart();
     auto click = [&](const char* role) { control<QAbstractButton>(window, role)->click(); };
+    auto trigger = [&](const char* role) { window.findChild<QAction*>(QLatin1String(role))->trigger(); };
+    QStringList written;
+    auto save = [&](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            problems << QStringLiteral("cannot write ") + path;
+        written << path;
+    };
+    // What a user takes to the web from the table being built: the preview, the clipboard, a picture and
+    // a page, each under `name`.
+    auto publish = [&](const QString& name) {
+        trigger("previewAction");
+        QApplication::processEvents();
+        auto* preview = window.findChild<QWidget*>(QStringLiteral("previewWindow"));
+        if (!preview || !preview->grab().save(out + QLatin1Char('/') + name + QStringLiteral("-preview.png")))
+            problems << QStringLiteral("no preview of ") + name;
+        written << out + QLatin1Char('/') + name + QStringLiteral("-preview.png");
+        trigger("copyAction");
+        save(out + QLatin1Char('/') + name + QStringLiteral("-clipboard.html"), platform.clipboardHtml.toUtf8());
+        save(out + QLatin1Char('/') + name + QStringLiteral("-clipboard.txt"), platform.clipboardText.toUtf8());
+        platform.answerSave(out + QLatin1Char('/') + name + QStringLiteral(".png"));
+        trigger("pictureAction");
+        written << out + QLatin1Char('/') + name + QStringLiteral(".png");
+        platform.answerSave(out + QLatin1Char('/') + name + QStringLiteral(".html"));
+        trigger("pageAction");
+        written << out + QLatin1Char('/') + name + QStringLiteral(".html");
+        preview->hide();
+    };
     auto lineEdit = [&](const char* role) { return control<QLineEdit>(window, role); };
     QScrollBar* recordScrollBar = control<QScrollBar>(window, "recordScrollBar");
 
@@ -65,12 +97,12 @@ int main(int argc, char** argv)
     platform.answerOpen(horseTable);
     click("openButton");
 
-    // The race card: ten runners, each with its five marks picked from the lists.
+    // The race card: eighteen runners, each with its five marks picked from the lists.
     const QString race = QStringLiteral("みなと特別");
     platform.answerInput(race);
     click("raceCardButton");
     const QString markOrder = QStringLiteral("◎○▲△－");
-    for (int record = 1; record <= 10; ++record) {
+    for (int record = 1; record <= 18; ++record) {
         recordScrollBar->setValue(record);
         const auto& stored = window.horseTable().record(record);
         const HorseField marks[] = {HorseField::mark1, HorseField::mark2, HorseField::mark3, HorseField::mark4,
@@ -86,6 +118,7 @@ int main(int argc, char** argv)
     const QString cardPicture = out + QStringLiteral("/race-card-window.png");
     if (!window.grab().save(cardPicture))
         problems << QStringLiteral("cannot write ") + cardPicture;
+    publish(race);
 
     // The results: clear the slots, then the winner with its times and the finishers in order.
     platform.answerMessage(MessageAnswer::Yes);
@@ -107,6 +140,7 @@ int main(int argc, char** argv)
     const QString resultsPicture = out + QStringLiteral("/results-window.png");
     if (!window.grab().save(resultsPicture))
         problems << QStringLiteral("cannot write ") + resultsPicture;
+    publish(race + QStringLiteral("結果"));
 
     for (const ShownMessage& m : platform.messages) {
         if (m.text != QStringLiteral("保存しました") && m.text != QStringLiteral("表組を初期化しますか？"))
@@ -115,8 +149,8 @@ int main(int argc, char** argv)
     if (!problems.isEmpty())
         return fail(problems.join(QStringLiteral("; ")));
 
-    for (const QString& path : {out + QLatin1Char('/') + race, out + QLatin1Char('/') + race + QStringLiteral("結果"),
-                                cardPicture, resultsPicture})
+    for (const QString& path : QStringList{out + QLatin1Char('/') + race, out + QLatin1Char('/') + race + QStringLiteral("結果"),
+                                           cardPicture, resultsPicture} + written)
         std::printf("%s\n", path.toUtf8().constData());
     return 0;
 }

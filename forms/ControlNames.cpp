@@ -8,11 +8,27 @@ namespace harmona {
 namespace {
 
 // Each window's controls in the order they stack. A control array has a row for each of its controls.
-// "window" is the window itself.
+// "window" is the window itself. Controls the first design did not have are found by their role.
 // clang-format off
 constexpr ControlName table[] = {
     // window             role                      index objectName accessible name
     {"MainWindow",        "window",                  -1, "frmUj",    ""},
+    {"MainWindow",        "face",                    -1, "face",     ""},
+    {"MainWindow",        "mainMenu",                -1, "mainMenu", ""},
+    {"MainWindow",        "fileMenu",                -1, "fileMenu", ""},
+    {"MainWindow",        "openAction",              -1, "openAction", ""},
+    {"MainWindow",        "saveAction",              -1, "saveAction", ""},
+    {"MainWindow",        "openFolderAction",        -1, "openFolderAction", ""},
+    {"MainWindow",        "quitAction",              -1, "quitAction", ""},
+    {"MainWindow",        "tableMenu",               -1, "tableMenu", ""},
+    {"MainWindow",        "previewAction",           -1, "previewAction", ""},
+    {"MainWindow",        "copyAction",              -1, "copyAction", ""},
+    {"MainWindow",        "pictureAction",           -1, "pictureAction", ""},
+    {"MainWindow",        "pageAction",              -1, "pageAction", ""},
+    {"MainWindow",        "browserAction",           -1, "browserAction", ""},
+    {"MainWindow",        "helpMenu",                -1, "helpMenu", ""},
+    {"MainWindow",        "guideAction",             -1, "guideAction", ""},
+    {"MainWindow",        "aboutAction",             -1, "aboutAction", ""},
     {"MainWindow",        "topFrame",                -1, "Frame4",   ""},
     {"MainWindow",        "runnerCountBox",          -1, "Picture1", ""},
     {"MainWindow",        "sixteenRunnersButton",    -1, "Command5", "16頭立て (ps)"},
@@ -140,6 +156,11 @@ constexpr ControlName table[] = {
     {"RunnerSearchDialog","nameCombo",               -1, "Combo1",   "検索する馬名"},
     {"RunnerSearchDialog","cancelButton",            -1, "Command2", ""},
     {"RunnerSearchDialog","searchButton",            -1, "Command1", ""},
+    {"PreviewWindow",     "window",                  -1, "previewWindow", ""},
+    {"PreviewWindow",     "tableView",               -1, "tableView", "表のプレビュー"},
+    {"PreviewWindow",     "fileState",               -1, "fileState", ""},
+    {"GuideWindow",       "window",                  -1, "guideWindow", ""},
+    {"GuideWindow",       "guideView",               -1, "guideView", "使い方"},
 };
 // clang-format on
 
@@ -166,20 +187,21 @@ QString text(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-void applyName(QWidget* control, std::string_view windowClass, std::string_view role, int index)
+void applyName(QObject* control, std::string_view windowClass, std::string_view role, int index)
 {
     const ControlName* row = findControlName(windowClass, role, index);
     if (!row)
         qFatal("no objectName for %.*s::%.*s[%d] in the table of control names", static_cast<int>(windowClass.size()),
                windowClass.data(), static_cast<int>(role.size()), role.data(), index);
     control->setObjectName(text(row->objectName));
-    if (row->accessibleName.empty())
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (row->accessibleName.empty() || !widget)
         return;
     // A label that shows a value is read by its value; what it is goes into the description.
-    if (auto* label = qobject_cast<NotifyingLabel*>(control))
+    if (auto* label = qobject_cast<NotifyingLabel*>(widget))
         label->setAccessibleDescription(text(row->accessibleName));
     else
-        control->setAccessibleName(text(row->accessibleName));
+        widget->setAccessibleName(text(row->accessibleName));
 }
 
 }  // namespace

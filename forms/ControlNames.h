@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+class QObject;
 class QWidget;
 
 namespace harmona {
@@ -31,15 +32,15 @@ const ControlName* findControlName(std::string_view window, std::string_view rol
 // the control(s). ROLE(member) writes it, so the role is always the member's own name.
 struct ControlRole {
     std::string_view role;
-    QList<QWidget*> controls;  // one, or the array's in order
+    QList<QObject*> controls;  // one, or the array's in order (a menu's action is named as a control is)
     bool isArray = false;
 };
 #define ROLE(member) ::harmona::ControlRole{#member, ::harmona::controlList(member), ::harmona::isControlArray(member)}
 
 template <typename W>
-QList<QWidget*> controlList(W* control) { return {control}; }
+QList<QObject*> controlList(W* control) { return {control}; }
 template <typename Array>
-QList<QWidget*> controlList(const Array& controls) { return QList<QWidget*>(controls.begin(), controls.end()); }
+QList<QObject*> controlList(const Array& controls) { return QList<QObject*>(controls.begin(), controls.end()); }
 template <typename W>
 constexpr bool isControlArray(W*) { return false; }
 template <typename Array>

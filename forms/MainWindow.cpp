@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -128,15 +129,20 @@ const QStringList marks = {QStringLiteral("◎"), QStringLiteral("○"), QString
 }  // namespace
 
 MainWindow::MainWindow(Platform& platform, FileOps& fileOps, RecoverySession* recovery, QWidget* parent)
-    : QWidget(parent), m_platform(platform), m_fileOps(fileOps), m_recovery(recovery)
+    : QMainWindow(parent), m_platform(platform), m_fileOps(fileOps), m_recovery(recovery)
 {
     setWindowTitle(MainWindowTitle);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(twips(7590), twips(6825));
     setFont(windowFont());
+    // The window's face as it was drawn, with the menu bar above it: the window is as tall as both.
+    face = new QWidget(this);
+    face->setFixedSize(twips(7590), twips(6825));
+    setCentralWidget(face);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     createControls();
+    createMenus();
     fillLists();
     guardBoxes();
     chainTabOrder();
@@ -149,6 +155,9 @@ MainWindow::MainWindow(Platform& platform, FileOps& fileOps, RecoverySession* re
     m_recoveryTimer.setSingleShot(true);
     m_recoveryTimer.setInterval(1000);
     connect(&m_recoveryTimer, &QTimer::timeout, this, &MainWindow::keepRecoveryNow);
+    m_previewTimer.setSingleShot(true);
+    m_previewTimer.setInterval(0);
+    connect(&m_previewTimer, &QTimer::timeout, this, &MainWindow::refreshPreview);
 }
 
 // The horse search belongs to no window, so it goes with the main window at the end of the run.
@@ -164,7 +173,7 @@ void MainWindow::createControls()
     const QColor green(0x00, 0x80, 0x00), cyan(0x00, 0xFF, 0xFF);
 
     // --- top bar: runner-count buttons and the banner
-    topFrame              = frame(this,                                120,    0, 5055,  735);
+    topFrame              = frame(face,                                120,    0, 5055,  735);
     runnerCountBox        = pictureBox(topFrame,                       240,  200, 2070,  375);
     sixteenRunnersButton  = placed<PictureButton>(runnerCountBox,        0,    0,  630,  375, faces::runnerCountFace(u"ps"_qs), u"ps"_qs);
     twelveRunnersButton   = placed<PictureButton>(runnerCountBox,      720,    0,  630,  375, faces::runnerCountFace(u"98"_qs), u"98"_qs);
@@ -172,7 +181,7 @@ void MainWindow::createControls()
     tableNameBanner       = boxedLabel(topFrame, green, Qt::white,    2520,  290, 2295,  255);
 
     // --- record editor
-    editorFrame        = frame(this,                                   120,  800, 5055, 4500);
+    editorFrame        = frame(face,                                   120,  800, 5055, 4500);
     for (size_t i = 0; i < fieldCaptions.size(); ++i)
         fieldCaptions[i] = caption(editorFrame, fieldCaptionTexts[i], fieldCaptionPlaces[i].left, fieldCaptionPlaces[i].top);
     horseNameEdit      = placed<QLineEdit>(editorFrame,                600,  360, 1935,  270);
@@ -211,18 +220,18 @@ void MainWindow::createControls()
     allDashesCheck     = placed<SmallCheckBox>(editorFrame,            480, 4230,  855,  180, u"All --"_qs);
 
     // --- registration buttons, on the window itself beside the tool buttons (one or the other shows)
-    registerButton     = placed<QPushButton>(this,                    4080, 2880,  855,  375, u"登録"_qs);
-    confirmButton      = placed<QPushButton>(this,                    4080, 2880,  855,  375, u"確定"_qs);
+    registerButton     = placed<QPushButton>(face,                    4080, 2880,  855,  375, u"登録"_qs);
+    confirmButton      = placed<QPushButton>(face,                    4080, 2880,  855,  375, u"確定"_qs);
 
     // --- race slots: eighteen rows of 360 twips from the top; two-digit numbers stand further left
     for (int i = 0; i < RaceSlots::Count; ++i) {
         const int top = 240 + 360 * i;
-        slotNumberLabels[i] = caption(this, QString::number(i + 1), i < 9 ? 5355 : 5280, top, 240);
-        slotNameEdits[i] = placed<QLineEdit>(this, 5520, top, 1905, 270);
+        slotNumberLabels[i] = caption(face, QString::number(i + 1), i < 9 ? 5355 : 5280, top, 240);
+        slotNameEdits[i] = placed<QLineEdit>(face, 5520, top, 1905, 270);
     }
 
     // --- table buttons
-    tableButtonsFrame   = frame(this,                                  120, 5400, 3135, 1280);
+    tableButtonsFrame   = frame(face,                                  120, 5400, 3135, 1280);
     raceCardButtonBox   = pictureBox(tableButtonsFrame,                240,  240, 1215,  375);
     raceCardButton      = largeButton(raceCardButtonBox, u"出走表作成"_qs);
     resultsButtonBox    = pictureBox(tableButtonsFrame,               1680,  240, 1215,  375);
@@ -231,7 +240,7 @@ void MainWindow::createControls()
     listMakingButton    = largeButton(listMakingButtonBox, u"リスト作成"_qs);
     resetButtonBox      = pictureBox(tableButtonsFrame,               1680,  720, 1215,  375);
     resetButton         = largeButton(resetButtonBox, u"表組全消去"_qs);
-    outputFrame         = frame(this,                                 3430, 5400, 1735, 1280);
+    outputFrame         = frame(face,                                 3430, 5400, 1735, 1280);
     writeTableButtonBox = pictureBox(outputFrame,                      240,  220, 1215,  375);
     writeTableButton    = largeButton(writeTableButtonBox, u"CHANGE"_qs, true);
     exitButtonBox       = pictureBox(outputFrame,                      240,  740, 1215,  375);
@@ -254,7 +263,7 @@ void MainWindow::setUpControls()
     confirmButton->setEnabled(false);  // follows the horse name, which starts empty
 
     nameControls(this, "MainWindow",
-                 {ROLE(topFrame), ROLE(runnerCountBox), ROLE(sixteenRunnersButton), ROLE(twelveRunnersButton),
+                 {ROLE(face), ROLE(topFrame), ROLE(runnerCountBox), ROLE(sixteenRunnersButton), ROLE(twelveRunnersButton),
                   ROLE(eighteenRunnersButton), ROLE(tableNameBanner), ROLE(editorFrame), ROLE(fieldCaptions),
                   ROLE(horseNameEdit), ROLE(recordCounter), ROLE(ownerNameEdit), ROLE(noteLabel), ROLE(sexAgeEdit),
                   ROLE(burdenWeightCombo), ROLE(recordScrollBar), ROLE(horseWeightEdit), ROLE(jockeyCombo),
@@ -368,13 +377,34 @@ bool MainWindow::focusNextPrevChild(bool next)
 
 void MainWindow::showAtStart()
 {
+    centreOnScreen();
+    show();
+    applyModeState(TableMode::idle);
+    // The window system adds the frame only once the window is shown: centre it again with its frame,
+    // as soon as the frame is known (a title bar would otherwise push the window down by half its height).
+    m_centringWithFrame = true;
+    QTimer::singleShot(1000, this, [this] { m_centringWithFrame = false; });
+}
+
+void MainWindow::centreOnScreen()
+{
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frameRect = frameGeometry();
         frameRect.moveCenter(screen->availableGeometry().center());
         move(frameRect.topLeft());
     }
-    show();
-    applyModeState(TableMode::idle);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (m_centringWithFrame && (event->type() == QEvent::Move || event->type() == QEvent::Show ||
+                                event->type() == QEvent::WindowActivate) &&
+        frameGeometry() != geometry()) {
+        m_centringWithFrame = false;
+        centreOnScreen();
+    }
+    return handled;
 }
 
 }  // namespace harmona

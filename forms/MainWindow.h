@@ -12,19 +12,23 @@
 #include "forms/EditorBinding.h"
 #include "platform/Platform.h"
 
+#include <QMainWindow>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
 
 #include <array>
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QScrollBar;
 
@@ -33,12 +37,14 @@ namespace harmona {
 class CaptionFrame;
 class HorseSearchDialog;
 class NotifyingLabel;
+class GuideWindow;
 class PictureButton;
+class PreviewWindow;
 class RecoverySession;
 class RunnerListWindow;
 class ShiftJisValidator;
 
-class MainWindow : public QWidget {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // Files are written through `fileOps`, which tests replace to make writes fail. While anything is
@@ -94,15 +100,37 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
 
 private:
     // Making the window (MainWindow.cpp).
     void createControls();
+    void createMenus();
+    void centreOnScreen();
     void setUpControls();
     void fillLists();
     void guardBoxes();
     void chainTabOrder();
     void connectHandlers();
+
+    QWidget* face;  // the window below the menu bar, as it was drawn
+
+    // --- menus (MainWindowMenus.cpp)
+    QMenuBar* mainMenu;
+    QMenu* fileMenu;
+    QAction* openAction;
+    QAction* saveAction;
+    QAction* openFolderAction;
+    QAction* quitAction;
+    QMenu* tableMenu;
+    QAction* previewAction;
+    QAction* copyAction;
+    QAction* pictureAction;
+    QAction* pageAction;
+    QAction* browserAction;
+    QMenu* helpMenu;
+    QAction* guideAction;
+    QAction* aboutAction;
 
     // --- top bar: runner counts and the banner
     CaptionFrame* topFrame;
@@ -215,8 +243,25 @@ private:
     void closeRunnerListWindow();
     RaceState raceState() const;
 
-    // Something the user may lose changed: the recovery file follows within a second.
+    // Something the user may lose changed: the recovery file follows within a second, the preview at once.
     void noteChange();
+
+    // From the table to the web page (MainWindowPublishing.cpp).
+    // The text CHANGE would write now, and the name of its file; nullopt outside the two table modes.
+    std::optional<QString> tableText() const;
+    QString tableFileName() const;
+    void followTableModeInMenus();
+    void showPreview();
+    void refreshPreview();
+    void copyTable();
+    void saveTablePicture();
+    void saveTablePage();
+    void openTableInBrowser();
+    std::optional<std::string> tablePageNow();
+    bool writeExport(const QString& path, std::string_view bytes);
+    void openProgramFolder();
+    void showGuide();
+    void showAbout();
 
     Platform& m_platform;
     FileOps& m_fileOps;
@@ -248,6 +293,14 @@ private:
     RecoverySession* m_recovery;
     QTimer m_recoveryTimer;
     std::int64_t m_lastChange = 0;
+
+    bool m_centringWithFrame = false;
+    PreviewWindow* m_preview = nullptr;
+    QTimer m_previewTimer;
+    GuideWindow* m_guide = nullptr;
+    QTemporaryDir m_browserPages;  // pages shown in the browser without being saved, until the program ends
+    QString m_savedPagePath;       // the page last saved with Web ページとして保存, and what it holds
+    std::string m_savedPage;
 
     QList<QWidget*> m_tabChain;
     RunnerListWindow* m_runnerListWindow = nullptr;

@@ -89,6 +89,7 @@ void MainWindow::applyModeState(TableMode mode)
         confirmButton->setEnabled(!horseNameEdit->text().isEmpty());
     }
     m_tableMode = mode;
+    followTableModeInMenus();
     noteChange();
 }
 
@@ -276,11 +277,11 @@ void MainWindow::applyRegistration(const Expected<Registration, Refusal>& outcom
 
 void MainWindow::writeTableFile()
 {
-    const bool results = m_tableMode == TableMode::results;
-    const std::string caption = toCore(tableNameBanner->text());
-    const std::string content = results ? assembleResults(caption, toCore(finalThreeFEdit->text()), m_raceSlots)
-                                        : assembleRaceCard(caption, m_raceSlots);
-    const QString name = results ? m_resultsFileName : m_raceCardFileName;
+    const auto text = tableText();
+    if (!text)
+        return;
+    const std::string content = toCore(*text);
+    const QString name = tableFileName();
     // A table file replaces an earlier table file of its name without a word; anything else, only when
     // the user says so.
     if (tableFileTarget(toCore(m_tableFolder), toCore(name)) == TableFileTarget::otherFile &&

@@ -3,6 +3,7 @@
 #include "core/RecoverySession.h"
 #include "forms/CoreText.h"
 #include "forms/MainWindow.h"
+#include "forms/PreviewWindow.h"
 #include "forms/ScopedFlag.h"
 #include "forms/widgets/CaptionFrame.h"
 #include "forms/widgets/NotifyingLabel.h"
@@ -106,6 +107,8 @@ void MainWindow::noteChange()
     m_lastChange = std::time(nullptr);
     if (m_recovery && !m_recoveryTimer.isActive())
         m_recoveryTimer.start();
+    if (m_preview && !m_preview->isHidden() && !m_previewTimer.isActive())
+        m_previewTimer.start();  // once the change has run its course, in this same turn of events
 }
 
 void MainWindow::keepRecoveryNow()

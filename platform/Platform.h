@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+class QUrl;
 class QValidator;
 class QWidget;
 
@@ -39,7 +40,9 @@ struct FileDialogSettings {
     QString title;
     QList<FileType> types;    // the first is chosen at start
     QString initialFolder;
+    QString initialName;      // the name a save dialog proposes
     QString defaultSuffix;    // added to a name typed without an extension (save dialog only)
+    bool confirmOverwrite = false;  // a save dialog asks before it names a file that is there
 };
 
 class Platform {
@@ -84,6 +87,14 @@ public:
 
     // Keeps a window above all others (or releases it) at its place and size, and shows it.
     virtual void setTopMost(QWidget* window, bool topMost) = 0;
+
+    // Opens a file in the desktop's browser, or a folder in its file manager: false when nothing opened it.
+    virtual bool openUrl(const QUrl& url) = 0;
+    // Puts the same content on the clipboard in two forms at once, as a browser's copy does: HTML and
+    // plain text.
+    virtual void setClipboard(const QString& html, const QString& text) = 0;
+    // The usual About box: the program's name, version and copyright, and the Qt it runs on.
+    virtual void about(QWidget* owner, const QString& title, const QString& text) = 0;
 
     // Ends the program at once: every window closes and nothing more is asked.
     virtual void quit() = 0;

@@ -3,6 +3,10 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -76,7 +80,8 @@ std::optional<QString> runFileDialog(const FileDialogSettings& settings, QFileDi
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The list shows the descriptions alone; the pattern travels in the last brackets.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!settings.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
@@ -87,6 +92,8 @@ std::optional<QString> runFileDialog(const FileDialogSettings& settings, QFileDi
         dialog.selectNameFilter(filters.first());
     if (!settings.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(settings.defaultSuffix);
+    if (!settings.initialName.isEmpty())
+        dialog.selectFile(settings.initialName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString path = dialog.selectedFiles().first();
@@ -168,6 +175,32 @@ void QtPlatform::setTopMost(QWidget* window, bool topMost)
     }
     window->show();
     window->raise();
+}
+
+bool QtPlatform::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+void QtPlatform::setClipboard(const QString& html, const QString& text)
+{
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data);  // the clipboard owns it now
+}
+
+void QtPlatform::about(QWidget* owner, const QString& title, const QString& text)
+{
+    QMessageBox box(owner);
+    keepAboveTopmostWindows(&box);
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    box.setStandardButtons(QMessageBox::Ok);
+    makeRoomForTitle(&box);
+    box.exec();
 }
 
 void QtPlatform::quit()

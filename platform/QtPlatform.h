@@ -15,6 +15,9 @@ public:
     void beep() override;
     Expected<QString, FolderError> programDirectory() override;
     void setTopMost(QWidget* window, bool topMost) override;
+    bool openUrl(const QUrl& url) override;
+    void setClipboard(const QString& html, const QString& text) override;
+    void about(QWidget* owner, const QString& title, const QString& text) override;
     void quit() override;
 };
 

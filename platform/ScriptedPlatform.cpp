@@ -1,5 +1,6 @@
 #include "platform/ScriptedPlatform.h"
 
+#include <QUrl>
 #include <QValidator>
 #include <QWidget>
 
@@ -104,6 +105,26 @@ void ScriptedPlatform::setTopMost(QWidget* window, bool topMost)
     events << QStringLiteral("topmost:") + (topMost ? QStringLiteral("1") : QStringLiteral("0"));
     window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
     window->show();
+}
+
+bool ScriptedPlatform::openUrl(const QUrl& url)
+{
+    events << QStringLiteral("url:") + url.toString();
+    openedUrls << url.toString();
+    return urlsOpen;
+}
+
+void ScriptedPlatform::setClipboard(const QString& html, const QString& text)
+{
+    events << QStringLiteral("clipboard");
+    clipboardHtml = html;
+    clipboardText = text;
+}
+
+void ScriptedPlatform::about(QWidget*, const QString& title, const QString& text)
+{
+    events << QStringLiteral("about:") + title;
+    aboutText = text;
 }
 
 void ScriptedPlatform::quit()

@@ -31,7 +31,7 @@ public:
     bool scriptUsedUp() const;
 
     // What happened, in order: "beep", "message:<text>", "input:<prompt>", "open", "save", "quit",
-    // "topmost:<0|1>".
+    // "topmost:<0|1>", "url:<url>", "clipboard", "about:<title>".
     QStringList events;
     std::vector<ShownMessage> messages;
     std::vector<FileDialogSettings> openDialogs;
@@ -39,6 +39,10 @@ public:
     std::vector<QString> inputTitles;
     int beeps = 0;
     bool quitCalled = false;
+    QStringList openedUrls;
+    bool urlsOpen = true;  // false: the desktop opens nothing
+    QString clipboardHtml, clipboardText;
+    QString aboutText;
     QString programDir = QStringLiteral("/nonexistent/program");
     int programDirFailure = 0;  // an error number, to play a program folder that cannot be made
 
@@ -56,6 +60,9 @@ public:
         return programDir;
     }
     void setTopMost(QWidget* window, bool topMost) override;
+    bool openUrl(const QUrl& url) override;
+    void setClipboard(const QString& html, const QString& text) override;
+    void about(QWidget* owner, const QString& title, const QString& text) override;
     void quit() override;
 
 private:

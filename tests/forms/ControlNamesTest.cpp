@@ -6,6 +6,8 @@
 #include "tests/support/MainWindowFixture.h"
 
 #include <QGroupBox>
+#include <QAction>
+#include <QMenu>
 
 #include <map>
 
@@ -20,11 +22,24 @@ QString text(std::string_view s)
 }
 
 // What a screen reader is told a control is: a value label's description, else its name.
-QString accessibleRole(const QWidget* w)
+QString accessibleRole(const QObject* o)
 {
-    if (const auto* label = qobject_cast<const NotifyingLabel*>(w))
+    if (const auto* label = qobject_cast<const NotifyingLabel*>(o))
         return label->accessibleDescription();
-    return w->accessibleName();
+    const auto* w = qobject_cast<const QWidget*>(o);
+    return w ? w->accessibleName() : QString();
+}
+
+// The window an object belongs to: its nearest window above it, a menu's window being the one whose
+// menu bar holds it.
+const QWidget* owningWindow(const QObject* o)
+{
+    for (; o; o = o->parent()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (w && w->isWindow() && !qobject_cast<const QMenu*>(w))
+            return w;
+    }
+    return nullptr;
 }
 
 void expectNamedByTheTable(const QWidget& window)
@@ -39,13 +54,15 @@ void expectNamedByTheTable(const QWidget& window)
     }
     ASSERT_FALSE(rows.empty());
 
-    QList<const QWidget*> named = {&window};
-    for (const QWidget* w : window.findChildren<QWidget*>()) {
-        if (w->window() == &window && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            named << w;
+    QList<const QObject*> named = {&window};
+    for (const QObject* o : window.findChildren<QObject*>()) {
+        const bool control = qobject_cast<const QWidget*>(o) || qobject_cast<const QAction*>(o);
+        if (control && owningWindow(o) == &window && !o->objectName().isEmpty() &&
+            !o->objectName().startsWith(QLatin1String("qt_")))
+            named << o;
     }
     std::map<QString, int> found;
-    for (const QWidget* w : named) {
+    for (const QObject* w : named) {
         const auto row = rows.find(w->objectName());
         if (row == rows.end()) {
             ADD_FAILURE() << "not in the table: " << w->objectName().toStdString();
@@ -61,9 +78,10 @@ void expectNamedByTheTable(const QWidget& window)
 
     // Every control the window or its frames and boxes hold is named: one left out of the naming would
     // have no name at all.
-    for (const QWidget* container : named) {
-        if (container != &window && !qobject_cast<const QGroupBox*>(container) &&
-            QLatin1String(container->metaObject()->className()) != QLatin1String("QFrame"))
+    for (const QObject* container : named) {
+        const QLatin1String kind(container->metaObject()->className());
+        if (container != &window && !qobject_cast<const QGroupBox*>(container) && kind != QLatin1String("QFrame") &&
+            kind != QLatin1String("QWidget"))
             continue;
         for (const QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (child->isWindow())

@@ -39,7 +39,10 @@ QStringList items(QComboBox* combo)
 TEST_F(MainWindowTest, StartsEmptyOnRecordOneInTheIdleState)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("★Karvona★　- ハルモナ"));
-    EXPECT_EQ(window->size(), QSize(506, 455));
+    // The face as it was drawn, with the menu bar above it.
+    EXPECT_EQ(ui().get("face")->size(), QSize(506, 455));
+    EXPECT_EQ(ui().get("face")->pos(), QPoint(0, ui().get("mainMenu")->height()));
+    EXPECT_EQ(window->size(), QSize(506, 455 + ui().get("mainMenu")->height()));
     EXPECT_EQ(ui().label("recordCounter")->text(), QStringLiteral(" 1/ 80"));
     EXPECT_EQ(window->horseCursor(), 1);
     EXPECT_EQ(textColour(ui().edit("sexAgeEdit")), black);
