@@ -35,6 +35,7 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    harmona::preferX11OnWayland();
     QApplication app(argc, argv);
     harmona::setUpApplication(app);
     // The icon of every window, from the pictures drawn at build time.

@@ -1,0 +1,56 @@
+// How the program chooses its platform: in a Wayland session it goes through XWayland, where it can place
+// its windows and keep one above the others, unless the user chose a platform.
+#include "app/Startup.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sets the environment for one case and puts it back afterwards.
+class Environment {
+public:
+    explicit Environment(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) {
+            m_saved.emplace_back(name, qgetenv(name), qEnvironmentVariableIsSet(name));
+            qunsetenv(name);
+        }
+        for (const auto& [name, value] : values)
+            qputenv(name, value);
+    }
+    ~Environment()
+    {
+        for (const auto& [name, value, set] : m_saved) {
+            if (set)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::tuple<const char*, QByteArray, bool>> m_saved;
+};
+
+}  // namespace
+
+TEST(Startup, PrefersX11ThroughXWaylandQuietly)
+{
+    struct Case {
+        std::initializer_list<std::pair<const char*, const char*>> environment;
+        const char* platform;  // what QT_QPA_PLATFORM is afterwards; "" for unset
+    };
+    const Case cases[] = {
+        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, "xcb"},
+        {{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}}, "xcb"},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, ""},  // no XWayland: Qt's own choice
+        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "wayland"}}, "wayland"},
+        {{{"DISPLAY", ":0"}, {"XDG_SESSION_TYPE", "x11"}}, ""},
+    };
+    for (const Case& c : cases) {
+        Environment environment(c.environment);
+        harmona::preferX11OnWayland();
+        EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.platform));
+    }
+}
