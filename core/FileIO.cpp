@@ -412,6 +412,11 @@ FileSource::~FileSource()
         ::close(m_fd);
 }
 
+bool FileSource::stat(struct stat& st) const
+{
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0;
+}
+
 std::optional<size_t> FileSource::read(char* buffer, size_t size)
 {
     if (m_fd < 0)
@@ -423,6 +428,37 @@ std::optional<size_t> FileSource::read(char* buffer, size_t size)
         if (errno != EINTR)
             return std::nullopt;
     }
+}
+
+Expected<FileContent, int> readSmallFile(const std::string& path, size_t limit)
+{
+    errno = 0;
+    FileSource source(path);
+    if (!source.isOpen())
+        return failure(errno != 0 ? int(errno) : EINVAL);  // no error number: there, but not a regular file
+    struct stat st {};
+    if (!source.stat(st))
+        return failure(int(errno));
+    FileContent content;
+    content.modified = st.st_mtime;
+    // One byte past the limit tells a file that is too big from one that is just that long.
+    content.bytes.resize(std::min<size_t>(limit + 1, size_t(std::max<off_t>(st.st_size, 0)) + 1));
+    size_t got = 0;
+    for (;;) {
+        if (got == content.bytes.size()) {
+            if (got > limit)
+                return failure(EFBIG);
+            content.bytes.resize(std::min(limit + 1, got * 2 + 4096));
+        }
+        const auto n = source.read(content.bytes.data() + got, content.bytes.size() - got);
+        if (!n)
+            return failure(int(errno));
+        if (*n == 0)
+            break;
+        got += *n;
+    }
+    content.bytes.resize(got);
+    return content;
 }
 
 }  // namespace harmona

@@ -83,11 +83,21 @@ public:
     FileSource& operator=(const FileSource&) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
+    bool stat(struct stat& st) const;
     std::optional<size_t> read(char* buffer, size_t size) override;
 
 private:
     int m_fd = -1;
 };
+
+// A small file read whole, and when it was last changed.
+struct FileContent {
+    std::string bytes;
+    time_t modified = 0;
+};
+// Fails with the system's error number; EFBIG when the file holds more than `limit` bytes (then no more
+// than that is read), EINVAL when it is not a regular file.
+Expected<FileContent, int> readSmallFile(const std::string& path, size_t limit);
 
 // A whole file of the program's read as readWhole() reads bytes; fails when `path` is not a regular file
 // that can be read.

@@ -1,0 +1,245 @@
+// The race history at the size of a busy site's decades: 50,000 races of 18 runners, generated here.
+// Each figure is timed as the program does it and against the least SQLite itself pays for the same
+// rows in the same run. Prints one line a figure: the median, its ratio to that baseline, the targets.
+#include "core/Cp932.h"
+#include "core/History.h"
+#include "core/TableFile.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace harmona;
+
+namespace {
+
+constexpr int Races = 50000;
+constexpr int Runners = 18;
+constexpr int ImportedPairs = 10000;
+
+double median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+double milliseconds(const std::function<void()>& work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double medianOf(int runs, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(milliseconds(work));
+    return median(times);
+}
+
+void report(const char* name, double ms, double baselineMs, const char* baseline, double targetMs, double targetRatio)
+{
+    const double ratio = ms / baselineMs;
+    const bool met = ms <= targetMs && ratio <= targetRatio;
+    std::printf("%s %.1f ms, ratio %.2f to %s (targets <= %.0f ms, ratio <= %.1f)%s\n", name, ms, ratio, baseline,
+                targetMs, targetRatio, met ? "" : "  NOT MET");
+}
+
+const char* const Marks[] = {"◎", "○", "▲", "△", "－"};
+const char* const RaceNames[] = {"みなと特別", "すみれ賞", "桜花賞", "ハルモナカップ", "新馬戦", "未勝利戦"};
+
+// A race of 18 runners with five predictors' marks and a full results order, as a day of racing gives.
+RaceRecord generatedRace(std::mt19937& random, int index)
+{
+    RaceRecord race;
+    race.name = std::string(RaceNames[index % std::size(RaceNames)]) + std::to_string(index % 97);
+    const int day = index / 5;  // five races a day, from 1990 on
+    race.day = std::to_string(1990 + day / 336) + "-" + (day / 28 % 12 < 9 ? "0" : "") +
+               std::to_string(day / 28 % 12 + 1) + "-" + (day % 28 < 9 ? "0" : "") + std::to_string(day % 28 + 1);
+    race.finalThreeF = "34.5";
+    std::vector<int> order(Runners);
+    for (int i = 0; i < Runners; ++i)
+        order[size_t(i)] = i + 1;
+    std::shuffle(order.begin(), order.end(), random);
+    for (int n = 1; n <= Runners; ++n) {
+        RecordedRunner runner;
+        runner.number = n;
+        runner.name = "ホース" + std::to_string(index % 1000) + "-" + std::to_string(n);
+        for (auto& mark : runner.marks)
+            mark = Marks[random() % 5];
+        runner.place = order[size_t(n - 1)] <= 16 ? order[size_t(n - 1)] : 0;
+        runner.winPayout = 110 + long(random() % 5000);
+        race.runners.push_back(std::move(runner));
+    }
+    return race;
+}
+
+// The table files of a race, as CHANGE writes them.
+void writePair(const std::string& folder, const RaceRecord& race)
+{
+    RaceSlots card, results;
+    for (const RecordedRunner& r : race.runners) {
+        EditorValues v;
+        std::string marks;
+        for (const auto& m : r.marks)
+            marks += m;
+        v.record.fields = {r.name, "馬主", "牡４", "480", "12.3", "56", "騎手", "良", marks, "", "", "", "", ""};
+        card.setName(r.number, r.name);
+        card.setRunner(r.number, {RegisteredRunner::Row::entry, v});
+        if (r.place > 0) {
+            v.record.fields[4] = std::to_string(*r.winPayout / 100) + "." + std::to_string(*r.winPayout / 10 % 10);
+            v.margin = "クビ";
+            v.time = "1.34.5";
+            results.setName(r.place, r.name);
+            results.setRunner(r.place, {RegisteredRunner::Row::result, v});
+        }
+    }
+    std::ofstream(folder + "/" + race.name, std::ios::binary) << *toCp932(assembleRaceCard(race.name, card));
+    std::ofstream(folder + "/" + race.name + "結果", std::ios::binary)
+        << *toCp932(assembleResults(race.name + "結果", race.finalThreeF, results));
+}
+
+// SQLite alone: the same rows read, or written, with nothing made of them.
+double bareScan(const std::string& path, const char* sql, int runs)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const double ms = medianOf(runs, [&] {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        long bytes = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            bytes += sqlite3_column_bytes(statement, 0);
+        sqlite3_finalize(statement);
+        if (bytes < 0)
+            std::abort();
+    });
+    sqlite3_close(db);
+    return ms;
+}
+
+}  // namespace
+
+int main()
+{
+    const std::string folder = (std::filesystem::temp_directory_path() / "harmona-history-bench").string();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/tables");
+    const std::string path = folder + "/" + std::string(HistoryFileName);
+
+    auto opened = History::open(path);
+    if (!opened) {
+        std::fprintf(stderr, "history: %s\n", opened.error().detail.c_str());
+        return 1;
+    }
+    History& history = *opened;
+    std::mt19937 random(2026);
+    const double buildMs = milliseconds([&] {
+        auto batch = history.batch();
+        for (int i = 0; i < Races; ++i) {
+            if (!history.record(generatedRace(random, i)))
+                std::abort();
+        }
+        if (!batch || !batch->commit())
+            std::abort();
+    });
+    std::printf("history of %d races of %d runners built in %.1f s\n", Races, Runners, buildMs / 1000);
+
+    // The scoreboard: every period the window offers, over the whole history.
+    const RaceFilter periods[] = {{}, {"2025-01-01", "2025-12-31", ""}, {"", "", "みなと"}};
+    double worst = 0;
+    for (const RaceFilter& filter : periods)
+        worst = std::max(worst, medianOf(9, [&] {
+                             if (!history.scoreboard(filter))
+                                 std::abort();
+                         }));
+    const double scanMs = bareScan(path, "SELECT summary FROM race", 9);
+    report("scoreboard of 50,000 races (slowest period)", worst, scanMs, "SQLite reading the same rows", 100, 10);
+
+    const double listMs = medianOf(5, [&] {
+        if (!history.races({}))
+            std::abort();
+    });
+    report("race list of 50,000 races", listMs, scanMs, "SQLite reading the same rows", 300, 20);
+
+    // Recording one more race, committed on its own, into the full history.
+    std::vector<RaceRecord> more;
+    for (int i = 0; i < 31; ++i)
+        more.push_back(generatedRace(random, Races + i));
+    size_t next = 0;
+    const double recordMs = medianOf(31, [&] {
+        if (!history.record(more[next++]))
+            std::abort();
+    });
+    double bareInsertMs = 0;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL; CREATE TEMP TABLE plain (a INTEGER, b TEXT, c TEXT)", nullptr,
+                     nullptr, nullptr);
+        bareInsertMs = medianOf(31, [&] {
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_stmt* insert = nullptr;
+            sqlite3_prepare_v2(db, "INSERT INTO plain VALUES (?1, ?2, ?3)", -1, &insert, nullptr);
+            for (int n = 0; n <= Runners; ++n) {
+                sqlite3_bind_int(insert, 1, n);
+                sqlite3_bind_text(insert, 2, "ホース", -1, SQLITE_STATIC);
+                sqlite3_bind_text(insert, 3, "◎○▲△－", -1, SQLITE_STATIC);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
+            sqlite3_finalize(insert);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        sqlite3_close(db);
+    }
+    report("recording one race", recordMs, bareInsertMs, "SQLite storing 19 plain rows", 20, 20);
+
+    // Opening the history as the scoreboard does, with its check of every page.
+    const double openMs = medianOf(3, [&] {
+        if (!History::open(path))
+            std::abort();
+    });
+    report("opening the history of 50,000 races", openMs, scanMs, "SQLite reading the race rows", 1000, 50);
+
+    // Importing a folder of 10,000 pairs into a new history.
+    const std::string tables = folder + "/tables";
+    for (int i = 0; i < ImportedPairs; ++i) {
+        RaceRecord race = generatedRace(random, i);
+        race.name = "取込" + std::to_string(i);
+        writePair(tables, race);
+    }
+    const std::string importedPath = folder + "/imported.sqlite";
+    long recorded = 0;
+    const double importMs = milliseconds([&] {
+        auto imported = History::open(importedPath);
+        if (!imported)
+            std::abort();
+        const FolderPairs pairs = findRacePairs(tables);
+        recorded = importRacePairs(*imported, tables, pairs, [](size_t, size_t) { return true; }).recorded;
+    });
+    const double readMs = milliseconds([&] {
+        for (const auto& entry : std::filesystem::directory_iterator(tables)) {
+            if (!readSmallFile(entry.path().string(), 1 << 20))
+                std::abort();
+        }
+    });
+    if (recorded != ImportedPairs) {
+        std::fprintf(stderr, "imported %ld of %d pairs\n", recorded, ImportedPairs);
+        return 1;
+    }
+    report("importing 10,000 pairs of table files", importMs, readMs, "reading the files alone", 20000, 50);
+
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// A thin hold on SQLite's C interface: a connection, prepared statements with bound values (never text
+// put together into SQL), and a savepoint that undoes everything unless it is committed.
+#include "core/Expected.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace harmona {
+
+// What SQLite said: its extended result code and its words.
+struct DatabaseError {
+    int code = 0;
+    std::string message;
+
+    bool isCorrupt() const;  // the file is damaged or not a database
+    bool isBusy() const;     // another program holds it
+};
+
+class Statement;
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the file, making it when `create` is set and it is not there.
+    static Expected<Database, DatabaseError> open(const std::string& path, bool create);
+
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Runs statements that take no values and give no rows (schema, pragmas).
+    Expected<void, DatabaseError> execute(std::string_view sql);
+    // One statement, ready to bind and step.
+    Expected<Statement, DatabaseError> prepare(std::string_view sql);
+
+    std::int64_t lastInsertId() const;
+    DatabaseError lastError() const;
+
+private:
+    explicit Database(sqlite3* db) : m_db(db) {}
+    sqlite3* m_db = nullptr;
+};
+
+class Statement {
+public:
+    Statement() = default;
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Values by place, from 1.
+    Statement& bind(int place, std::int64_t value);
+    Statement& bind(int place, std::string_view text);
+    Statement& bindBlob(int place, std::string_view bytes);
+    Statement& bindNull(int place);
+
+    // true: a row is there to read; false: the statement is done.
+    Expected<bool, DatabaseError> step();
+    // Steps a statement that gives no rows to its end.
+    Expected<void, DatabaseError> run();
+    // Ready to bind and step again.
+    void reset();
+
+    std::int64_t integer(int column) const;
+    std::string_view text(int column) const;  // valid until the next step
+    std::string_view blob(int column) const;  // valid until the next step
+    bool isNull(int column) const;
+
+private:
+    friend class Database;
+    Statement(sqlite3* db, sqlite3_stmt* statement) : m_db(db), m_statement(statement) {}
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// Everything done through the database while it lives is one unit: committed whole by commit(), undone
+// whole otherwise (an error, an early return, an exception). Savepoints nest, so a unit inside another
+// becomes part of it.
+class Savepoint {
+public:
+    static Expected<Savepoint, DatabaseError> begin(Database& db);
+    ~Savepoint();
+    Savepoint(Savepoint&& other) noexcept;
+    Savepoint& operator=(Savepoint&&) = delete;
+    Savepoint(const Savepoint&) = delete;
+
+    Expected<void, DatabaseError> commit();
+
+private:
+    explicit Savepoint(Database& db) : m_db(&db) {}
+    Database* m_db = nullptr;
+};
+
+}  // namespace harmona

@@ -1,0 +1,83 @@
+#pragma once
+// A finished race as the history keeps it, read from the two table files the program wrote for it: the
+// race card (the runners and the five predictors' marks) and the results table (the finishing order and
+// the win odds). Only a pair exactly as the program writes it is read; anything else is refused whole,
+// with the reason.
+#include "core/Expected.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harmona {
+
+inline constexpr int PredictorCount = 5;
+
+struct RecordedRunner {
+    int number = 0;  // its number on the race card (馬番)
+    std::string name;
+    // The mark each predictor gave it, one character each; all five empty when it has none.
+    std::array<std::string, PredictorCount> marks;
+    int place = 0;  // where it finished (着順); 0 when the results do not have it (unplaced)
+    // What 100 yen on it to win paid back, from the win odds of the results (7.8 → 780); nullopt when
+    // the odds there are not a number.
+    std::optional<long> winPayout;
+
+    bool operator==(const RecordedRunner& other) const = default;
+};
+
+struct RaceRecord {
+    std::string name;  // the race card's caption
+    std::string day;   // the day its results were written, "2026-12-13"
+    std::string finalThreeF;
+    std::vector<RecordedRunner> runners;  // in race card order
+
+    bool operator==(const RaceRecord& other) const = default;
+};
+
+// Why a pair of table files is not a race to record. Each reason but the first two names the file that
+// holds it; the horse, where one is to blame.
+struct PairProblem {
+    enum class Kind {
+        noResults,         // a race card whose results table is not there
+        noRaceCard,        // a results table whose race card is not there
+        unreadable,        // the file could not be read (`errorNumber`) or is far bigger than a table
+        utf8,              // saved as UTF-8, not as the program writes it
+        notShiftJis,       // bytes that are not Shift_JIS
+        cutShort,          // it does not end as a table file ends
+        notAsWritten,      // not the program's markup, or changed since the program wrote it
+        notARaceCard,      // a table file, but not a race card
+        notAResultsTable,  // a table file, but not a results table
+        captionsDiffer,    // the results table's caption is not the race card's followed by 結果
+        noRunners,         // the race card has no runner
+        noWinner,          // the results table has no winner
+        marksUnclear,      // a runner's marks are neither five marks nor none: whose is which is unknown
+        runnerNotOnCard,   // a horse of the results is not on the race card
+        sameNameTwice,     // a horse appears twice in one table
+        winnerOddsUnread,  // the winner's win odds are not a number
+    };
+    enum class File { raceCard, results };
+
+    Kind kind = Kind::notAsWritten;
+    File file = File::raceCard;
+    std::string horse;
+    int errorNumber = 0;
+};
+
+// The name of the results table of the race card `cardName`.
+std::string resultsFileName(std::string_view cardName);
+
+// The race of a pair of table files' bytes. The day is left empty.
+Expected<RaceRecord, PairProblem> readRacePair(std::string_view cardBytes, std::string_view resultsBytes);
+
+// The race of the race card `cardName` in `folder` and its results table beside it; the day is the day
+// (local time) the results file was last written.
+Expected<RaceRecord, PairProblem> readRacePairFiles(const std::string& folder, const std::string& cardName);
+
+// What 100 yen to win pays back at the odds as a box holds them ("7.8", "１２．５", "3倍"); nullopt when
+// they are not a number of at most two decimals.
+std::optional<long> winPayoutAt(std::string_view odds);
+
+}  // namespace harmona
