@@ -8,6 +8,7 @@
 #include "core/Recovery.h"
 #include "core/RaceSlots.h"
 #include "core/Registration.h"
+#include "core/TableHtml.h"
 #include "core/TableMode.h"
 #include "forms/EditorBinding.h"
 #include "platform/Platform.h"
@@ -257,8 +258,8 @@ private:
     void saveTablePicture();
     void saveTablePage();
     void openTableInBrowser();
+    std::optional<HtmlTable> tableNow() const;
     std::optional<std::string> tablePageNow();
-    bool writeExport(const QString& path, std::string_view bytes);
     void openProgramFolder();
     void showGuide();
     void showAbout();

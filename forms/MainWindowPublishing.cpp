@@ -6,16 +6,13 @@
 #include "core/TableFile.h"
 #include "core/TableHtml.h"
 #include "forms/CoreText.h"
-#include "forms/FileDialogs.h"
-#include "forms/Fonts.h"
 #include "forms/MainWindow.h"
 #include "forms/Messages.h"
 #include "forms/PreviewWindow.h"
-#include "forms/TablePicture.h"
+#include "forms/TableExport.h"
 #include "forms/Texts.h"
 #include "forms/widgets/NotifyingLabel.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -74,63 +71,33 @@ void MainWindow::refreshPreview()
     m_preview->showTable(*text, state);
 }
 
-void MainWindow::copyTable()
-{
-    const auto text = tableText();
-    if (!text)
-        return;
-    const auto table = parseTableText(toCore(*text));
-    if (!table)
-        return;  // the program's own text always reads back
-    m_platform.setClipboard(fromCore(tableFragment(*table)), fromCore(harmona::tableText(*table)));
-}
-
-// Writes what a user asked for, atomically, and says so or why not.
-bool MainWindow::writeExport(const QString& path, std::string_view bytes)
-{
-    const auto written = writeFileAtomically(toCore(path), bytes, m_fileOps, {.splitHardLinks = true});
-    if (!written) {
-        m_platform.stop(this,
-                        QStringLiteral("「%1」を保存できませんでした。\n").arg(path) + describeFileError(written.error().errorNumber),
-                        AppTitle);
-        return false;
-    }
-    m_platform.notice(this, writtenMessage(QStringLiteral("保存しました"), *written), CheckTitle);
-    return true;
-}
-
-void MainWindow::saveTablePicture()
-{
-    const auto text = tableText();
-    if (!text)
-        return;
-    const auto table = parseTableText(toCore(*text));
-    if (!table)
-        return;
-    FileDialogSettings settings = dataFileDialog(this, {QStringLiteral("PNG 画像 (.png)"), QStringLiteral("*.png")}, m_platform);
-    settings.types = {settings.types.first()};
-    settings.initialName = tableFileName() + QStringLiteral(".png");
-    settings.defaultSuffix = QStringLiteral("png");
-    settings.confirmOverwrite = true;
-    const auto path = m_platform.saveFileDialog(settings);
-    if (!path || path->isEmpty())
-        return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!tablePicture(*table, windowFont()).save(&buffer, "PNG")) {
-        m_platform.stop(this, QStringLiteral("表の画像を作れませんでした。"), AppTitle);
-        return;
-    }
-    writeExport(*path, std::string_view(png.constData(), static_cast<size_t>(png.size())));
-}
-
-std::optional<std::string> MainWindow::tablePageNow()
+// The table as CHANGE would write it now, read back; nullopt outside the table modes.
+std::optional<HtmlTable> MainWindow::tableNow() const
 {
     const auto text = tableText();
     if (!text)
         return std::nullopt;
-    const auto table = parseTableText(toCore(*text));
+    auto table = parseTableText(toCore(*text));
+    if (!table)
+        return std::nullopt;  // the program's own text always reads back
+    return std::move(*table);
+}
+
+void MainWindow::copyTable()
+{
+    if (const auto table = tableNow())
+        copyTableToClipboard(m_platform, *table);
+}
+
+void MainWindow::saveTablePicture()
+{
+    if (const auto table = tableNow())
+        saveTablePictureAs(this, m_platform, m_fileOps, *table, tableFileName());
+}
+
+std::optional<std::string> MainWindow::tablePageNow()
+{
+    const auto table = tableNow();
     if (!table)
         return std::nullopt;
     return tablePage(*table, toCore(tableFileName()));
@@ -141,16 +108,7 @@ void MainWindow::saveTablePage()
     const auto page = tablePageNow();
     if (!page)
         return;
-    FileDialogSettings settings =
-        dataFileDialog(this, {QStringLiteral("Web ページ (.html)"), QStringLiteral("*.html")}, m_platform);
-    settings.types = {settings.types.first()};
-    settings.initialName = tableFileName() + QStringLiteral(".html");
-    settings.defaultSuffix = QStringLiteral("html");
-    settings.confirmOverwrite = true;
-    const auto path = m_platform.saveFileDialog(settings);
-    if (!path || path->isEmpty())
-        return;
-    if (writeExport(*path, *page)) {
+    if (const auto path = saveTablePageAs(this, m_platform, m_fileOps, *page, tableFileName())) {
         m_savedPagePath = *path;
         m_savedPage = *page;
     }

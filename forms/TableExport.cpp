@@ -1,0 +1,76 @@
+#include "forms/TableExport.h"
+
+#include "forms/CoreText.h"
+#include "forms/FileDialogs.h"
+#include "forms/Fonts.h"
+#include "forms/Messages.h"
+#include "forms/TablePicture.h"
+#include "forms/Texts.h"
+
+#include <QBuffer>
+
+namespace harmona {
+namespace {
+
+std::optional<QString> askWhere(QWidget* owner, Platform& platform, const FileType& type, const QString& name,
+                                const QString& suffix)
+{
+    FileDialogSettings settings = dataFileDialog(owner, type, platform);
+    settings.types = {settings.types.first()};
+    settings.initialName = name + QLatin1Char('.') + suffix;
+    settings.defaultSuffix = suffix;
+    settings.confirmOverwrite = true;
+    const auto path = platform.saveFileDialog(settings);
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+void copyTableToClipboard(Platform& platform, const HtmlTable& table)
+{
+    platform.setClipboard(fromCore(tableFragment(table)), fromCore(tableText(table)));
+}
+
+bool writeExport(QWidget* owner, Platform& platform, FileOps& fileOps, const QString& path, std::string_view bytes)
+{
+    const auto written = writeFileAtomically(toCore(path), bytes, fileOps, {.splitHardLinks = true});
+    if (!written) {
+        platform.stop(owner,
+                      QStringLiteral("「%1」を保存できませんでした。\n").arg(path) + describeFileError(written.error().errorNumber),
+                      AppTitle);
+        return false;
+    }
+    platform.notice(owner, writtenMessage(QStringLiteral("保存しました"), *written), CheckTitle);
+    return true;
+}
+
+void saveTablePictureAs(QWidget* owner, Platform& platform, FileOps& fileOps, const HtmlTable& table,
+                        const QString& name)
+{
+    const auto path = askWhere(owner, platform, {QStringLiteral("PNG 画像 (.png)"), QStringLiteral("*.png")}, name,
+                               QStringLiteral("png"));
+    if (!path)
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!tablePicture(table, windowFont()).save(&buffer, "PNG")) {
+        platform.stop(owner, QStringLiteral("表の画像を作れませんでした。"), AppTitle);
+        return;
+    }
+    writeExport(owner, platform, fileOps, *path, std::string_view(png.constData(), static_cast<size_t>(png.size())));
+}
+
+std::optional<QString> saveTablePageAs(QWidget* owner, Platform& platform, FileOps& fileOps, std::string_view page,
+                                       const QString& name)
+{
+    const auto path = askWhere(owner, platform, {QStringLiteral("Web ページ (.html)"), QStringLiteral("*.html")}, name,
+                               QStringLiteral("html"));
+    if (!path || !writeExport(owner, platform, fileOps, *path, page))
+        return std::nullopt;
+    return path;
+}
+
+}  // namespace harmona
