@@ -138,6 +138,8 @@ Expected<RaceRecord, PairProblem> readRaceCard(std::string_view bytes)
     RaceSlots slots;
     for (size_t r = 2; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
+        if (isRunnerRow(row, resultsColumns))
+            return problem(Kind::otherTablesRows, File::raceCard);
         const auto number = isRunnerRow(row, raceCardColumns) ? slotNumber(row[0]) : std::nullopt;
         if (!number || slots.runner(*number))
             return problem(Kind::notAsWritten, File::raceCard);
@@ -164,9 +166,11 @@ Expected<RaceRecord, PairProblem> readRaceCard(std::string_view bytes)
         return problem(Kind::noRunners, File::raceCard);
     std::set<std::string> names;
     for (RecordedRunner& runner : race.runners) {
-        // The cell holds the five marks run together: only five single marks, or none, say whose is which.
+        // The cell holds the five marks run together. A registration takes a horse only with the first
+        // four, so four single marks are those four and five are all five; none is a runner no one marked.
+        // Anything else cannot say whose mark is which.
         const auto marks = charactersOf(runner.marks[0]);
-        if (marks.size() == PredictorCount)
+        if (marks.size() == PredictorCount || marks.size() == PredictorCount - 1)
             std::copy(marks.begin(), marks.end(), runner.marks.begin());
         else if (!marks.empty())
             return problem(Kind::marksUnclear, File::raceCard, runner.name);
@@ -210,6 +214,8 @@ Expected<Results, PairProblem> readResults(std::string_view bytes)
     RaceSlots slots;
     for (size_t r = 2; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
+        if (isRunnerRow(row, raceCardColumns))
+            return problem(Kind::otherTablesRows, File::results);
         const auto place = isRunnerRow(row, resultsColumns) ? slotNumber(row[0]) : std::nullopt;
         if (!place || slots.runner(*place))
             return problem(Kind::notAsWritten, File::results);

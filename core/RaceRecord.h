@@ -50,10 +50,11 @@ struct PairProblem {
         notAsWritten,      // not the program's markup, or changed since the program wrote it
         notARaceCard,      // a table file, but not a race card
         notAResultsTable,  // a table file, but not a results table
+        otherTablesRows,   // rows of the other table in it (the slots were not cleared between the two)
         captionsDiffer,    // the results table's caption is not the race card's followed by 結果
         noRunners,         // the race card has no runner
         noWinner,          // the results table has no winner
-        marksUnclear,      // a runner's marks are neither five marks nor none: whose is which is unknown
+        marksUnclear,      // a runner's marks are not four, five or none: whose is which is unknown
         runnerNotOnCard,   // a horse of the results is not on the race card
         sameNameTwice,     // a horse appears twice in one table
         winnerOddsUnread,  // the winner's win odds are not a number

@@ -4,6 +4,7 @@
 // record editor and the horse table file, MainWindowRaceTables.cpp the table modes, registration and the
 // table file.
 #include "core/FileIO.h"
+#include "core/History.h"
 #include "core/HorseTable.h"
 #include "core/Recovery.h"
 #include "core/RaceSlots.h"
@@ -43,6 +44,7 @@ class PictureButton;
 class PreviewWindow;
 class RecoverySession;
 class RunnerListWindow;
+class ScoreboardWindow;
 class ShiftJisValidator;
 
 class MainWindow : public QMainWindow {
@@ -129,6 +131,9 @@ private:
     QAction* pictureAction;
     QAction* pageAction;
     QAction* browserAction;
+    QMenu* historyMenu;
+    QAction* scoreboardAction;
+    QAction* importAction;
     QMenu* helpMenu;
     QAction* guideAction;
     QAction* aboutAction;
@@ -264,6 +269,14 @@ private:
     void showGuide();
     void showAbout();
 
+    // The race history and the scoreboard (MainWindowHistory.cpp).
+    // The history, opened at its first need; nullptr when it cannot be used (the user is told why).
+    History* openHistory();
+    void showScoreboard();
+    void importPastRaces();
+    // Records the race whose results CHANGE has just written, when its race card is beside them.
+    void recordWrittenResults();
+
     Platform& m_platform;
     FileOps& m_fileOps;
     ShiftJisValidator* m_raceNameValidator = nullptr;  // the race name is typed under the boxes' rule
@@ -299,6 +312,8 @@ private:
     PreviewWindow* m_preview = nullptr;
     QTimer m_previewTimer;
     GuideWindow* m_guide = nullptr;
+    std::optional<History> m_history;
+    ScoreboardWindow* m_scoreboard = nullptr;
     QTemporaryDir m_browserPages;  // pages shown in the browser without being saved, until the program ends
     QString m_savedPagePath;       // the page last saved with Web ページとして保存, and what it holds
     std::string m_savedPage;

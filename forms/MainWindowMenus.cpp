@@ -40,6 +40,10 @@ void MainWindow::createMenus()
     pageAction = tableMenu->addAction(QStringLiteral("Web ページとして保存(&W)…"), this, &MainWindow::saveTablePage);
     browserAction = tableMenu->addAction(QStringLiteral("ブラウザで開く(&B)"), this, &MainWindow::openTableInBrowser);
 
+    historyMenu = mainMenu->addMenu(QStringLiteral("成績(&R)"));
+    scoreboardAction = historyMenu->addAction(QStringLiteral("予想成績(&S)…"), this, &MainWindow::showScoreboard);
+    importAction = historyMenu->addAction(QStringLiteral("過去のレースを取り込む(&I)…"), this, &MainWindow::importPastRaces);
+
     helpMenu = mainMenu->addMenu(QStringLiteral("ヘルプ(&H)"));
     guideAction = helpMenu->addAction(QStringLiteral("使い方(&U)"), this, &MainWindow::showGuide);
     guideAction->setShortcut(QKeySequence::HelpContents);
@@ -48,7 +52,8 @@ void MainWindow::createMenus()
     nameControls(this, "MainWindow",
                  {ROLE(mainMenu), ROLE(fileMenu), ROLE(openAction), ROLE(saveAction), ROLE(openFolderAction),
                   ROLE(quitAction), ROLE(tableMenu), ROLE(previewAction), ROLE(copyAction), ROLE(pictureAction),
-                  ROLE(pageAction), ROLE(browserAction), ROLE(helpMenu), ROLE(guideAction), ROLE(aboutAction)});
+                  ROLE(pageAction), ROLE(browserAction), ROLE(historyMenu), ROLE(scoreboardAction),
+                  ROLE(importAction), ROLE(helpMenu), ROLE(guideAction), ROLE(aboutAction)});
 }
 
 // The file items do what their buttons do, and only when their buttons may; the table items act on a

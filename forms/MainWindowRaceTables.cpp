@@ -302,6 +302,8 @@ void MainWindow::writeTableFile()
     m_writtenRace = raceState();
     noteChange();
     m_platform.notice(this, writtenMessage(QStringLiteral("保存しました"), *written), CheckTitle);
+    if (m_tableMode == TableMode::results)
+        recordWrittenResults();
 }
 
 }  // namespace harmona

@@ -192,4 +192,85 @@ QString programFolderMessage(const FolderError& error)
     return QStringLiteral("フォルダ「%1」を作れませんでした。\n").arg(error.folder) + describeFileError(error.errorNumber);
 }
 
+QString pairProblemText(const PairProblem& problem)
+{
+    using Kind = PairProblem::Kind;
+    const QString horse = fromCore(problem.horse);
+    QString why;
+    switch (problem.kind) {
+    case Kind::noResults: return QStringLiteral("結果表がありません");
+    case Kind::noRaceCard: return QStringLiteral("出走表がありません");
+    case Kind::unreadable:
+        why = problem.errorNumber == EFBIG ? QStringLiteral("表のファイルとしては大きすぎます")
+                                           : QStringLiteral("読めません（%1）").arg(describeFileError(problem.errorNumber));
+        break;
+    case Kind::utf8: why = QStringLiteral("UTF-8 で保存されています（このプログラムが書く Shift_JIS ではありません）"); break;
+    case Kind::notShiftJis: why = QStringLiteral("Shift_JIS ではない文字があります"); break;
+    case Kind::cutShort: why = QStringLiteral("ファイルが途中で切れています"); break;
+    case Kind::notAsWritten: why = QStringLiteral("このプログラムが書いた表ではないか、後から書き換えられています"); break;
+    case Kind::notARaceCard: why = QStringLiteral("出走表ではありません"); break;
+    case Kind::notAResultsTable: why = QStringLiteral("結果表ではありません"); break;
+    case Kind::otherTablesRows:
+        why = problem.file == PairProblem::File::results ? QStringLiteral("出走表の行が混じっています（表組全消去をせずに作った表です）")
+                                                         : QStringLiteral("結果表の行が混じっています（表組全消去をせずに作った表です）");
+        break;
+    case Kind::captionsDiffer: why = QStringLiteral("表題が出走表のレース名と合いません"); break;
+    case Kind::noRunners: why = QStringLiteral("出走馬がいません"); break;
+    case Kind::noWinner: why = QStringLiteral("1着の馬がいません"); break;
+    case Kind::marksUnclear:
+        why = QStringLiteral("「%1」の予想の印が5人分そろっていないため、どの予想の印か分かりません").arg(horse);
+        break;
+    case Kind::runnerNotOnCard: why = QStringLiteral("「%1」が出走表にいません").arg(horse); break;
+    case Kind::sameNameTwice: why = QStringLiteral("「%1」が2頭います").arg(horse); break;
+    case Kind::winnerOddsUnread: why = QStringLiteral("1着の「%1」の単勝が数字ではありません").arg(horse); break;
+    }
+    return (problem.file == PairProblem::File::raceCard ? QStringLiteral("出走表：") : QStringLiteral("結果表：")) + why;
+}
+
+QString historyMessage(const HistoryError& error)
+{
+    using Problem = HistoryError::Problem;
+    const QString path = fromCore(error.path);
+    const QString untouched = QStringLiteral("\nファイルには手を付けていません。");
+    switch (error.problem) {
+    case Problem::cannotOpen:
+        return QStringLiteral("成績の記録ファイル「%1」を開けませんでした。\n").arg(path) +
+               (error.errorNumber != 0 ? describeFileError(error.errorNumber) : fromCore(error.detail));
+    case Problem::notOurs:
+        return QStringLiteral("「%1」は、このプログラムの成績の記録ファイルではないため、使えません。").arg(path) + untouched +
+               QStringLiteral("\nこのファイルを別のフォルダへ移すと、新しい記録ファイルを作ります。");
+    case Problem::damaged:
+        return QStringLiteral("成績の記録ファイル「%1」が壊れているため、使えません。").arg(path) + untouched +
+               QStringLiteral("\nバックアップから戻すか、このファイルを別のフォルダへ移すと、新しい記録ファイルを作ります。");
+    case Problem::newerVersion:
+        return QStringLiteral("成績の記録ファイル「%1」は新しい版のハルモナで作られたため、この版では使えません。").arg(path) +
+               untouched;
+    case Problem::busy:
+        return QStringLiteral("成績の記録ファイル「%1」は、ほかのハルモナが使っています。\nしばらくしてから、やり直して下さい。").arg(path);
+    case Problem::failed: break;
+    }
+    return QStringLiteral("成績の記録ファイル「%1」に書けませんでした（%2）。\n記録は前のままです。").arg(path, fromCore(error.detail));
+}
+
+QString importReportMessage(const ImportReport& report, int listed)
+{
+    QString text = QStringLiteral("%1 レースを成績に記録しました。").arg(report.recorded);
+    if (report.cancelled)
+        text += QStringLiteral("\n取り込みは途中で止めました。残りのレースは記録していません。");
+    if (report.error)
+        text += QStringLiteral("\n\n") + historyMessage(*report.error);
+    if (!report.skipped.empty()) {
+        text += QStringLiteral("\n\n次の %1 件は取り込みませんでした。").arg(report.skipped.size());
+        int shown = 0;
+        for (const auto& skipped : report.skipped) {
+            if (shown++ == listed) {
+                text += QStringLiteral("\n…ほか %1 件").arg(report.skipped.size() - size_t(listed));
+                break;
+            }
+            text += QStringLiteral("\n・%1　%2").arg(fromCore(skipped.file), pairProblemText(skipped.problem));
+        }
+    }
+    return text;
+}
+
 }  // namespace harmona

@@ -1,5 +1,6 @@
 #pragma once
 // What the user is told when the core refuses or fails: its typed reasons in the program's words.
+#include "core/History.h"
 #include "core/HorseTableFile.h"
 #include "core/Registration.h"
 #include "core/TableFile.h"
@@ -37,5 +38,14 @@ enum class DataFile { horseTable, runnerList };
 // Why a file is not one to load: "指定したファイルは不適合です。", with what is wrong where the file is
 // wrong in its shape, cut short, or UTF-8 text that no box holds.
 QString unfitFileMessage(const ReadError& error, DataFile kind);
+
+// Why a race was not recorded from its pair of table files: "結果表：ファイルが途中で切れています" and
+// the like (which file, and what is wrong with it).
+QString pairProblemText(const PairProblem& problem);
+// Why the race history cannot be used or an action on it failed, and that the file was left as it was.
+QString historyMessage(const HistoryError& error);
+// What an import did: how many races it recorded, whether it was stopped, and the pairs it skipped with
+// their reasons (the first `listed` of them, then how many more).
+QString importReportMessage(const ImportReport& report, int listed = 20);
 
 }  // namespace harmona

@@ -58,12 +58,13 @@ TEST(RaceRecord, APairReadsAsTheRaceItRecords)
     EXPECT_EQ(race->runners, expected);
 }
 
-TEST(RaceRecord, RunnersWithoutAnyMarkAndSlotsLeftEmptyAreRead)
+TEST(RaceRecord, RunnersWithFourMarksOrNoneAndSlotsLeftEmptyAreRead)
 {
-    // Slots 1 and 3 hold runners and 2 is empty: their numbers are the slots'; a runner without marks
-    // counts for no predictor.
+    // Slot 2 is empty: the runners' numbers are their slots'. A runner without marks counts for no
+    // predictor.
     RaceSlots slots;
-    for (const auto& [slot, name, marks] : {std::tuple{1, "アオイ", "◎◎◎◎◎"}, std::tuple{3, "ベニ", ""}}) {
+    for (const auto& [slot, name, marks] :
+         {std::tuple{1, "アオイ", "◎◎◎◎◎"}, std::tuple{3, "ベニ", ""}, std::tuple{4, "シロ", "○▲△◎"}}) {
         EditorValues v;
         v.record.fields = {name, "", "", "", "", "", "", "", marks, "", "", "", "", ""};
         slots.setName(slot, name);
@@ -71,7 +72,9 @@ TEST(RaceRecord, RunnersWithoutAnyMarkAndSlotsLeftEmptyAreRead)
     }
     const auto race = readRacePair(cp932(assembleRaceCard("R", slots)), resultsBytes("R", {{"ベニ", "2.0"}, {"アオイ", "1.1"}}));
     ASSERT_TRUE(race);
-    ASSERT_EQ(race->runners.size(), 2u);
+    ASSERT_EQ(race->runners.size(), 3u);
+    // Four marks are the first four predictors': a registration needs those, and the fifth may be empty.
+    EXPECT_EQ(race->runners[2].marks, (std::array<std::string, 5>{"○", "▲", "△", "◎", ""}));
     EXPECT_EQ(race->runners[1].number, 3);
     EXPECT_EQ(race->runners[1].marks, (std::array<std::string, 5>{}));
     EXPECT_EQ(race->runners[1].place, 1);
@@ -104,11 +107,15 @@ TEST(RaceRecord, APairNotAsTheProgramWritesItIsRefusedWithItsReason)
         {"not a table file", cp932("馬名,馬主\r\n"), results, Kind::notAsWritten, File::raceCard, ""},
         {"results where the race card should be", results, results, Kind::notARaceCard, File::raceCard, ""},
         {"race card where the results should be", card, card, Kind::notAResultsTable, File::results, ""},
+        {"race card rows in the results", card, results.substr(0, results.find("<TR>\r\n<TH>1<TD>")) + card.substr(card.find("<TR>\r\n<TH>1<TD>")),
+         Kind::otherTablesRows, File::results, ""},
         {"results of another race", card, resultsBytes("すみれ賞", minato().results), Kind::captionsDiffer, File::results, ""},
         {"no runner", raceCardBytes("みなと特別", {}), results, Kind::noRunners, File::raceCard, ""},
         {"no finisher", card, resultsBytes("みなと特別", {}), Kind::noWinner, File::results, ""},
         {"no winner", card, resultsBytes("みなと特別", {{"ベニ", "2.1"}}, 2), Kind::noWinner, File::results, ""},
         {"two of the five marks", raceCardBytes("みなと特別", {{"アオイ", "◎○"}}), resultsBytes("みなと特別", {{"アオイ", "1.5"}}),
+         Kind::marksUnclear, File::raceCard, "アオイ"},
+        {"three marks", raceCardBytes("みなと特別", {{"アオイ", "◎○▲"}}), resultsBytes("みなと特別", {{"アオイ", "1.5"}}),
          Kind::marksUnclear, File::raceCard, "アオイ"},
         {"a mark of two characters", raceCardBytes("みなと特別", {{"アオイ", "◎○▲△－注"}}), resultsBytes("みなと特別", {{"アオイ", "1.5"}}),
          Kind::marksUnclear, File::raceCard, "アオイ"},

@@ -3,7 +3,11 @@
 #include "forms/HorseSearchDialog.h"
 #include "forms/RunnerListWindow.h"
 #include "forms/RunnerSearchDialog.h"
+#include "forms/GuideWindow.h"
+#include "forms/PreviewWindow.h"
+#include "forms/ScoreboardWindow.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <QGroupBox>
 #include <QAction>
@@ -103,6 +107,16 @@ TEST_F(MainWindowTest, EveryControlIsNamedByTheTable)
     expectNamedByTheTable(*window->runnerListWindow());
     expectNamedByTheTable(*window->horseSearchDialog());
     expectNamedByTheTable(*window->runnerListWindow()->runnerSearchDialog());
+
+    // The windows of the menus.
+    TempDir programDir;
+    platform.programDir = QString::fromStdString(programDir.path());
+    enterRaceCard();
+    for (const char* action : {"previewAction", "guideAction", "scoreboardAction"})
+        window->findChild<QAction*>(QLatin1String(action))->trigger();
+    expectNamedByTheTable(*window->findChild<PreviewWindow*>());
+    expectNamedByTheTable(*window->findChild<GuideWindow*>());
+    expectNamedByTheTable(*window->findChild<ScoreboardWindow*>());
 
     // What tools already find the controls by stays put, whatever the members are called.
     const std::pair<const char*, const char*> kept[] = {

@@ -67,7 +67,7 @@ QString menuTexts(const QMenu* menu)
 
 }  // namespace
 
-// Three menus with their mnemonics; the table items act only while a race card or results table is
+// Four menus with their mnemonics; the table items act only while a race card or results table is
 // being built, and the file items only when their buttons may.
 TEST_F(PublishingTest, MenusAndWhenTheirItemsAct)
 {
@@ -76,11 +76,13 @@ TEST_F(PublishingTest, MenusAndWhenTheirItemsAct)
     QStringList titles;
     for (const QAction* a : bar->actions())
         titles << a->text();
-    EXPECT_EQ(titles, QStringList({"ファイル(&F)", "表(&T)", "ヘルプ(&H)"}));
+    EXPECT_EQ(titles, QStringList({"ファイル(&F)", "表(&T)", "成績(&R)", "ヘルプ(&H)"}));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("fileMenu"))),
               QStringLiteral("開く(&O)…|保存(&S)…|表のフォルダを開く(&D)|終了(&X)"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("tableMenu"))),
               QStringLiteral("表示(&V)|表をコピー(&C)|画像として保存(&I)…|Web ページとして保存(&W)…|ブラウザで開く(&B)"));
+    EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("historyMenu"))),
+              QStringLiteral("予想成績(&S)…|過去のレースを取り込む(&I)…"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("helpMenu"))), QStringLiteral("使い方(&U)|ハルモナについて(&A)"));
     EXPECT_EQ(action("openAction")->shortcut(), QKeySequence(QKeySequence::Open));
     EXPECT_EQ(action("saveAction")->shortcut(), QKeySequence(QKeySequence::Save));
@@ -118,7 +120,8 @@ TEST_F(PublishingTest, EveryItemIsReachedByKeyboardAlone)
         {Qt::Key_F, Qt::Key_D, "openFolderAction"}, {Qt::Key_F, Qt::Key_X, "quitAction"},
         {Qt::Key_T, Qt::Key_V, "previewAction"},  {Qt::Key_T, Qt::Key_C, "copyAction"},
         {Qt::Key_T, Qt::Key_I, "pictureAction"},  {Qt::Key_T, Qt::Key_W, "pageAction"},
-        {Qt::Key_T, Qt::Key_B, "browserAction"},  {Qt::Key_H, Qt::Key_U, "guideAction"},
+        {Qt::Key_T, Qt::Key_B, "browserAction"},  {Qt::Key_R, Qt::Key_S, "scoreboardAction"},
+        {Qt::Key_R, Qt::Key_I, "importAction"},   {Qt::Key_H, Qt::Key_U, "guideAction"},
         {Qt::Key_H, Qt::Key_A, "aboutAction"},
     };
     for (const Item& i : items) {
@@ -126,7 +129,8 @@ TEST_F(PublishingTest, EveryItemIsReachedByKeyboardAlone)
         // What the items open answers at once: no file chosen, No to leaving.
         if (i.item == Qt::Key_O)
             platform.answerOpen(std::nullopt);
-        if (i.item == Qt::Key_S || i.item == Qt::Key_I || i.item == Qt::Key_W)
+        if ((i.item == Qt::Key_S && i.menu != Qt::Key_R) || (i.item == Qt::Key_I && i.menu != Qt::Key_R) ||
+            i.item == Qt::Key_W)
             platform.answerSave(std::nullopt);
         if (i.item == Qt::Key_X)
             platform.answerMessage(MessageAnswer::No);

@@ -20,33 +20,6 @@ protected:
         platform.programDir = QString::fromStdString(dir.path());
     }
 
-
-    // Fills the editor's record with a complete horse; marks are chosen where the lists are shown.
-    void fillHorse(const QString& name, int record)
-    {
-        recordScrollBar()->setValue(record);
-        type(ui().edit("horseNameEdit"), name);
-        type(ui().edit("ownerNameEdit"), QStringLiteral("やまだ"));
-        type(ui().edit("sexAgeEdit"), QStringLiteral("牡５"));
-        type(ui().edit("horseWeightEdit"), QStringLiteral("480"));
-        type(ui().edit("winOddsEdit"), QStringLiteral("3.5"));
-        type(ui().combo("jockeyCombo"), QStringLiteral("佐藤"));
-        type(ui().combo("conditionCombo"), QStringLiteral("絶好"));
-        if (markList(0)->isVisible())
-            for (QListWidget* list : {markList(0), markList(1), markList(2), markList(3), markList(4)})
-                choose(list, QStringLiteral("◎"));
-    }
-
-    // A winner with every field, both times and points, confirmed with 確定.
-    void confirmWinner(const QString& name, int record)
-    {
-        fillHorse(name, record);
-        type(ui().edit("timeEdit"), QStringLiteral("1.12.3"));
-        type(ui().edit("finalThreeFEdit"), QStringLiteral("35.1"));
-        type(ui().edit("pointsEdit"), QStringLiteral("10"));
-        click("confirmButton");
-    }
-
     std::string written(const char* name) const { return TempDir::read(dir.file(name)); }
 
     TempDir dir;

@@ -106,6 +106,36 @@ protected:
         click("resultsButton");
     }
 
+    // Fills the editor's record with a complete horse. Where the mark lists are shown, each predictor's
+    // mark of `marks` is chosen in turn (a blank: none chosen).
+    void fillHorse(const QString& name, int record, const QString& marks = QStringLiteral("◎◎◎◎◎"))
+    {
+        recordScrollBar()->setValue(record);
+        type(ui().edit("horseNameEdit"), name);
+        type(ui().edit("ownerNameEdit"), QStringLiteral("やまだ"));
+        type(ui().edit("sexAgeEdit"), QStringLiteral("牡５"));
+        type(ui().edit("horseWeightEdit"), QStringLiteral("480"));
+        type(ui().edit("winOddsEdit"), QStringLiteral("3.5"));
+        type(ui().combo("jockeyCombo"), QStringLiteral("佐藤"));
+        type(ui().combo("conditionCombo"), QStringLiteral("絶好"));
+        if (markList(0)->isVisible()) {
+            for (int m = 0; m < 5 && m < marks.size(); ++m) {
+                if (marks[m] != QLatin1Char(' '))
+                    choose(markList(m), marks.mid(m, 1));
+            }
+        }
+    }
+
+    // A winner with every field, both times and points, confirmed with 確定.
+    void confirmWinner(const QString& name, int record)
+    {
+        fillHorse(name, record);
+        type(ui().edit("timeEdit"), QStringLiteral("1.12.3"));
+        type(ui().edit("finalThreeFEdit"), QStringLiteral("35.1"));
+        type(ui().edit("pointsEdit"), QStringLiteral("10"));
+        click("confirmButton");
+    }
+
     QString lastMessage() const { return platform.messages.empty() ? QString() : platform.messages.back().text; }
 
     FakePlatform platform;

@@ -20,24 +20,24 @@ struct Finisher {
     std::string winOdds;
 };
 
-// The race card file's bytes, the runners in slots 1, 2, 3…
+// The race card file's bytes, the runners in raceSlots 1, 2, 3…
 inline std::string raceCardBytes(const std::string& race, const std::vector<CardRunner>& runners)
 {
-    RaceSlots slots;
+    RaceSlots raceSlots;
     int slot = 0;
     for (const CardRunner& r : runners) {
         EditorValues v;
         v.record.fields = {r.name, "山田 & 子", "牝４", "480", r.winOdds, "53", "佐藤", "良", r.marks, "", "", "", "", ""};
-        slots.setName(++slot, r.name);
-        slots.setRunner(slot, {RegisteredRunner::Row::entry, v});
+        raceSlots.setName(++slot, r.name);
+        raceSlots.setRunner(slot, {RegisteredRunner::Row::entry, v});
     }
-    return *toCp932(assembleRaceCard(race, slots));
+    return *toCp932(assembleRaceCard(race, raceSlots));
 }
 
 // The results file's bytes: the finishers in order from the winner, first at slot `firstPlace`.
 inline std::string resultsBytes(const std::string& race, const std::vector<Finisher>& finishers, int firstPlace = 1)
 {
-    RaceSlots slots;
+    RaceSlots raceSlots;
     int place = firstPlace - 1;
     for (const Finisher& f : finishers) {
         EditorValues v;
@@ -45,10 +45,10 @@ inline std::string resultsBytes(const std::string& race, const std::vector<Finis
         v.time = "1.34.6";
         v.margin = "クビ";
         v.points = "10";
-        slots.setName(++place, f.name);
-        slots.setRunner(place, {RegisteredRunner::Row::result, v});
+        raceSlots.setName(++place, f.name);
+        raceSlots.setRunner(place, {RegisteredRunner::Row::result, v});
     }
-    return *toCp932(assembleResults(race + "結果", "34.5", slots));
+    return *toCp932(assembleResults(race + "結果", "34.5", raceSlots));
 }
 
 // Three races. In みなと特別 of 2026 クロ is not in the results (unplaced) and キン is fourth.

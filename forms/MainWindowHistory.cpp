@@ -1,0 +1,111 @@
+// The race history: a race recorded when CHANGE writes its results beside its race card, past races
+// imported from the table files in the program's folder, and the scoreboard window. Nothing of it is
+// opened before the user needs it.
+#include "core/History.h"
+#include "forms/CoreText.h"
+#include "forms/MainWindow.h"
+#include "forms/Messages.h"
+#include "forms/ScoreboardWindow.h"
+#include "forms/Texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+namespace harmona {
+
+History* MainWindow::openHistory()
+{
+    if (m_history)
+        return &*m_history;
+    const auto folder = m_platform.programDirectory();
+    if (!folder) {
+        m_platform.stop(this, programFolderMessage(folder.error()), AppTitle);
+        return nullptr;
+    }
+    auto history = History::open(toCore(QDir(*folder).filePath(fromCore(std::string(HistoryFileName)))));
+    if (!history) {
+        m_platform.stop(this, historyMessage(history.error()), AppTitle);
+        return nullptr;
+    }
+    m_history.emplace(std::move(*history));
+    return &*m_history;
+}
+
+void MainWindow::showScoreboard()
+{
+    if (!m_scoreboard) {
+        History* history = openHistory();
+        if (!history)
+            return;
+        m_scoreboard = new ScoreboardWindow(m_platform, m_fileOps, *history, this);
+    } else {
+        m_scoreboard->refresh();
+    }
+    m_scoreboard->show();
+    m_scoreboard->raise();
+    m_scoreboard->activateWindow();
+}
+
+void MainWindow::importPastRaces()
+{
+    History* history = openHistory();
+    if (!history)
+        return;
+    const auto folder = m_platform.programDirectory();
+    if (!folder)
+        return;  // told when the history was opened from it
+    const std::string where = toCore(*folder);
+    const FolderPairs pairs = findRacePairs(where);
+    if (pairs.raceCards.empty() && pairs.alone.empty()) {
+        m_platform.notice(this, QStringLiteral("フォルダ「%1」に、取り込める出走表と結果表はありません。").arg(*folder), AppTitle);
+        return;
+    }
+    // A bar and a Cancel button when it takes longer than a moment; each race is recorded whole, so a
+    // cancel keeps the races recorded so far.
+    QProgressDialog progress(QStringLiteral("過去のレースを取り込んでいます…"), QStringLiteral("キャンセル"), 0,
+                             int(pairs.raceCards.size()), this);
+    progress.setWindowTitle(AppTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    const ImportReport report = importRacePairs(*history, where, pairs, [&progress](size_t done, size_t) {
+        progress.setValue(int(done));
+        return !progress.wasCanceled();
+    });
+    progress.close();
+    if (m_scoreboard && m_scoreboard->isVisible())
+        m_scoreboard->refresh();
+    const QString text = importReportMessage(report);
+    if (report.error)
+        m_platform.stop(this, text, AppTitle);
+    else
+        m_platform.notice(this, text, AppTitle);
+}
+
+void MainWindow::recordWrittenResults()
+{
+    const QString results = m_resultsFileName;
+    const QString card = results.chopped(QStringLiteral("結果").size());
+    if (card.isEmpty() || !QFileInfo::exists(QDir(m_tableFolder).filePath(card)))
+        return;  // no race card beside the results: nothing to record
+    const auto race = readRacePairFiles(toCore(m_tableFolder), toCore(card));
+    if (!race) {
+        m_platform.stop(this,
+                        QStringLiteral("「%1」を成績に記録できませんでした。\n").arg(card) + pairProblemText(race.error()),
+                        AppTitle);
+        return;
+    }
+    History* history = openHistory();
+    if (!history)
+        return;
+    if (auto recorded = history->record(*race); !recorded) {
+        m_platform.stop(this, historyMessage(recorded.error()), AppTitle);
+        return;
+    }
+    if (m_scoreboard && m_scoreboard->isVisible())
+        m_scoreboard->refresh();
+}
+
+}  // namespace harmona

@@ -1,0 +1,438 @@
+#include "forms/ScoreboardWindow.h"
+
+#include "forms/ControlNames.h"
+#include "forms/CoreText.h"
+#include "forms/Fonts.h"
+#include "forms/Messages.h"
+#include "forms/TableExport.h"
+#include "forms/Texts.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace harmona {
+
+namespace {
+
+// The periods of the list, in the order of Period.
+const char* const PeriodNames[] = {"全期間", "今年", "過去3か月", "期間指定"};
+
+CalendarDay calendarDay(const QDate& date)
+{
+    return {date.year(), date.month(), date.day()};
+}
+
+// A rate's place in a sort: nothing counted goes below every rate.
+double sortValue(long numerator, long denominator)
+{
+    return denominator > 0 ? double(numerator) / double(denominator) : -1.0;
+}
+
+}  // namespace
+
+// The recorded races, newest first: the day, the race, its runners, the winner and each predictor's ◎
+// with where it finished. A model of its own, so that a list of fifty thousand races costs no widgets.
+class RaceListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRaces(std::vector<RaceSummary> races, const std::array<std::string, PredictorCount>& names)
+    {
+        beginResetModel();
+        m_races = std::move(races);
+        m_names = names;
+        endResetModel();
+    }
+    const RaceSummary* race(int row) const
+    {
+        return row >= 0 && row < int(m_races.size()) ? &m_races[size_t(row)] : nullptr;
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_races.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4 + PredictorCount; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const RaceSummary* r = race(index.row());
+        if (!r || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+            return {};
+        switch (index.column()) {
+        case 0: return QString::fromLatin1(r->day.c_str()).replace(QLatin1Char('-'), QLatin1Char('/'));
+        case 1: return fromCore(r->name);
+        case 2: return QStringLiteral("%1頭").arg(r->runners);
+        case 3: return fromCore(r->winner);
+        default: break;
+        }
+        const RaceSummary::Choice& choice = r->choices[size_t(index.column() - 4)];
+        if (choice.horse.empty())
+            return QString();
+        const QString place = choice.place == 0 ? QStringLiteral("着外") : QStringLiteral("%1着").arg(choice.place);
+        return QStringLiteral("%1（%2）").arg(fromCore(choice.horse), place);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        switch (section) {
+        case 0: return QStringLiteral("日付");
+        case 1: return QStringLiteral("レース名");
+        case 2: return QStringLiteral("頭数");
+        case 3: return QStringLiteral("1着");
+        default: break;
+        }
+        return fromCore(predictorLabel(section - 3, m_names)) + QStringLiteral("の◎");
+    }
+
+private:
+    std::vector<RaceSummary> m_races;
+    std::array<std::string, PredictorCount> m_names;
+};
+
+ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, History& history, QWidget* owner,
+                                   std::function<QDate()> today)
+    : QWidget(owner, Qt::Window), m_platform(platform), m_fileOps(fileOps), m_history(history), m_today(std::move(today))
+{
+    setWindowTitle(QStringLiteral("予想成績 - ハルモナ"));
+    setFont(windowFont());
+    createControls();
+    if (const auto names = m_history.predictorNames()) {
+        m_names = *names;
+        for (int p = 0; p < PredictorCount; ++p)
+            predictorNameEdits[size_t(p)]->setText(fromCore(m_names[size_t(p)]));
+    }
+    m_filterTimer.setSingleShot(true);
+    m_filterTimer.setInterval(250);
+    connect(&m_filterTimer, &QTimer::timeout, this, &ScoreboardWindow::refresh);
+    connect(periodCombo, &QComboBox::currentIndexChanged, this, &ScoreboardWindow::onPeriodChosen);
+    connect(fromDateEdit, &QDateEdit::dateChanged, this, &ScoreboardWindow::refresh);
+    connect(toDateEdit, &QDateEdit::dateChanged, this, &ScoreboardWindow::refresh);
+    connect(raceNameFilterEdit, &QLineEdit::textEdited, &m_filterTimer, qOverload<>(&QTimer::start));
+    connect(raceNameFilterEdit, &QLineEdit::returnPressed, this, &ScoreboardWindow::refresh);
+    for (int p = 0; p < PredictorCount; ++p)
+        connect(predictorNameEdits[size_t(p)], &QLineEdit::editingFinished, this, [this, p] { onPredictorNamed(p + 1); });
+    connect(sortCombo, &QComboBox::currentIndexChanged, this, &ScoreboardWindow::onSortChosen);
+    connect(copyButton, &QPushButton::clicked, this, &ScoreboardWindow::copyScoreboard);
+    connect(pictureButton, &QPushButton::clicked, this, &ScoreboardWindow::saveScoreboardPicture);
+    connect(pageButton, &QPushButton::clicked, this, &ScoreboardWindow::saveScoreboardPage);
+    connect(removeRaceButton, &QPushButton::clicked, this, &ScoreboardWindow::removeChosenRace);
+    onPeriodChosen(periodCombo->currentIndex());
+}
+
+ScoreboardWindow::~ScoreboardWindow() = default;
+
+void ScoreboardWindow::createControls()
+{
+    periodCaption = new QLabel(QStringLiteral("期間(&P)"), this);
+    periodCombo = new QComboBox(this);
+    for (const char* name : PeriodNames)
+        periodCombo->addItem(QString::fromUtf8(name));
+    const QDate today = m_today();
+    fromDateEdit = new QDateEdit(QDate(today.year(), 1, 1), this);
+    toDateEdit = new QDateEdit(today, this);
+    for (QDateEdit* edit : {fromDateEdit, toDateEdit}) {
+        edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        edit->setCalendarPopup(true);
+    }
+    fromToLabel = new QLabel(QStringLiteral("～"), this);
+    raceNameCaption = new QLabel(QStringLiteral("レース名に含む文字(&N)"), this);
+    raceNameFilterEdit = new QLineEdit(this);
+    raceNameFilterEdit->setMaxLength(100);
+    periodCaption->setBuddy(periodCombo);
+    raceNameCaption->setBuddy(raceNameFilterEdit);
+
+    auto* namesRow = new QHBoxLayout;
+    for (int p = 0; p < PredictorCount; ++p) {
+        auto* caption = new QLabel(QStringLiteral("予想%1の名前(&%1)").arg(p + 1), this);
+        auto* edit = new QLineEdit(this);
+        edit->setMaxLength(40);
+        edit->setPlaceholderText(QStringLiteral("予想%1").arg(p + 1));
+        caption->setBuddy(edit);
+        predictorNameCaptions[size_t(p)] = caption;
+        predictorNameEdits[size_t(p)] = edit;
+        namesRow->addWidget(caption);
+        namesRow->addWidget(edit, 1);
+    }
+
+    sortCaption = new QLabel(QStringLiteral("並べ替え(&S)"), this);
+    sortCombo = new QComboBox(this);
+    sortCombo->addItem(QStringLiteral("予想と印の順"));
+    for (int c = int(ScoreColumn::runners); c < ScoreColumnCount; ++c)
+        sortCombo->addItem(fromCore(std::string(scoreHeading(ScoreColumn(c)))) + QStringLiteral("の高い順"));
+    sortCaption->setBuddy(sortCombo);
+    raceCountLabel = new QLabel(this);
+
+    m_scoreModel = new QStandardItemModel(0, ScoreColumnCount, this);
+    for (int c = 0; c < ScoreColumnCount; ++c)
+        m_scoreModel->setHorizontalHeaderItem(c, new QStandardItem(fromCore(std::string(scoreHeading(ScoreColumn(c))))));
+    m_sortedScores = new QSortFilterProxyModel(this);
+    m_sortedScores->setSourceModel(m_scoreModel);
+    m_sortedScores->setSortRole(Qt::UserRole);
+    scoreboardView = new QTableView(this);
+    scoreboardView->setModel(m_sortedScores);
+    scoreboardView->setSortingEnabled(true);
+    scoreboardView->sortByColumn(0, Qt::AscendingOrder);
+    scoreboardView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    scoreboardView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    scoreboardView->setTabKeyNavigation(false);
+    scoreboardView->verticalHeader()->hide();
+
+    copyButton = new QPushButton(QStringLiteral("表をコピー(&C)"), this);
+    pictureButton = new QPushButton(QStringLiteral("画像として保存(&I)…"), this);
+    pageButton = new QPushButton(QStringLiteral("Web ページとして保存(&W)…"), this);
+
+    raceListCaption = new QLabel(QStringLiteral("記録したレース(&L)"), this);
+    m_raceModel = new RaceListModel(this);
+    raceListView = new QTableView(this);
+    raceListView->setModel(m_raceModel);
+    raceListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    raceListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    raceListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    raceListView->setTabKeyNavigation(false);
+    raceListView->verticalHeader()->hide();
+    raceListCaption->setBuddy(raceListView);
+    raceListView->installEventFilter(this);
+    removeRaceButton = new QPushButton(QStringLiteral("レースを削除(&D)…"), this);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(periodCaption);
+    filterRow->addWidget(periodCombo);
+    filterRow->addWidget(fromDateEdit);
+    filterRow->addWidget(fromToLabel);
+    filterRow->addWidget(toDateEdit);
+    filterRow->addSpacing(12);
+    filterRow->addWidget(raceNameCaption);
+    filterRow->addWidget(raceNameFilterEdit, 1);
+    auto* sortRow = new QHBoxLayout;
+    sortRow->addWidget(sortCaption);
+    sortRow->addWidget(sortCombo);
+    sortRow->addStretch(1);
+    sortRow->addWidget(raceCountLabel);
+    auto* exportRow = new QHBoxLayout;
+    exportRow->addWidget(copyButton);
+    exportRow->addWidget(pictureButton);
+    exportRow->addWidget(pageButton);
+    exportRow->addStretch(1);
+    auto* raceRow = new QHBoxLayout;
+    raceRow->addWidget(raceListCaption);
+    raceRow->addStretch(1);
+    raceRow->addWidget(removeRaceButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filterRow);
+    layout->addLayout(namesRow);
+    layout->addLayout(sortRow);
+    layout->addWidget(scoreboardView, 3);
+    layout->addLayout(exportRow);
+    layout->addLayout(raceRow);
+    layout->addWidget(raceListView, 2);
+    resize(960, 760);
+
+    setTabOrder(periodCombo, fromDateEdit);
+    setTabOrder(fromDateEdit, toDateEdit);
+    setTabOrder(toDateEdit, raceNameFilterEdit);
+    QWidget* previous = raceNameFilterEdit;
+    for (QLineEdit* edit : predictorNameEdits) {
+        setTabOrder(previous, edit);
+        previous = edit;
+    }
+    for (QWidget* next : std::initializer_list<QWidget*>{sortCombo, scoreboardView, copyButton, pictureButton, pageButton,
+                                                         raceListView, removeRaceButton}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+
+    nameControls(this, "ScoreboardWindow",
+                 {ROLE(periodCaption), ROLE(periodCombo), ROLE(fromDateEdit), ROLE(fromToLabel), ROLE(toDateEdit),
+                  ROLE(raceNameCaption), ROLE(raceNameFilterEdit), ROLE(predictorNameCaptions),
+                  ROLE(predictorNameEdits), ROLE(sortCaption), ROLE(sortCombo), ROLE(scoreboardView),
+                  ROLE(raceCountLabel), ROLE(copyButton), ROLE(pictureButton), ROLE(pageButton),
+                  ROLE(raceListCaption), ROLE(raceListView), ROLE(removeRaceButton)});
+}
+
+RaceFilter ScoreboardWindow::filterNow() const
+{
+    return periodFilter(Period(periodCombo->currentIndex()), calendarDay(m_today()), calendarDay(fromDateEdit->date()),
+                        calendarDay(toDateEdit->date()), toCore(raceNameFilterEdit->text()));
+}
+
+QString ScoreboardWindow::coverageText() const
+{
+    const RaceFilter filter = filterNow();
+    QString text = periodCombo->currentText();
+    if (!filter.from.empty())
+        text += QStringLiteral("（%1～%2）").arg(fromCore(filter.from), fromCore(filter.to)).replace(QLatin1Char('-'), QLatin1Char('/'));
+    if (!filter.nameContains.empty())
+        text += QStringLiteral("、レース名に「%1」を含むレース").arg(fromCore(filter.nameContains));
+    return text + QStringLiteral("　%1 レース").arg(m_board.races);
+}
+
+void ScoreboardWindow::onPeriodChosen(int index)
+{
+    const bool range = Period(index) == Period::range;
+    fromDateEdit->setEnabled(range);
+    toDateEdit->setEnabled(range);
+    refresh();
+}
+
+void ScoreboardWindow::onSortChosen(int index)
+{
+    // The first item is the scoreboard's own order; each other sorts by its column, highest first.
+    if (index <= 0)
+        scoreboardView->sortByColumn(int(ScoreColumn::predictor), Qt::AscendingOrder);
+    else
+        scoreboardView->sortByColumn(int(ScoreColumn::runners) + index - 1, Qt::DescendingOrder);
+}
+
+void ScoreboardWindow::refresh()
+{
+    m_filterTimer.stop();
+    const RaceFilter filter = filterNow();
+    auto board = m_history.scoreboard(filter);
+    auto races = board ? m_history.races(filter) : Expected<std::vector<RaceSummary>, HistoryError>(failure(board.error()));
+    if (!board || !races) {
+        m_board = {};
+        m_scoreModel->setRowCount(0);
+        m_raceModel->setRaces({}, m_names);
+        raceCountLabel->clear();
+        removeRaceButton->setEnabled(false);
+        showFailure(races.error());
+        return;
+    }
+    m_board = std::move(*board);
+    m_scoreModel->setRowCount(0);
+    int order = 0;
+    for (const MarkFigures& row : m_board.rows) {
+        QList<QStandardItem*> items;
+        for (int c = 0; c < ScoreColumnCount; ++c) {
+            const auto column = ScoreColumn(c);
+            auto* item = new QStandardItem(fromCore(scoreText(row, column, m_names)));
+            double key = 0;
+            switch (column) {
+            case ScoreColumn::predictor: key = order; break;
+            case ScoreColumn::mark: key = order; break;
+            case ScoreColumn::runners: key = double(row.runners); break;
+            case ScoreColumn::first: key = double(row.first); break;
+            case ScoreColumn::second: key = double(row.second); break;
+            case ScoreColumn::third: key = double(row.third); break;
+            case ScoreColumn::unplaced: key = double(row.unplaced()); break;
+            case ScoreColumn::winRate: key = sortValue(row.first, row.runners); break;
+            case ScoreColumn::topTwoRate: key = sortValue(row.first + row.second, row.runners); break;
+            case ScoreColumn::topThreeRate: key = sortValue(row.first + row.second + row.third, row.runners); break;
+            case ScoreColumn::winReturn: key = sortValue(row.winReturn, row.runners * 100); break;
+            }
+            item->setData(key, Qt::UserRole);
+            item->setTextAlignment(column == ScoreColumn::predictor ? Qt::AlignLeft | Qt::AlignVCenter
+                                   : column == ScoreColumn::mark    ? Qt::AlignCenter
+                                                                    : Qt::AlignRight | Qt::AlignVCenter);
+            items.append(item);
+        }
+        m_scoreModel->appendRow(items);
+        ++order;
+    }
+    scoreboardView->resizeColumnsToContents();
+    m_raceModel->setRaces(std::move(*races), m_names);
+    raceListView->resizeColumnsToContents();
+    raceCountLabel->setText(QStringLiteral("%1 レース").arg(m_board.races));
+    removeRaceButton->setEnabled(m_raceModel->rowCount() > 0);
+}
+
+void ScoreboardWindow::onPredictorNamed(int predictor)
+{
+    const QString name = predictorNameEdits[size_t(predictor - 1)]->text().trimmed();
+    if (toCore(name) == m_names[size_t(predictor - 1)])
+        return;
+    if (auto named = m_history.setPredictorName(predictor, toCore(name)); !named) {
+        showFailure(named.error());
+        predictorNameEdits[size_t(predictor - 1)]->setText(fromCore(m_names[size_t(predictor - 1)]));
+        return;
+    }
+    m_names[size_t(predictor - 1)] = toCore(name);
+    refresh();
+}
+
+void ScoreboardWindow::removeChosenRace()
+{
+    const QModelIndex current = raceListView->currentIndex();
+    const RaceSummary* race = m_raceModel->race(current.isValid() ? current.row() : -1);
+    if (!race) {
+        m_platform.notice(this, QStringLiteral("削除するレースを、記録したレースの一覧で選んで下さい。"), AppTitle);
+        return;
+    }
+    const QString question = QStringLiteral("%1 の「%2」を成績から削除しますか？\n表のファイルはそのまま残ります。")
+                                 .arg(fromCore(race->day).replace(QLatin1Char('-'), QLatin1Char('/')), fromCore(race->name));
+    if (!m_platform.ask(this, question, QStringLiteral("確認 - ハルモナ"), Platform::Default::No))
+        return;
+    if (auto removed = m_history.removeRace(race->id); !removed) {
+        showFailure(removed.error());
+        return;
+    }
+    const int row = current.row();
+    refresh();
+    raceListView->setCurrentIndex(m_raceModel->index(std::min(row, m_raceModel->rowCount() - 1), 0));
+}
+
+HtmlTable ScoreboardWindow::scoreboardNow() const
+{
+    // The rows in the order shown, so that what leaves the program is what the user sees.
+    Scoreboard shown;
+    shown.races = m_board.races;
+    for (int r = 0; r < m_sortedScores->rowCount(); ++r) {
+        const int source = m_sortedScores->mapToSource(m_sortedScores->index(r, 0)).row();
+        shown.rows.push_back(m_board.rows[size_t(source)]);
+    }
+    return scoreboardTable(shown, m_names, toCore(QStringLiteral("予想成績　") + coverageText()));
+}
+
+void ScoreboardWindow::copyScoreboard()
+{
+    copyTableToClipboard(m_platform, scoreboardNow());
+}
+
+void ScoreboardWindow::saveScoreboardPicture()
+{
+    saveTablePictureAs(this, m_platform, m_fileOps, scoreboardNow(), QStringLiteral("予想成績"));
+}
+
+void ScoreboardWindow::saveScoreboardPage()
+{
+    (void)saveTablePageAs(this, m_platform, m_fileOps, tablePage(scoreboardNow(), "予想成績"), QStringLiteral("予想成績"));
+}
+
+void ScoreboardWindow::showFailure(const HistoryError& error)
+{
+    m_platform.stop(this, historyMessage(error), AppTitle);
+}
+
+void ScoreboardWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ScoreboardWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Delete in the race list removes the chosen race, after the question.
+    if (watched == raceListView && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        removeChosenRace();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace harmona

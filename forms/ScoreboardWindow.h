@@ -1,0 +1,91 @@
+#pragma once
+// 予想成績: how each predictor's marks finished over a period, from the race history, and the list of
+// the races recorded. The scoreboard can leave the program as the race tables do (clipboard, picture,
+// page); a race can be taken out of the history.
+#include "core/FileIO.h"
+#include "core/History.h"
+#include "core/Scoreboard.h"
+#include "platform/Platform.h"
+
+#include <QDate>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+
+namespace harmona {
+
+class RaceListModel;
+
+class ScoreboardWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `today` tells the date the periods are counted from (the clock's, but for tests).
+    ScoreboardWindow(Platform& platform, FileOps& fileOps, History& history, QWidget* owner,
+                     std::function<QDate()> today = &QDate::currentDate);
+    ~ScoreboardWindow() override;
+
+    // Reads the history again: after a race was recorded or an import.
+    void refresh();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;  // Esc closes it
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void onPeriodChosen(int index);
+    void onSortChosen(int index);
+    void onPredictorNamed(int predictor);
+    void removeChosenRace();
+    void copyScoreboard();
+    void saveScoreboardPicture();
+    void saveScoreboardPage();
+    HtmlTable scoreboardNow() const;
+    QString coverageText() const;
+    RaceFilter filterNow() const;
+    void showFailure(const HistoryError& error);
+
+    QLabel* periodCaption;
+    QComboBox* periodCombo;
+    QDateEdit* fromDateEdit;
+    QLabel* fromToLabel;
+    QDateEdit* toDateEdit;
+    QLabel* raceNameCaption;
+    QLineEdit* raceNameFilterEdit;
+    std::array<QLabel*, PredictorCount> predictorNameCaptions;
+    std::array<QLineEdit*, PredictorCount> predictorNameEdits;
+    QLabel* sortCaption;
+    QComboBox* sortCombo;
+    QTableView* scoreboardView;
+    QLabel* raceCountLabel;
+    QPushButton* copyButton;
+    QPushButton* pictureButton;
+    QPushButton* pageButton;
+    QLabel* raceListCaption;
+    QTableView* raceListView;
+    QPushButton* removeRaceButton;
+
+    Platform& m_platform;
+    FileOps& m_fileOps;
+    History& m_history;
+    std::function<QDate()> m_today;
+    std::array<std::string, PredictorCount> m_names;
+    Scoreboard m_board;
+    QStandardItemModel* m_scoreModel;
+    QSortFilterProxyModel* m_sortedScores;
+    RaceListModel* m_raceModel;
+    QTimer m_filterTimer;  // the name filter waits for a pause in typing
+};
+
+}  // namespace harmona

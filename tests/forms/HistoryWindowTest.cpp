@@ -1,0 +1,245 @@
+// The race history through the windows: a race day recorded by CHANGE and shown on the scoreboard, the
+// scoreboard's names, order, removal and ways out, the import of past races, and a history file that
+// cannot be used.
+#include "core/History.h"
+#include "forms/ScoreboardWindow.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/RaceFiles.h"
+#include "tests/support/TempDir.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <filesystem>
+
+using namespace harmona;
+using namespace harmona::testing_support;
+
+namespace {
+
+class HistoryWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        platform.programDir = QString::fromStdString(dir.path());
+    }
+
+    void trigger(const char* action) const { window->findChild<QAction*>(QLatin1String(action))->trigger(); }
+
+    // A race day as a user has it: the race card with each runner's five marks, CHANGE; 表組全消去; the
+    // results in the order given (the first the winner), CHANGE.
+    void raceDay(const QString& race, const QList<std::pair<QString, QString>>& card, const QStringList& order)
+    {
+        enterRaceCard(race);
+        int record = 1;
+        for (const auto& [name, marks] : card) {
+            fillHorse(name, record++, marks);
+            click("registerButton");
+        }
+        click("writeTableButton");
+        ASSERT_EQ(lastMessage(), QStringLiteral("保存しました"));
+        platform.answerMessage(MessageAnswer::Yes);
+        click("resetButton");
+        enterResults(race);
+        for (int i = 0; i < order.size(); ++i) {
+            if (i == 0) {
+                confirmWinner(order[i], 1);
+            } else {
+                fillHorse(order[i], i + 1);
+                ui().combo("marginCombo")->setCurrentIndex(2);  // クビ
+                click("confirmButton");
+            }
+        }
+        click("writeTableButton");
+    }
+
+    ScoreboardWindow* scoreboard() const { return window->findChild<ScoreboardWindow*>(); }
+    ControlsOf board() const { return ControlsOf(*scoreboard()); }
+    QTableView* view(std::string_view role) const { return board().get<QTableView>(role); }
+
+    static QStringList rowTexts(const QTableView* view, int row)
+    {
+        QStringList texts;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            texts << view->model()->index(row, c).data().toString();
+        return texts;
+    }
+    static QStringList headings(const QTableView* view)
+    {
+        QStringList texts;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            texts << view->model()->headerData(c, Qt::Horizontal).toString();
+        return texts;
+    }
+
+    std::string historyPath() const { return dir.file(std::string(HistoryFileName)); }
+
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(HistoryWindowTest, ARaceDayIsRecordedByChangeAndShownOnTheScoreboard)
+{
+    raceDay(QStringLiteral("みなと特別"), {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}, {QStringLiteral("ベニ"), QStringLiteral("○◎△▲－")}},
+            {QStringLiteral("アオイ"), QStringLiteral("ベニ")});
+    EXPECT_EQ(lastMessage(), QStringLiteral("保存しました"));  // recorded without a word
+    ASSERT_TRUE(std::filesystem::exists(historyPath()));
+
+    trigger("scoreboardAction");
+    ASSERT_NE(scoreboard(), nullptr);
+    EXPECT_TRUE(scoreboard()->isVisible());
+    const QTableView* scores = view("scoreboardView");
+    EXPECT_EQ(headings(scores), QStringList({"予想", "印", "頭数", "1着", "2着", "3着", "着外", "勝率", "連対率", "複勝率", "単勝回収率"}));
+    EXPECT_EQ(rowTexts(scores, 0), QStringList({"予想1", "◎", "1", "1", "0", "0", "0", "100.0%", "100.0%", "100.0%", "350.0%"}));
+    EXPECT_EQ(rowTexts(scores, 1), QStringList({"予想1", "○", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%"}));
+    EXPECT_EQ(rowTexts(scores, 4), QStringList({"予想2", "◎", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%"}));
+    EXPECT_EQ(board().caption("raceCountLabel")->text(), QStringLiteral("1 レース"));
+
+    const QTableView* races = view("raceListView");
+    ASSERT_EQ(races->model()->rowCount(), 1);
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    EXPECT_EQ(rowTexts(races, 0), QStringList({today, "みなと特別", "2頭", "アオイ", "アオイ（1着）", "ベニ（2着）", "", "", ""}));
+
+    // Written again the same day after a correction, the race is replaced, and the open scoreboard follows.
+    click("writeTableButton");
+    EXPECT_EQ(races->model()->rowCount(), 1);
+}
+
+TEST_F(HistoryWindowTest, ResultsWithoutTheirRaceCardAreNotRecordedAndOpenNothing)
+{
+    enterResults(QStringLiteral("みなと特別"));
+    confirmWinner(QStringLiteral("アオイ"), 1);
+    click("writeTableButton");
+    EXPECT_EQ(lastMessage(), QStringLiteral("保存しました"));
+    EXPECT_FALSE(std::filesystem::exists(historyPath()));
+}
+
+TEST_F(HistoryWindowTest, ARaceThatCannotBeRecordedSaysWhy)
+{
+    // The results made without 表組全消去 after the race card: the race card's rows are in the results.
+    enterRaceCard(QStringLiteral("みなと特別"));
+    fillHorse(QStringLiteral("アオイ"), 1, QStringLiteral("◎○▲△ "));  // the fifth predictor gave none
+    click("registerButton");
+    click("writeTableButton");
+    enterResults(QStringLiteral("みなと特別"));
+    click("writeTableButton");
+    EXPECT_EQ(platform.messages.back().text,
+              QStringLiteral("「みなと特別」を成績に記録できませんでした。\n結果表：出走表の行が混じっています（表組全消去をせずに作った表です）"));
+    EXPECT_EQ(platform.messages.back().icon, MessageIcon::Stop);
+    EXPECT_EQ(platform.messages[platform.messages.size() - 2].text, QStringLiteral("保存しました"));
+
+    // Made again as it should be, it is recorded, with no mark of the fifth predictor.
+    platform.answerMessage(MessageAnswer::Yes);
+    click("resetButton");
+    confirmWinner(QStringLiteral("アオイ"), 1);
+    click("writeTableButton");
+    EXPECT_EQ(lastMessage(), QStringLiteral("保存しました"));
+    const auto race = History::open(historyPath())->races({})->front();
+    EXPECT_EQ(race.choices[0].horse, "アオイ");
+    EXPECT_EQ(race.choices[4].horse, "");
+}
+
+TEST_F(HistoryWindowTest, NamesOrderRemovalAndTheWaysOutOfTheScoreboard)
+{
+    raceDay(QStringLiteral("すみれ賞"), {{QStringLiteral("ミドリ"), QStringLiteral("◎◎○▲－")}, {QStringLiteral("モモ"), QStringLiteral("○▲◎◎－")}},
+            {QStringLiteral("モモ"), QStringLiteral("ミドリ")});
+    trigger("scoreboardAction");
+    ASSERT_NE(scoreboard(), nullptr);
+
+    // A predictor's name shows in place of 予想1 and is there the next time the history is opened.
+    QLineEdit* name = board().edit("predictorNameEdits", 0);
+    type(name, QStringLiteral("本紙"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(rowTexts(view("scoreboardView"), 0).first(), QStringLiteral("本紙"));
+    EXPECT_EQ(headings(view("raceListView"))[4], QStringLiteral("本紙の◎"));
+    EXPECT_EQ(History::open(historyPath())->predictorNames()->at(0), "本紙");
+
+    // Sorted by the win return, highest first: ○ of predictor 1 and ◎ of predictor 3 and 4 won at 3.5.
+    board().combo("sortCombo")->setCurrentText(QStringLiteral("単勝回収率の高い順"));
+    EXPECT_EQ(rowTexts(view("scoreboardView"), 0).last(), QStringLiteral("350.0%"));
+    EXPECT_EQ(rowTexts(view("scoreboardView"), 0).mid(0, 2), QStringList({"本紙", "○"}));
+
+    // The scoreboard leaves the program as the race tables do, in the order shown.
+    click(board().button("copyButton"));
+    EXPECT_TRUE(platform.clipboardText.startsWith(QStringLiteral("予想成績　全期間　1 レース")));
+    EXPECT_TRUE(platform.clipboardText.contains(QStringLiteral("\n本紙\t○\t1\t1\t0\t0\t0\t100.0%\t100.0%\t100.0%\t350.0%\n")));
+    EXPECT_TRUE(platform.clipboardHtml.startsWith(QStringLiteral("<table")));
+    platform.answerSave(QString::fromStdString(dir.file("成績.png")));
+    click(board().button("pictureButton"));
+    EXPECT_EQ(platform.saveDialogs.back().initialName, QStringLiteral("予想成績.png"));
+    EXPECT_EQ(TempDir::read(dir.file("成績.png")).substr(1, 3), "PNG");
+    platform.answerSave(QString::fromStdString(dir.file("成績.html")));
+    click(board().button("pageButton"));
+    EXPECT_EQ(platform.saveDialogs.back().initialName, QStringLiteral("予想成績.html"));
+    EXPECT_NE(TempDir::read(dir.file("成績.html")).find("<title>予想成績</title>"), std::string::npos);
+
+    // A race is removed only when the user says so.
+    QTableView* races = view("raceListView");
+    races->setFocus();
+    races->setCurrentIndex(races->model()->index(0, 0));
+    platform.answerMessage(MessageAnswer::No);
+    QTest::keyClick(races, Qt::Key_Delete);
+    EXPECT_TRUE(platform.messages.back().text.contains(QStringLiteral("「すみれ賞」を成績から削除しますか？")));
+    EXPECT_EQ(races->model()->rowCount(), 1);
+    platform.answerMessage(MessageAnswer::Yes);
+    click(board().button("removeRaceButton"));
+    EXPECT_EQ(races->model()->rowCount(), 0);
+    EXPECT_EQ(board().caption("raceCountLabel")->text(), QStringLiteral("0 レース"));
+    EXPECT_TRUE(History::open(historyPath())->races({})->empty());
+}
+
+TEST_F(HistoryWindowTest, PastRacesAreImportedFromTheProgramsFolder)
+{
+    for (const FixtureRace& race : fixtureRaces()) {
+        if (race.day.starts_with("2025"))
+            continue;  // one みなと特別 in a folder
+        TempDir::write(dir.file(race.name), raceCardBytes(race.name, race.card));
+        TempDir::write(dir.file(race.name + "結果"), resultsBytes(race.name, race.results));
+    }
+    TempDir::write(dir.file("ひとり"), raceCardBytes("ひとり", {{"アオイ", ""}}));
+    trigger("importAction");
+    EXPECT_EQ(lastMessage(), QStringLiteral("2 レースを成績に記録しました。\n\n次の 1 件は取り込みませんでした。\n・ひとり　結果表がありません"));
+    trigger("scoreboardAction");
+    EXPECT_EQ(view("raceListView")->model()->rowCount(), 2);
+    EXPECT_EQ(rowTexts(view("scoreboardView"), 0), QStringList({"予想1", "◎", "2", "1", "1", "0", "0", "50.0%", "100.0%", "100.0%", "390.0%"}));
+}
+
+TEST_F(HistoryWindowTest, AHistoryFileThatCannotBeUsedIsReportedAndLeftAsItIs)
+{
+    TempDir::write(historyPath(), "メモ\n");
+    trigger("scoreboardAction");
+    EXPECT_EQ(scoreboard(), nullptr);
+    EXPECT_EQ(platform.messages.back().icon, MessageIcon::Stop);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("このプログラムの成績の記録ファイルではないため、使えません。\nファイルには手を付けていません。")));
+    EXPECT_EQ(TempDir::read(historyPath()), "メモ\n");
+}
+
+TEST_F(HistoryWindowTest, TheScoreboardIsWorkedByKeyboardAlone)
+{
+    trigger("scoreboardAction");
+    ASSERT_NE(scoreboard(), nullptr);
+    scoreboard()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scoreboard()));
+    board().combo("periodCombo")->setFocus();
+    // Tab visits every control that takes input once, in reading order.
+    QStringList visited;
+    for (int i = 0; i < 15; ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, QStringList({"periodCombo", "raceNameFilterEdit", "predictorNameEdit1", "predictorNameEdit2",
+                                    "predictorNameEdit3", "predictorNameEdit4", "predictorNameEdit5", "sortCombo",
+                                    "scoreboardView", "copyButton", "pictureButton", "pageButton", "raceListView",
+                                    "periodCombo", "raceNameFilterEdit"}));
+    // The dates take part once a range is chosen.
+    board().combo("periodCombo")->setCurrentIndex(3);
+    EXPECT_TRUE(board().get<QWidget>("fromDateEdit")->isEnabled());
+    QTest::keyClick(scoreboard(), Qt::Key_Escape);
+    EXPECT_FALSE(scoreboard()->isVisible());
+}
