@@ -377,13 +377,27 @@ bool MainWindow::focusNextPrevChild(bool next)
 
 void MainWindow::showAtStart()
 {
+    // The fixed size takes effect when the layout is first activated, which show() would do only after
+    // the window was placed: done first, the window is centred at the size it will have.
+    layout()->activate();
     centreOnScreen();
     show();
     applyModeState(TableMode::idle);
-    // The window system adds the frame only once the window is shown: centre it again with its frame,
-    // as soon as the frame is known (a title bar would otherwise push the window down by half its height).
+    // The window system adds the frame only after the window is shown, and says so in its own time: some
+    // with a move, some with nothing at all, some first with a frame of no size. Centre the window again,
+    // once, as soon as a frame around it is known (a title bar would otherwise push it down by half its
+    // height), and give up after a while on a system that draws none.
     m_centringWithFrame = true;
-    QTimer::singleShot(1000, this, [this] { m_centringWithFrame = false; });
+    m_frameWatch.start();
+    auto* look = new QTimer(this);
+    connect(look, &QTimer::timeout, this, [this, look] {
+        centreOnceFramed();
+        if (!m_centringWithFrame || m_frameWatch.elapsed() > 3000) {
+            m_centringWithFrame = false;
+            look->deleteLater();
+        }
+    });
+    look->start(40);
 }
 
 void MainWindow::centreOnScreen()
@@ -395,15 +409,20 @@ void MainWindow::centreOnScreen()
     }
 }
 
-bool MainWindow::event(QEvent* event)
+void MainWindow::centreOnceFramed()
 {
-    const bool handled = QMainWindow::event(event);
-    if (m_centringWithFrame && (event->type() == QEvent::Move || event->type() == QEvent::Show ||
-                                event->type() == QEvent::WindowActivate) &&
-        frameGeometry() != geometry()) {
+    const QRect frame = frameGeometry(), client = geometry();
+    if (m_centringWithFrame && frame != client && frame.contains(client)) {
         m_centringWithFrame = false;
         centreOnScreen();
     }
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+        centreOnceFramed();
     return handled;
 }
 

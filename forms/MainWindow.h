@@ -14,6 +14,7 @@
 #include "forms/EditorBinding.h"
 #include "platform/Platform.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -110,6 +111,7 @@ private:
     void createControls();
     void createMenus();
     void centreOnScreen();
+    void centreOnceFramed();
     void setUpControls();
     void fillLists();
     void guardBoxes();
@@ -309,6 +311,7 @@ private:
     std::int64_t m_lastChange = 0;
 
     bool m_centringWithFrame = false;
+    QElapsedTimer m_frameWatch;
     PreviewWindow* m_preview = nullptr;
     QTimer m_previewTimer;
     GuideWindow* m_guide = nullptr;
