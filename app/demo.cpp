@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTableView>
 
 #include <cstdio>
 
@@ -141,6 +142,17 @@ int main(int argc, char** argv)
     if (!window.grab().save(resultsPicture))
         problems << QStringLiteral("cannot write ") + resultsPicture;
     publish(race + QStringLiteral("結果"));
+
+    // The race is in the history now: the scoreboard shows it.
+    window.findChild<QAction*>(QStringLiteral("scoreboardAction"))->trigger();
+    QWidget* scoreboard = window.findChild<QWidget*>(QStringLiteral("scoreboardWindow"));
+    const QString scoreboardPicture = out + QStringLiteral("/scoreboard-window.png");
+    if (!scoreboard || control<QTableView>(*scoreboard, "raceListView")->model()->rowCount() != 1)
+        problems << QStringLiteral("the scoreboard does not show the race");
+    else if (!scoreboard->grab().save(scoreboardPicture))
+        problems << QStringLiteral("cannot write ") + scoreboardPicture;
+    else
+        written << scoreboardPicture;
 
     for (const ShownMessage& m : platform.messages) {
         if (m.text != QStringLiteral("保存しました") && m.text != QStringLiteral("表組を初期化しますか？"))
