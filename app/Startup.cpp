@@ -1,10 +1,18 @@
 #include "app/Startup.h"
 
 #include "app/AppInfo.h"
+#include "core/RecoverySession.h"
+#include "forms/Faces.h"
 #include "forms/Fonts.h"
+#include "forms/MainWindow.h"
+#include "forms/Messages.h"
+#include "forms/RecoveryOffer.h"
+#include "forms/Texts.h"
+#include "platform/QtPlatform.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
@@ -61,6 +69,33 @@ void setUpApplication(QApplication& application)
         QApplication::installTranslator(translator);
     else
         delete translator;
+}
+
+int runProgram(QApplication& app, const std::function<void(MainWindow&)>& shown)
+{
+    // The icon of every window, from the pictures drawn at build time.
+    QIcon icon;
+    for (int size : app::WindowIconSizes)
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(app::Id)), QSize(size, size));
+    if (!getenv("HX_NOICON")) QApplication::setWindowIcon(icon);
+    QtPlatform platform;
+    // Before anything else: a place for this copy's recovery file, and the work another copy left unsaved.
+    const QString recoveryFolder = stateFolder();
+    auto recovery = RecoverySession::open(recoveryFolder.toStdString());
+    MainWindow mainWindow(platform, systemFileOps(), recovery ? recovery->get() : nullptr);
+    if (recovery)
+        offerLeftBehindWork(platform, **recovery, mainWindow);
+    mainWindow.showAtStart();
+    if (shown)
+        shown(mainWindow);
+    if (!recovery)
+        platform.stop(&mainWindow,
+                      QStringLiteral("作業を守る復元ファイルを置けません（%1）。\n異常終了すると、保存していない作業は失われます。")
+                          .arg(recoveryFolder.isEmpty() ? QStringLiteral("ホームフォルダが見つかりません")
+                                                        : QStringLiteral("フォルダ「%1」: %2")
+                                                              .arg(recoveryFolder, describeFileError(recovery.error()))),
+                      AppTitle);
+    return app.exec();
 }
 
 }  // namespace harmona

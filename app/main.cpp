@@ -1,14 +1,7 @@
 #include "app/AppInfo.h"
 #include "app/Startup.h"
-#include "core/RecoverySession.h"
-#include "forms/MainWindow.h"
-#include "forms/Messages.h"
-#include "forms/RecoveryOffer.h"
-#include "forms/Texts.h"
-#include "platform/QtPlatform.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -38,26 +31,5 @@ int main(int argc, char** argv)
     harmona::preferX11OnWayland();
     QApplication app(argc, argv);
     harmona::setUpApplication(app);
-    // The icon of every window, from the pictures drawn at build time.
-    QIcon icon;
-    for (int size : harmona::app::WindowIconSizes)
-        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(harmona::app::Id)),
-                     QSize(size, size));
-    QApplication::setWindowIcon(icon);
-    harmona::QtPlatform platform;
-    // Before anything else: a place for this copy's recovery file, and the work another copy left unsaved.
-    const QString recoveryFolder = harmona::stateFolder();
-    auto recovery = harmona::RecoverySession::open(recoveryFolder.toStdString());
-    harmona::MainWindow mainWindow(platform, harmona::systemFileOps(), recovery ? recovery->get() : nullptr);
-    if (recovery)
-        harmona::offerLeftBehindWork(platform, **recovery, mainWindow);
-    mainWindow.showAtStart();
-    if (!recovery)
-        platform.stop(&mainWindow,
-                      QStringLiteral("作業を守る復元ファイルを置けません（%1）。\n異常終了すると、保存していない作業は失われます。")
-                          .arg(recoveryFolder.isEmpty() ? QStringLiteral("ホームフォルダが見つかりません")
-                                                        : QStringLiteral("フォルダ「%1」: %2")
-                                                              .arg(recoveryFolder, harmona::describeFileError(recovery.error()))),
-                      harmona::AppTitle);
-    return app.exec();
+    return harmona::runProgram(app);
 }

@@ -1,5 +1,6 @@
 // Build step: draws the program's icon into an icon theme tree, hicolor/<n>x<n>/apps/<id>.png at the
-// theme's usual sizes and hicolor/scalable/apps/<id>.svg, from the same code as the window's icon.
+// theme's usual sizes and hicolor/scalable/apps/<id>.svg, from the same code as the window's icon; and the
+// pictures built into the program (faces/pictures.bin: the windows' faces and icon, drawn in advance).
 #include "app/AppInfo.h"
 #include "forms/Faces.h"
 #include "forms/Fonts.h"
@@ -49,6 +50,14 @@ int main(int argc, char** argv)
     svg.close();
     if (svg.error() != QFileDevice::NoError) {
         std::fprintf(stderr, "cannot write the scalable icon\n");
+        return 1;
+    }
+    const QString faces = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/../faces");
+    QFile pictures(faces + QStringLiteral("/pictures.bin"));
+    const QByteArray built = harmona::faces::builtInPictures(harmona::app::WindowIconSizes);
+    if (!QDir().mkpath(faces) || !pictures.open(QIODevice::WriteOnly) || pictures.write(built) != built.size() ||
+        !pictures.flush()) {
+        std::fprintf(stderr, "cannot write the built-in pictures\n");
         return 1;
     }
     return 0;

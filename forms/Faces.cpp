@@ -4,15 +4,21 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPixmapCache>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
 
+#include <cstring>
 #include <functional>
-#include <QPainter>
-#include <QFontMetricsF>
-#include <QPainterPath>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace harmona::faces {
 namespace {
@@ -56,13 +62,78 @@ void shadowedText(QPainter& p, const QRect& r, const QString& text, const QColor
     p.drawText(r, Qt::AlignCenter, text);
 }
 
-// A face drawn when it is first shown, at the size and pixel ratio it is shown at, so that it stays
-// sharp on any screen and costs nothing before the window is up. The drawing works in the face's own
-// pixels; the disabled look is the style's, as for any icon.
+// The pictures drawn at build time and built into the program: each face of the windows at one and at
+// two device pixels a pixel, and the program's icon. Read in place from the resource, never copied.
+class BuiltInPictures {
+public:
+    static const BuiltInPictures& get()
+    {
+        static const BuiltInPictures pictures;
+        return pictures;
+    }
+    QImage find(const QString& name, QSize pixels) const
+    {
+        const auto found = m_entries.constFind(keyOf(name, pixels));
+        if (found == m_entries.constEnd())
+            return {};
+        return QImage(m_data + found.value(), pixels.width(), pixels.height(), pixels.width() * 4,
+                      QImage::Format_ARGB32_Premultiplied);
+    }
+    static QString keyOf(const QString& name, QSize pixels)
+    {
+        return name + QStringLiteral("@%1x%2").arg(pixels.width()).arg(pixels.height());
+    }
+
+private:
+    BuiltInPictures()
+    {
+        // "HMPC", then for each picture its key's length and UTF-8 bytes, its width, height and the place of
+        // its pixels; a count of zero ends the list. Pixels are premultiplied ARGB, four bytes each.
+        const QResource resource(QStringLiteral(":/faces/pictures.bin"));
+        if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+            return;
+        m_data = resource.data();
+        const qint64 size = resource.size();
+        if (size < 4 || std::memcmp(m_data, "HMPC", 4) != 0)
+            return;
+        qint64 at = 4;
+        auto number = [&](int bytes) -> std::optional<quint32> {
+            if (at + bytes > size)
+                return std::nullopt;
+            quint32 n = 0;
+            for (int i = 0; i < bytes; ++i)
+                n |= quint32(m_data[at + i]) << (8 * i);
+            at += bytes;
+            return n;
+        };
+        for (;;) {
+            const auto keyLength = number(2);
+            if (!keyLength || *keyLength == 0 || at + *keyLength > size)
+                break;
+            const QString key = QString::fromUtf8(reinterpret_cast<const char*>(m_data + at), qsizetype(*keyLength));
+            at += *keyLength;
+            const auto width = number(2), height = number(2), place = number(4);
+            if (!width || !height || !place || qint64(*place) + qint64(*width) * *height * 4 > size)
+                break;
+            m_entries.insert(keyOf(key, QSize(int(*width), int(*height))), *place);
+        }
+    }
+    const uchar* m_data = nullptr;
+    QHash<QString, quint32> m_entries;
+};
+
+int drawnCount = 0;
+
+// A face: its built-in picture when there is one for the size it is shown at; else drawn when it is first
+// shown, at that size and pixel ratio, so that it stays sharp on any screen. The drawing works in the
+// face's own pixels; the disabled look is the style's, as for any icon.
 class FaceEngine : public QIconEngine {
 public:
     using Draw = std::function<void(QPainter&)>;
-    FaceEngine(QSize size, QColor ground, Draw draw) : m_size(size), m_ground(ground), m_draw(std::move(draw)) {}
+    FaceEngine(QString name, QSize size, QColor ground, Draw draw)
+        : m_name(std::move(name)), m_size(size), m_ground(ground), m_draw(std::move(draw))
+    {
+    }
 
     QIconEngine* clone() const override { return new FaceEngine(*this); }
     QSize actualSize(const QSize&, QIcon::Mode, QIcon::State) override { return m_size; }
@@ -88,13 +159,9 @@ public:
         QPixmap pm;
         if (QPixmapCache::find(key, &pm))
             return pm;
-        pm = QPixmap(pixels);
-        pm.fill(m_ground);
-        {
-            QPainter p(&pm);
-            p.scale(qreal(pixels.width()) / m_size.width(), qreal(pixels.height()) / m_size.height());
-            m_draw(p);
-        }
+        pm = QPixmap::fromImage(BuiltInPictures::get().find(m_name, pixels));
+        if (pm.isNull())
+            pm = drawn(pixels);
         if (mode == QIcon::Disabled || mode == QIcon::Selected) {
             QStyleOption option;
             option.palette = QGuiApplication::palette();
@@ -105,28 +172,51 @@ public:
         QPixmapCache::insert(key, pm);
         return pm;
     }
+    QImage drawnImage(QSize pixels) const
+    {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(m_ground);
+        QPainter p(&image);
+        p.scale(qreal(pixels.width()) / m_size.width(), qreal(pixels.height()) / m_size.height());
+        m_draw(p);
+        return image;
+    }
+    const QString& name() const { return m_name; }
+    QSize size() const { return m_size; }
 
 private:
+    QPixmap drawn(QSize pixels) const
+    {
+        ++drawnCount;
+        QPixmap pm(pixels);
+        pm.fill(m_ground);
+        QPainter p(&pm);
+        p.scale(qreal(pixels.width()) / m_size.width(), qreal(pixels.height()) / m_size.height());
+        m_draw(p);
+        return pm;
+    }
+
+    QString m_name;
     QSize m_size;
     QColor m_ground;
     Draw m_draw;
 };
 
-QIcon face(int w, int h, const QColor& ground, FaceEngine::Draw draw)
+FaceEngine* face(QString name, int w, int h, const QColor& ground, FaceEngine::Draw draw)
 {
-    return QIcon(new FaceEngine(QSize(w, h), ground, std::move(draw)));
+    return new FaceEngine(std::move(name), QSize(w, h), ground, std::move(draw));
 }
 
-QIcon toolFace(FaceEngine::Draw draw)
+FaceEngine* toolFace(const char* name, FaceEngine::Draw draw)
 {
-    return face(20, 19, Qt::transparent, std::move(draw));
+    return face(QStringLiteral("tool/") + QLatin1String(name), 20, 19, Qt::transparent, std::move(draw));
 }
 
-}  // namespace
 
-QIcon largeFace(const QString& text, bool yellowCapitals)
+FaceEngine* largeFaceEngine(const QString& text, bool yellowCapitals)
 {
-    return face(80, 24, plateGrey, [text, yellowCapitals](QPainter& p) {
+    return face(QStringLiteral("large/") + text + (yellowCapitals ? QStringLiteral("/yellow") : QString()), 80, 24,
+                plateGrey, [text, yellowCapitals](QPainter& p) {
         chequeredBevel(p, 80, 24);
         const QRect textArea(0, 2, 80, 20);
         if (yellowCapitals) {
@@ -140,9 +230,9 @@ QIcon largeFace(const QString& text, bool yellowCapitals)
     });
 }
 
-QIcon runnerCountFace(const QString& text)
+FaceEngine* runnerCountFaceEngine(const QString& text)
 {
-    return face(40, 24, QColor(0x00, 0x00, 0x80), [text](QPainter& p) {
+    return face(QStringLiteral("count/") + text, 40, 24, QColor(0x00, 0x00, 0x80), [text](QPainter& p) {
         p.setPen(QColor(0x00, 0x00, 0x40));
         p.drawRect(0, 0, 39, 23);
         p.setFont(faceFont(16, true, true));
@@ -150,9 +240,9 @@ QIcon runnerCountFace(const QString& text)
     });
 }
 
-QIcon openFolder()
+FaceEngine* openFolderEngine()
 {
-    return toolFace([](QPainter& p) {
+    return toolFace("openFolder", [](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing, false);
         // back of the folder with its tab
         p.setPen(Qt::black);
@@ -171,9 +261,9 @@ QIcon openFolder()
     });
 }
 
-QIcon floppyDisk()
+FaceEngine* floppyDiskEngine()
 {
-    return toolFace([](QPainter& p) {
+    return toolFace("floppyDisk", [](QPainter& p) {
         p.setPen(Qt::black);
         p.setBrush(QColor(0x20, 0x20, 0x80));
         p.drawPolygon(QPolygon({{2, 1}, {16, 1}, {18, 3}, {18, 17}, {2, 17}}));
@@ -189,9 +279,9 @@ QIcon floppyDisk()
     });
 }
 
-QIcon binoculars()
+FaceEngine* binocularsEngine()
 {
-    return toolFace([](QPainter& p) {
+    return toolFace("binoculars", [](QPainter& p) {
         p.setPen(Qt::black);
         p.setBrush(QColor(0x30, 0x30, 0x30));
         p.drawRect(3, 2, 4, 8);          // left barrel
@@ -206,15 +296,71 @@ QIcon binoculars()
     });
 }
 
-QIcon blankSheet()
+FaceEngine* blankSheetEngine()
 {
-    return toolFace([](QPainter& p) {
+    return toolFace("blankSheet", [](QPainter& p) {
         p.setPen(Qt::black);
         p.setBrush(Qt::white);
         p.drawPolygon(QPolygon({{4, 1}, {12, 1}, {16, 5}, {16, 17}, {4, 17}}));
         p.setBrush(QColor(0xC0, 0xC0, 0xC0));
         p.drawPolygon(QPolygon({{12, 1}, {12, 5}, {16, 5}}));
     });
+}
+
+// Every face the windows show, with the sizes it is shown at: its own, and the smaller tool faces of the
+// runner list window's buttons.
+struct ShownFace {
+    std::unique_ptr<FaceEngine> engine;
+    QList<QSize> sizes;
+};
+std::vector<ShownFace> windowFaces()
+{
+    std::vector<ShownFace> all;
+    auto add = [&all](FaceEngine* engine, QList<QSize> alsoAt = {}) {
+        all.push_back({std::unique_ptr<FaceEngine>(engine), QList<QSize>{engine->size()} + alsoAt});
+    };
+    for (const char* text : {"出走表作成", "結果表作成", "リスト作成", "表組全消去", "EXIT"})
+        add(largeFaceEngine(QString::fromUtf8(text), false));
+    add(largeFaceEngine(QStringLiteral("CHANGE"), true));
+    for (const char* text : {"ps", "98", "SS"})
+        add(runnerCountFaceEngine(QString::fromUtf8(text)));
+    add(openFolderEngine(), {QSize(15, 14)});
+    add(binocularsEngine(), {QSize(15, 14)});
+    add(floppyDiskEngine());
+    add(blankSheetEngine());
+    return all;
+}
+
+}  // namespace
+
+QIcon largeFace(const QString& text, bool yellowCapitals)
+{
+    return QIcon(largeFaceEngine(text, yellowCapitals));
+}
+
+QIcon runnerCountFace(const QString& text)
+{
+    return QIcon(runnerCountFaceEngine(text));
+}
+
+QIcon openFolder()
+{
+    return QIcon(openFolderEngine());
+}
+
+QIcon floppyDisk()
+{
+    return QIcon(floppyDiskEngine());
+}
+
+QIcon binoculars()
+{
+    return QIcon(binocularsEngine());
+}
+
+QIcon blankSheet()
+{
+    return QIcon(blankSheetEngine());
 }
 
 namespace {
@@ -279,6 +425,67 @@ QString programIconSvg(int size)
         .arg(iconGreen.name(), iconGold.name())
         .arg(stroke)
         .arg(d);
+}
+
+QByteArray builtInPictures(std::span<const int> iconSizes)
+{
+    struct Picture {
+        QString name;
+        QImage image;
+    };
+    QList<Picture> pictures;
+    for (const ShownFace& face : windowFaces()) {
+        for (const QSize& size : face.sizes) {
+            for (int ratio : {1, 2})
+                pictures.append({face.engine->name(), face.engine->drawnImage(size * ratio)});
+        }
+    }
+    for (int size : iconSizes) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            drawProgramIcon(p, size);
+        }
+        pictures.append({QStringLiteral("icon"), image});
+    }
+    QByteArray out("HMPC");
+    auto number = [](QByteArray& to, quint32 n, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            to.append(char(n >> (8 * i)));
+    };
+    qsizetype indexSize = 4 + 2;  // the magic and the end of the list
+    for (const Picture& picture : pictures)
+        indexSize += 2 + picture.name.toUtf8().size() + 2 + 2 + 4;
+    QByteArray pixels;
+    for (const Picture& picture : pictures) {
+        const QByteArray key = picture.name.toUtf8();
+        number(out, quint32(key.size()), 2);
+        out += key;
+        number(out, quint32(picture.image.width()), 2);
+        number(out, quint32(picture.image.height()), 2);
+        number(out, quint32(indexSize + pixels.size()), 4);
+        const QImage image = picture.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y)
+            pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+    }
+    number(out, 0, 2);
+    return out + pixels;
+}
+
+QImage builtInFace(const QString& name, QSize pixels)
+{
+    return BuiltInPictures::get().find(name, pixels);
+}
+
+QImage builtInIcon(int size)
+{
+    return BuiltInPictures::get().find(QStringLiteral("icon"), QSize(size, size));
+}
+
+int facesDrawn()
+{
+    return drawnCount;
 }
 
 }  // namespace harmona::faces

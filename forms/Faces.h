@@ -1,10 +1,15 @@
 #pragma once
-// The pictures of the picture buttons and the program's icon, drawn in code. A button's face is drawn
-// when it is first shown, at the screen's pixel ratio.
+// The pictures of the picture buttons and the program's icon, drawn in code. The build draws every face
+// of the windows (at one and at two device pixels a pixel) and the windows' icon in advance, into
+// pictures built into the program, so that starting needs no drawing; a face at any other pixel ratio is
+// drawn when it is first shown.
 #include <QIcon>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QString>
+
+#include <span>
 
 namespace harmona::faces {
 
@@ -26,5 +31,14 @@ QIcon blankSheet();
 // starting needs no drawing) all come from these.
 void drawProgramIcon(QPainter& p, int size);
 QString programIconSvg(int size);
+
+// The file of built-in pictures (":/faces/pictures.bin"): every window face at both pixel ratios and the
+// program's icon at `iconSizes`, as premultiplied ARGB pixels behind an index.
+QByteArray builtInPictures(std::span<const int> iconSizes);
+// A built-in picture, or a null image when there is none of that name and size.
+QImage builtInFace(const QString& name, QSize pixels);
+QImage builtInIcon(int size);
+// How many faces were drawn since the program started, rather than taken from the built-in pictures.
+int facesDrawn();
 
 }  // namespace harmona::faces

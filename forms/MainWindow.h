@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -317,7 +318,8 @@ private:
     GuideWindow* m_guide = nullptr;
     std::optional<History> m_history;
     ScoreboardWindow* m_scoreboard = nullptr;
-    QTemporaryDir m_browserPages;  // pages shown in the browser without being saved, until the program ends
+    // Pages shown in the browser without being saved, until the program ends; made at the first such page.
+    std::unique_ptr<QTemporaryDir> m_browserPages;
     QString m_savedPagePath;       // the page last saved with Web ページとして保存, and what it holds
     std::string m_savedPage;
 

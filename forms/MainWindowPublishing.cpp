@@ -123,11 +123,13 @@ void MainWindow::openTableInBrowser()
         return;
     QString path = m_savedPagePath;
     if (path.isEmpty() || *page != m_savedPage || !QFileInfo::exists(path)) {
-        if (!m_browserPages.isValid()) {
+        if (!m_browserPages)
+            m_browserPages = std::make_unique<QTemporaryDir>();
+        if (!m_browserPages->isValid()) {
             m_platform.stop(this, QStringLiteral("ページを置く一時フォルダを作れませんでした。"), AppTitle);
             return;
         }
-        path = m_browserPages.filePath(tableFileName() + QStringLiteral(".html"));
+        path = m_browserPages->filePath(tableFileName() + QStringLiteral(".html"));
         const auto written = writeFileAtomically(toCore(path), *page, m_fileOps, {.splitHardLinks = true});
         if (!written) {
             m_platform.stop(this,

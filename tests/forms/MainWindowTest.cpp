@@ -1,12 +1,17 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SexAgeCases.h"
 #include "core/Cp932.h"
+#include "forms/Faces.h"
+#include "forms/GuideWindow.h"
 #include "forms/HorseSearchDialog.h"
+#include "forms/PreviewWindow.h"
 #include "forms/RunnerSearchDialog.h"
 #include "forms/RunnerListWindow.h"
+#include "forms/ScoreboardWindow.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -66,6 +71,30 @@ TEST_F(MainWindowTest, StartsEmptyOnRecordOneInTheIdleState)
     EXPECT_TRUE(ui().label("tableNameBanner")->text().isEmpty());
     for (QLineEdit* slot : slotNames())
         EXPECT_TRUE(slot->isVisible());
+}
+
+// The start makes what the first frame shows and nothing else: every face comes drawn from the build, and
+// the windows of the menus, the race history and the browser's folder wait until they are asked for.
+TEST_F(MainWindowTest, TheStartMakesOnlyWhatTheFirstFrameShows)
+{
+    const QStringList temporary = QDir::temp().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const int drawn = faces::facesDrawn();
+    MainWindow another(platform);
+    another.showAtStart();
+    another.grab();
+    EXPECT_EQ(faces::facesDrawn(), drawn);
+    EXPECT_EQ(another.findChild<PreviewWindow*>(), nullptr);
+    EXPECT_EQ(another.findChild<GuideWindow*>(), nullptr);
+    EXPECT_EQ(another.findChild<ScoreboardWindow*>(), nullptr);
+    EXPECT_EQ(another.runnerListWindow(), nullptr);
+    EXPECT_EQ(QDir::temp().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), temporary);
+    EXPECT_TRUE(platform.messages.empty());  // nothing opened that could have failed
+
+    // The runner list window's faces come from the build as well.
+    click(ControlsOf(another).button("listMakingButton"));
+    ASSERT_NE(another.runnerListWindow(), nullptr);
+    another.runnerListWindow()->grab();
+    EXPECT_EQ(faces::facesDrawn(), drawn);
 }
 
 TEST_F(MainWindowTest, ControlsSitAtTheirPlaces)

@@ -1,0 +1,99 @@
+// The program's own start, ended as soon as its main window has painted its first frame: for a profiler
+// (callgrind, perf, heaptrack) to see the whole start and nothing after it.
+//
+//   harmona_startup_profile [--lean] [--memory]
+//
+// --lean starts the lean window of the start-up baseline instead of the program; --memory prints, at the
+// first frame, the resident memory of each mapping (the libraries, fonts and files touched, the heap).
+#include "app/Startup.h"
+#include "bench/LeanWindow.h"
+#include "forms/MainWindow.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Resident kilobytes by mapping, from /proc/self/smaps.
+void printResidentMemory()
+{
+    std::ifstream smaps("/proc/self/smaps");
+    std::map<std::string, long> resident;
+    std::string line, mapping;
+    long total = 0;
+    while (std::getline(smaps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16) {
+            std::istringstream fields(line);
+            std::string range, perms, offset, device, inode;
+            fields >> range >> perms >> offset >> device >> inode;
+            std::getline(fields >> std::ws, mapping);
+            if (mapping.empty())
+                mapping = "[anonymous]";
+        } else if (line.rfind("Rss:", 0) == 0) {
+            const long kb = std::stol(line.substr(4));
+            resident[mapping] += kb;
+            total += kb;
+        }
+    }
+    std::vector<std::pair<long, std::string>> rows;
+    for (const auto& [name, kb] : resident)
+        rows.emplace_back(kb, name);
+    std::sort(rows.rbegin(), rows.rend());
+    std::printf("%8ld kB resident at the first frame\n", total);
+    for (const auto& [kb, name] : rows) {
+        if (kb >= 64)
+            std::printf("%8ld kB  %s\n", kb, name.c_str());
+    }
+}
+
+class EndAtFirstFrame : public QObject {
+public:
+    explicit EndAtFirstFrame(bool memory) : m_memory(memory) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_ending) {
+            m_ending = true;
+            // After this paint has reached the screen; exit(), for quit() would close the windows first.
+            QTimer::singleShot(0, qApp, [this] {
+                if (m_memory)
+                    printResidentMemory();
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_memory;
+    bool m_ending = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool lean = false, memory = false;
+    for (int i = 1; i < argc; ++i) {
+        lean = lean || std::strcmp(argv[i], "--lean") == 0;
+        memory = memory || std::strcmp(argv[i], "--memory") == 0;
+    }
+    EndAtFirstFrame end(memory);
+    if (lean) {
+        QApplication app(argc, argv);
+        return harmona::bench::runLeanWindow(app, [&end](QWidget& window) { window.installEventFilter(&end); });
+    }
+    harmona::preferX11OnWayland();
+    QApplication app(argc, argv);
+    harmona::setUpApplication(app);
+    return harmona::runProgram(app, [&end](harmona::MainWindow& window) { window.installEventFilter(&end); });
+}
