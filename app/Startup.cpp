@@ -71,13 +71,19 @@ void setUpApplication(QApplication& application)
         delete translator;
 }
 
-int runProgram(QApplication& app, const std::function<void(MainWindow&)>& shown)
+QIcon programWindowIcon()
 {
-    // The icon of every window, from the pictures drawn at build time.
+    // From the pictures drawn at build time: pixels as they are, with nothing to decode and no image
+    // plugin to load.
     QIcon icon;
     for (int size : app::WindowIconSizes)
-        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(app::Id)), QSize(size, size));
-    if (!getenv("HX_NOICON")) QApplication::setWindowIcon(icon);
+        icon.addPixmap(QPixmap::fromImage(faces::builtInIcon(size)));
+    return icon;
+}
+
+int runProgram(QApplication& app, const std::function<void(MainWindow&)>& shown)
+{
+    QApplication::setWindowIcon(programWindowIcon());
     QtPlatform platform;
     // Before anything else: a place for this copy's recovery file, and the work another copy left unsaved.
     const QString recoveryFolder = stateFolder();

@@ -2,6 +2,7 @@
 #include <functional>
 
 class QApplication;
+class QIcon;
 
 namespace harmona {
 
@@ -14,6 +15,9 @@ void setUpApplication(QApplication& app);
 // (QT_QPA_PLATFORM): there it can place its windows and keep the runner list window above the others,
 // which Wayland lets no program do. Quietly, before Qt looks for a platform.
 void preferX11OnWayland();
+
+// The icon of the program's windows, at every size they are shown at.
+QIcon programWindowIcon();
 
 // The program's start after the application is made: the windows' icon, the recovery session and the
 // work another copy left unsaved, the main window shown; then the event loop until the program ends.

@@ -1,6 +1,11 @@
 // How the program chooses its platform: in a Wayland session it goes through XWayland, where it can place
 // its windows and keep one above the others, unless the user chose a platform.
+#include "app/AppInfo.h"
 #include "app/Startup.h"
+#include "forms/Faces.h"
+
+#include <QIcon>
+#include <QPainter>
 
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -53,4 +58,22 @@ TEST(Startup, PrefersX11ThroughXWaylandQuietly)
         harmona::preferX11OnWayland();
         EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.platform));
     }
+}
+
+// The windows' icon is the program's icon as the build drew it, at every size the windows use.
+TEST(Startup, TheWindowsIconIsBuiltInAtEverySize)
+{
+    const QIcon icon = harmona::programWindowIcon();
+    QList<QSize> expected;
+    for (int size : harmona::app::WindowIconSizes) {
+        expected << QSize(size, size);
+        QImage drawn(size, size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter p(&drawn);
+            harmona::faces::drawProgramIcon(p, size);
+        }
+        EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn) << size;
+    }
+    EXPECT_EQ(icon.availableSizes(), expected);
 }
