@@ -5,6 +5,7 @@
 #include "forms/Faces.h"
 #include "forms/Fonts.h"
 #include "forms/MainWindow.h"
+#include "forms/ProgramStyle.h"
 #include "forms/Messages.h"
 #include "forms/RecoveryOffer.h"
 #include "forms/Texts.h"
@@ -16,7 +17,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
-#include <QStyleFactory>
 #include <QTranslator>
 
 namespace harmona {
@@ -36,7 +36,7 @@ void setUpApplication(QApplication& application)
     // The window's class (harmona) and the desktop entry's id agree, so docks show the program's icon.
     QApplication::setApplicationName(QStringLiteral("harmona"));
     QApplication::setDesktopFileName(QString::fromLatin1(app::Id));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ProgramStyle);
 
     // Windows and buttons are the classic light grey.
     QPalette palette = QApplication::palette();

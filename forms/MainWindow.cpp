@@ -143,7 +143,6 @@ MainWindow::MainWindow(Platform& platform, FileOps& fileOps, RecoverySession* re
 
     createControls();
     createMenus();
-    fillLists();
     guardBoxes();
     chainTabOrder();
     bindEditor();
@@ -246,6 +245,7 @@ void MainWindow::createControls()
     exitButtonBox       = pictureBox(outputFrame,                      240,  740, 1215,  375);
     exitButton          = largeButton(exitButtonBox, u"EXIT"_qs);
 
+    fillLists();
     setUpControls();
 }
 
@@ -276,12 +276,6 @@ void MainWindow::setUpControls()
                   ROLE(listMakingButton), ROLE(resetButtonBox), ROLE(resetButton), ROLE(outputFrame),
                   ROLE(writeTableButtonBox), ROLE(writeTableButton), ROLE(exitButtonBox), ROLE(exitButton)});
 
-    for (QComboBox* combo : {burdenWeightCombo, jockeyCombo, conditionCombo, marginCombo}) {
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);  // what the user types is stored as typed, never completed
-        combo->setMaxVisibleItems(12);
-    }
     const std::pair<QWidget*, InputMode> modes[] = {
         {horseNameEdit, InputMode::Katakana},     {ownerNameEdit, InputMode::Hiragana},
         {sexAgeEdit, InputMode::Hiragana},        {burdenWeightCombo, InputMode::Off},
@@ -319,12 +313,19 @@ void MainWindow::fillLists()
         weights << QString::number(w);
     const std::pair<QComboBox*, QStringList> lists[] = {
         {burdenWeightCombo, weights}, {jockeyCombo, jockeys}, {conditionCombo, conditionWords}, {marginCombo, margins}};
-    for (const auto& [combo, items] : lists)
+    // Filled before they take typing: filling a list selects its first item, which an editable box would
+    // lay out as its text only to be emptied again. Every combo box starts empty. The box to type in is
+    // given directly: made editable, a combo box would make its drop-down list at once rather than when it
+    // first drops down.
+    for (const auto& [combo, items] : lists) {
         combo->addItems(items);
-    // Filling a list selects its first item; every combo box starts empty.
-    for (QComboBox* combo : {burdenWeightCombo, jockeyCombo, conditionCombo, marginCombo}) {
         combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
+        auto* typing = new QLineEdit(combo);
+        typing->setPalette(combo->palette());
+        combo->setLineEdit(typing);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);  // what the user types is stored as typed, never completed
+        combo->setMaxVisibleItems(12);
     }
     for (QListWidget* list : markLists) {
         list->addItems(marks);
