@@ -173,7 +173,7 @@ int main(int argc, char** argv)
     printFigure("start-up to the mapped window", "ms", summaryOf(program.mapped), summaryOf(lean.mapped), 0);
     for (size_t k = 2; k < programs.size(); ++k) {
         const Summary painted = summaryOf(figures[k].painted), peak = summaryOf(figures[k].peak);
-        std::printf("(%s, once the baseline: first frame %.1f ms (%.1f to %.1f), peak %.1f MiB; the program against "
+        std::printf("(for comparison, %s: first frame %.1f ms (%.1f to %.1f), peak %.1f MiB; the program against "
                     "it: start-up ratio %.2f, memory ratio %.2f)\n",
                     programs[k], painted.median, painted.min, painted.max, peak.median,
                     summaryOf(program.painted).median / painted.median, summaryOf(program.peak).median / peak.median);

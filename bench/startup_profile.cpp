@@ -1,10 +1,11 @@
 // The program's own start, ended as soon as its main window has painted its first frame: for a profiler
 // (callgrind, perf, heaptrack) to see the whole start and nothing after it.
 //
-//   harmona_startup_profile [--lean] [--memory]
+//   harmona_startup_profile [--lean] [--memory] [--made]
 //
 // --lean starts the lean window of the start-up baseline instead of the program; --memory prints, at the
-// first frame, the resident memory of each mapping (the libraries, fonts and files touched, the heap).
+// first frame, the resident memory of each mapping (the libraries, fonts and files touched, the heap);
+// --made prints what the start has made by then: windows, objects, threads and the files it holds open.
 #include "app/Startup.h"
 #include "bench/LeanWindow.h"
 #include "forms/MainWindow.h"
@@ -12,10 +13,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -56,9 +59,35 @@ void printResidentMemory()
     }
 }
 
+// What the start has made by the first frame: every window (shown or not) with its objects, the threads
+// and the files held open (the fonts and libraries are mappings, not open files).
+void printWhatWasMade()
+{
+    int objects = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const int inside = int(window->findChildren<QObject*>().size());
+        objects += 1 + inside;
+        std::printf("window %s (%s): %d objects\n", window->metaObject()->className(),
+                    window->isVisible() ? "shown" : "hidden", 1 + inside);
+    }
+    std::printf("%d objects in all\n", objects);
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)task;
+        ++threads;
+    }
+    std::printf("%d threads\n", threads);
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+        if (!ec && target.rfind('/', 0) == 0 && target.rfind("/dev/", 0) != 0 && target.rfind("/proc/", 0) != 0)
+            std::printf("open file %s\n", target.c_str());
+    }
+}
+
 class EndAtFirstFrame : public QObject {
 public:
-    explicit EndAtFirstFrame(bool memory) : m_memory(memory) {}
+    EndAtFirstFrame(bool memory, bool made) : m_memory(memory), m_made(made) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && !m_ending) {
@@ -67,6 +96,8 @@ public:
             QTimer::singleShot(0, qApp, [this] {
                 if (m_memory)
                     printResidentMemory();
+                if (m_made)
+                    printWhatWasMade();
                 QCoreApplication::exit(0);
             });
         }
@@ -75,6 +106,7 @@ public:
 
 private:
     bool m_memory;
+    bool m_made;
     bool m_ending = false;
 };
 
@@ -82,12 +114,13 @@ private:
 
 int main(int argc, char** argv)
 {
-    bool lean = false, memory = false;
+    bool lean = false, memory = false, made = false;
     for (int i = 1; i < argc; ++i) {
         lean = lean || std::strcmp(argv[i], "--lean") == 0;
         memory = memory || std::strcmp(argv[i], "--memory") == 0;
+        made = made || std::strcmp(argv[i], "--made") == 0;
     }
-    EndAtFirstFrame end(memory);
+    EndAtFirstFrame end(memory, made);
     if (lean) {
         QApplication app(argc, argv);
         return harmona::bench::runLeanWindow(app, [&end](QWidget& window) { window.installEventFilter(&end); });

@@ -120,8 +120,16 @@ Expected<std::unique_ptr<RecoverySession>, int> RecoverySession::open(const std:
 
 RecoverySession::RecoverySession(std::string folder, std::string id, int lockFd)
     : m_folder(std::move(folder)), m_id(std::move(id)), m_path(pathOf(m_folder, m_id, RecoverySuffix)),
-      m_lockFd(lockFd), m_thread([this] { run(); })
+      m_lockFd(lockFd)
 {
+}
+
+void RecoverySession::startWriterOnce()
+{
+    // The writing thread starts with the first thing to write: a copy in which nothing changes never has
+    // one.
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
 }
 
 RecoverySession::~RecoverySession()
@@ -191,6 +199,7 @@ void RecoverySession::write(WorkingState state)
     {
         std::lock_guard lock(m_mutex);
         m_pending = Request{std::move(state)};
+        startWriterOnce();
     }
     m_changed.notify_all();
 }
@@ -200,6 +209,7 @@ void RecoverySession::remove()
     {
         std::lock_guard lock(m_mutex);
         m_pending = Request{std::nullopt};
+        startWriterOnce();
     }
     m_changed.notify_all();
 }

@@ -68,6 +68,7 @@ public:
 private:
     RecoverySession(std::string folder, std::string id, int lockFd);
     void run();
+    void startWriterOnce();
 
     std::string m_folder, m_id, m_path;
     int m_lockFd;
