@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace harmona {
 
@@ -24,11 +25,24 @@ void showText(const BoundControl& control, const QString& text)
     std::visit(
         [&text](auto* c) {
             if constexpr (std::is_same_v<decltype(c), QComboBox*>)
-                c->setEditText(text);
+                showComboText(c, text);
             else
                 c->setText(text);
         },
         control);
+}
+
+void showComboText(QComboBox* combo, const QString& text)
+{
+    combo->setEditText(text);  // heard as any change of the text
+    const int item = combo->findText(text);
+    if (combo->currentIndex() == item)
+        return;
+    // Only the place moves: the text stays, and nobody hears a change that did not happen.
+    const QSignalBlocker quietCombo(combo);
+    const QSignalBlocker quietBox(combo->lineEdit());
+    combo->setCurrentIndex(item);
+    combo->lineEdit()->setText(text);
 }
 
 void onTextChange(const BoundControl& control, QObject* context, std::function<void(const QString&)> changed)

@@ -106,7 +106,7 @@ void MainWindow::onSexAgeChanged(const QString& text)
     palette.setColor(QPalette::Text, isMagentaSexAge(toCore(text)) ? QColor(0xFF, 0x00, 0xFF) : QColor(0, 0, 0));
     sexAgeEdit->setPalette(palette);
     if (!m_loadingRecord)
-        burdenWeightCombo->setEditText(fromCore(burdenWeightForSexAge(toCore(text))));
+        showComboText(burdenWeightCombo, fromCore(burdenWeightForSexAge(toCore(text))));
 }
 
 void MainWindow::onMarkChosen(int index, QListWidget* list)
@@ -187,7 +187,7 @@ void MainWindow::clearEditor()
 {
     for (const FieldBinding& binding : m_editor)
         showText(binding.control, QString());
-    marginCombo->setEditText(QString());
+    showComboText(marginCombo, QString());
     allDashesCheck->setChecked(false);
     pointsEdit->setText(QString());
 }

@@ -224,7 +224,7 @@ void MainWindow::resetTables()
     timeEdit->setText(QString());
     finalThreeFEdit->setText(QString());
     setWinnerAwaited(true);
-    marginCombo->setEditText(QString());
+    showComboText(marginCombo, QString());
     noteChange();
 }
 
@@ -270,7 +270,7 @@ void MainWindow::applyRegistration(const Expected<Registration, Refusal>& outcom
         setWinnerAwaited(false);
     if (outcome->kind != RegistrationKind::entry) {
         // Ready for the next finisher: a margin chosen anew, points 0 unless changed.
-        marginCombo->setEditText(QString());
+        showComboText(marginCombo, QString());
         pointsEdit->setText(QStringLiteral("0"));
     }
 }

@@ -87,7 +87,7 @@ void MainWindow::restoreWorkingState(const WorkingState& state)
     timeEdit->setText(fromCore(race.time));
     finalThreeFEdit->setText(fromCore(race.finalThreeF));
     pointsEdit->setText(fromCore(race.points));
-    marginCombo->setEditText(fromCore(race.margin));
+    showComboText(marginCombo, fromCore(race.margin));
     setWinnerAwaited(race.winnerAwaited);
 
     if (recordScrollBar->value() == state.cursor)

@@ -306,6 +306,31 @@ TEST_F(RaceTablesWindowTest, ResultsWinnerThenFinishers)
     EXPECT_NE(file.find("<TD align=center>\x83\x4e\x83\x72\r\n"), std::string::npos);  // クビ
 }
 
+// The margin box is emptied for each finisher and by 表組全消去; the arrow keys must then start at the top
+// of the list, not step on from the margin chosen before (which wrote the wrong margins).
+TEST_F(RaceTablesWindowTest, TheMarginListStartsAtTheTopOnceEmptied)
+{
+    enterResults(QStringLiteral("レースA"));
+    confirmWinner(QStringLiteral("アルファ"), 1);
+    QComboBox* margin = ui().combo("marginCombo");
+    const auto downTimes = [margin](int n) {
+        margin->setFocus();
+        for (int i = 0; i < n; ++i)
+            QTest::keyClick(margin, Qt::Key_Down);
+        return margin->currentText();
+    };
+    fillHorse(QStringLiteral("ベータ"), 2);
+    ASSERT_EQ(downTimes(3), QStringLiteral("クビ"));
+    click("confirmButton");
+    ASSERT_EQ(slotName(1)->text(), QStringLiteral("ベータ"));
+    EXPECT_EQ(downTimes(1), QStringLiteral("ハナ"));
+
+    platform.answerMessage(MessageAnswer::Yes);
+    click("resetButton");
+    confirmWinner(QStringLiteral("アルファ"), 1);
+    EXPECT_EQ(downTimes(1), QStringLiteral("ハナ"));
+}
+
 TEST_F(RaceTablesWindowTest, FullSlotsStillReadyTheNextFinisher)
 {
     for (int i = 0; i < 18; ++i)
