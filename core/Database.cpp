@@ -89,6 +89,11 @@ std::int64_t Database::lastInsertId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
+std::int64_t Database::changes() const
+{
+    return sqlite3_changes64(m_db);
+}
+
 DatabaseError Database::lastError() const
 {
     return errorOf(m_db, SQLITE_ERROR);

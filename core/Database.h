@@ -43,6 +43,8 @@ public:
     Expected<Statement, DatabaseError> prepare(std::string_view sql);
 
     std::int64_t lastInsertId() const;
+    // How many rows the last INSERT, UPDATE or DELETE changed.
+    std::int64_t changes() const;
     DatabaseError lastError() const;
 
 private:

@@ -32,9 +32,16 @@ CREATE TABLE race (
     final_three_f TEXT NOT NULL,
     runner_count INTEGER NOT NULL,
     summary BLOB NOT NULL,
+    contents INTEGER NOT NULL,
     UNIQUE (name, day)
 );
 CREATE INDEX race_by_day ON race (day);
+CREATE INDEX race_by_contents ON race (name, contents);
+CREATE TABLE removed_race (
+    name TEXT NOT NULL,
+    contents INTEGER NOT NULL,
+    PRIMARY KEY (name, contents)
+) WITHOUT ROWID;
 CREATE TABLE runner (
     race_id INTEGER NOT NULL REFERENCES race (id) ON DELETE CASCADE,
     number INTEGER NOT NULL,
@@ -229,6 +236,28 @@ bool decodeSummary(std::string_view bytes, Summary* summary, OnMarks&& onMarks, 
     return in.ok() && in.atEnd();
 }
 
+// What the race's tables say, but for its day, as one number (64-bit FNV-1a over every field, each
+// ended so that no two races run together the same way).
+std::int64_t contentsOf(const RaceRecord& race)
+{
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    auto add = [&hash](std::string_view field) {
+        for (const char c : field)
+            hash = (hash ^ std::uint8_t(c)) * 0x100000001b3u;
+        hash = (hash ^ 0xffu) * 0x100000001b3u;  // no field holds the byte 0xff: UTF-8 never does
+    };
+    add(race.finalThreeF);
+    for (const RecordedRunner& runner : race.runners) {
+        add(std::to_string(runner.number));
+        add(runner.name);
+        for (const std::string& mark : runner.marks)
+            add(mark);
+        add(std::to_string(runner.place));
+        add(runner.winPayout ? std::to_string(*runner.winPayout) : std::string("-"));
+    }
+    return std::int64_t(hash);
+}
+
 // The where-clause of a filter; the values are bound in the order from, to, name.
 std::string whereOf(const RaceFilter& filter)
 {
@@ -383,12 +412,13 @@ Expected<History, HistoryError> History::open(const std::string& path)
         return failure(HistoryError{Problem::damaged, path, std::string(check->text(0)), 0});
     check = Statement();
     auto tables = history.m_db.prepare(
-        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('race', 'runner', 'predictor')");
+        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('race', 'runner', 'predictor', "
+        "'removed_race')");
     if (!tables)
         return failure(history.errorOf(tables.error()));
     if (auto counted = tables->step(); !counted)
         return failure(history.errorOf(counted.error()));
-    if (tables->integer(0) != 3)
+    if (tables->integer(0) != 4)
         return failure(HistoryError{Problem::damaged, path, {}, 0});
     tables = Statement();
 
@@ -415,24 +445,56 @@ Expected<void, HistoryError> History::check(const Expected<void, DatabaseError>&
     return {};
 }
 
-Expected<void, HistoryError> History::record(const RaceRecord& race)
+Expected<bool, HistoryError> History::holds(std::string_view sql, const RaceRecord& race, std::int64_t contents)
+{
+    auto select = m_db.prepare(std::string(sql));
+    if (!select)
+        return failure(errorOf(select.error()));
+    select->bind(1, race.name).bind(2, contents);
+    auto row = select->step();
+    if (!row)
+        return failure(errorOf(row.error()));
+    return *row;
+}
+
+Expected<Recorded, HistoryError> History::record(const RaceRecord& race, RecordedFrom from)
 {
     auto unit = Savepoint::begin(m_db);
     if (!unit)
         return failure(errorOf(unit.error()));
+    const std::int64_t contents = contentsOf(race);
+    auto known = holds("SELECT 1 FROM race WHERE name = ?1 AND contents = ?2", race, contents);
+    if (!known)
+        return failure(known.error());
+    if (*known)
+        return Recorded::unchanged;
+    if (from == RecordedFrom::import) {
+        auto removed = holds("SELECT 1 FROM removed_race WHERE name = ?1 AND contents = ?2", race, contents);
+        if (!removed)
+            return failure(removed.error());
+        if (*removed)
+            return Recorded::removedBefore;
+    } else {
+        auto forget = m_db.prepare("DELETE FROM removed_race WHERE name = ?1 AND contents = ?2");
+        if (!forget)
+            return failure(errorOf(forget.error()));
+        if (auto done = check(forget->bind(1, race.name).bind(2, contents).run()); !done)
+            return failure(done.error());
+    }
     auto removeOld = m_db.prepare("DELETE FROM race WHERE name = ?1 AND day = ?2");
     if (!removeOld)
         return failure(errorOf(removeOld.error()));
     if (auto done = check(removeOld->bind(1, race.name).bind(2, race.day).run()); !done)
-        return done;
+        return failure(done.error());
+    const bool replaced = m_db.changes() > 0;
     auto addRace = m_db.prepare(
-        "INSERT INTO race (name, day, final_three_f, runner_count, summary) VALUES (?1, ?2, ?3, ?4, ?5)");
+        "INSERT INTO race (name, day, final_three_f, runner_count, summary, contents) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     if (!addRace)
         return failure(errorOf(addRace.error()));
     addRace->bind(1, race.name).bind(2, race.day).bind(3, race.finalThreeF);
-    addRace->bind(4, std::int64_t(race.runners.size())).bindBlob(5, encodeSummary(race));
+    addRace->bind(4, std::int64_t(race.runners.size())).bindBlob(5, encodeSummary(race)).bind(6, contents);
     if (auto done = check(addRace->run()); !done)
-        return done;
+        return failure(done.error());
     const std::int64_t id = m_db.lastInsertId();
     auto addRunner = m_db.prepare(
         "INSERT INTO runner (race_id, number, name, marks, place, win_payout) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
@@ -447,17 +509,29 @@ Expected<void, HistoryError> History::record(const RaceRecord& race)
         if (runner.winPayout)
             addRunner->bind(6, std::int64_t(*runner.winPayout));
         if (auto done = check(addRunner->run()); !done)
-            return done;
+            return failure(done.error());
     }
-    return check(unit->commit());
+    if (auto done = check(unit->commit()); !done)
+        return failure(done.error());
+    return replaced ? Recorded::replaced : Recorded::added;
 }
 
 Expected<void, HistoryError> History::removeRace(std::int64_t id)
 {
+    auto unit = Savepoint::begin(m_db);
+    if (!unit)
+        return failure(errorOf(unit.error()));
+    auto remember = m_db.prepare("INSERT OR IGNORE INTO removed_race (name, contents) SELECT name, contents FROM race WHERE id = ?1");
+    if (!remember)
+        return failure(errorOf(remember.error()));
+    if (auto done = check(remember->bind(1, id).run()); !done)
+        return done;
     auto remove = m_db.prepare("DELETE FROM race WHERE id = ?1");
     if (!remove)
         return failure(errorOf(remove.error()));
-    return check(remove->bind(1, id).run());
+    if (auto done = check(remove->bind(1, id).run()); !done)
+        return done;
+    return check(unit->commit());
 }
 
 Expected<Scoreboard, HistoryError> History::scoreboard(const RaceFilter& filter)
@@ -710,11 +784,25 @@ ImportReport importRacePairs(History& history, const std::string& folder, const 
             report.skipped.push_back({card, race.error()});
             continue;
         }
-        if (auto recorded = history.record(*race); !recorded) {
+        auto recorded = history.record(*race, RecordedFrom::import);
+        if (!recorded) {
             report.error = recorded.error();
             break;
         }
-        ++report.recorded;
+        switch (*recorded) {
+        case Recorded::replaced:
+            ++report.replaced;
+            [[fallthrough]];
+        case Recorded::added:
+            ++report.recorded;
+            break;
+        case Recorded::unchanged:
+            ++report.unchanged;
+            break;
+        case Recorded::removedBefore:
+            ++report.removedBefore;
+            break;
+        }
     }
     if (!report.cancelled && !report.error)
         goOn(total, total);

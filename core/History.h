@@ -85,13 +85,30 @@ struct RaceSummary {
     std::array<Choice, PredictorCount> choices;
 };
 
+// What recording a race did. A race is known by its name and what its tables say (runners, marks,
+// places, odds, the last three furlongs), whatever day its files carry: a results file copied or saved
+// again on another day is the same race, not a second one.
+enum class Recorded {
+    added,
+    replaced,       // a race of the same name on the same day, with other contents, gave way to it
+    unchanged,      // already recorded as it is: nothing written
+    removedBefore,  // an import met a race the user had removed from the history: left out
+};
+
+// Where a race to record comes from: the results table just written (the user's own act, which
+// brings back a race removed before) or an import of files already there.
+enum class RecordedFrom { writtenTable, import };
+
 // What an import of a folder's table files did.
 struct ImportReport {
     struct Skipped {
         std::string file;  // the race card's name (the results file's for a results table alone)
         PairProblem problem;
     };
-    long recorded = 0;
+    long recorded = 0;  // added or replaced
+    long replaced = 0;
+    long unchanged = 0;
+    long removedBefore = 0;
     std::vector<Skipped> skipped;
     bool cancelled = false;
     std::optional<HistoryError> error;  // the history failed: the import stopped there
@@ -104,7 +121,8 @@ public:
     static Expected<History, HistoryError> open(const std::string& path);
 
     // Records a race whole or not at all. A race of the same name on the same day is replaced.
-    Expected<void, HistoryError> record(const RaceRecord& race);
+    Expected<Recorded, HistoryError> record(const RaceRecord& race, RecordedFrom from = RecordedFrom::writtenTable);
+    // Removes a race and remembers that it was removed, so that an import does not bring it back.
     Expected<void, HistoryError> removeRace(std::int64_t id);
 
     Expected<Scoreboard, HistoryError> scoreboard(const RaceFilter& filter);
@@ -137,6 +155,8 @@ private:
     History(Database db, std::string path) : m_db(std::move(db)), m_path(std::move(path)) {}
     HistoryError errorOf(const DatabaseError& error) const;
     Expected<void, HistoryError> check(const Expected<void, DatabaseError>& done) const;
+    // Whether `sql` finds a row for the race's name (?1) and contents (?2).
+    Expected<bool, HistoryError> holds(std::string_view sql, const RaceRecord& race, std::int64_t contents);
 
     Database m_db;
     std::string m_path;

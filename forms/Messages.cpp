@@ -255,6 +255,12 @@ QString historyMessage(const HistoryError& error)
 QString importReportMessage(const ImportReport& report, int listed)
 {
     QString text = QStringLiteral("%1 レースを成績に記録しました。").arg(report.recorded);
+    if (report.replaced > 0)
+        text += QStringLiteral("（うち %1 レースは、同じ日の同じレースを記録し直しました。）").arg(report.replaced);
+    if (report.unchanged > 0)
+        text += QStringLiteral("\n%1 レースは記録済みで、変わりはありません。").arg(report.unchanged);
+    if (report.removedBefore > 0)
+        text += QStringLiteral("\n%1 レースは成績から削除したレースのため、記録していません。").arg(report.removedBefore);
     if (report.cancelled)
         text += QStringLiteral("\n取り込みは途中で止めました。残りのレースは記録していません。");
     if (report.error)

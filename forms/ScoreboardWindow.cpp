@@ -370,7 +370,8 @@ void ScoreboardWindow::removeChosenRace()
         m_platform.notice(this, QStringLiteral("削除するレースを、記録したレースの一覧で選んで下さい。"), AppTitle);
         return;
     }
-    const QString question = QStringLiteral("%1 の「%2」を成績から削除しますか？\n表のファイルはそのまま残ります。")
+    const QString question = QStringLiteral("%1 の「%2」を成績から削除しますか？\n表のファイルはそのまま残り、過去のレースを取り込んでも、"
+                                                    "このレースは記録しません。")
                                  .arg(fromCore(race->day).replace(QLatin1Char('-'), QLatin1Char('/')), fromCore(race->name));
     if (!m_platform.ask(this, question, QStringLiteral("確認 - ハルモナ"), Platform::Default::No))
         return;

@@ -10,6 +10,9 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +35,16 @@ History openHistory(const TempDir& dir)
     auto history = History::open(dir.file(std::string(HistoryFileName)));
     EXPECT_TRUE(history) << (history ? "" : history.error().detail);
     return std::move(*history);
+}
+
+// What recording did, or why it failed.
+std::string outcome(History& history, const RaceRecord& race, RecordedFrom from = RecordedFrom::writtenTable)
+{
+    const auto recorded = history.record(race, from);
+    if (!recorded)
+        return "failed: " + recorded.error().detail;
+    constexpr const char* names[] = {"added", "replaced", "unchanged", "removedBefore"};
+    return names[int(*recorded)];
 }
 
 History fixtureHistory(const TempDir& dir)
@@ -144,24 +157,54 @@ TEST(History, RatesAreRoundedToOneDecimalHalfUp)
         EXPECT_EQ(percentText(numerator, denominator), text) << numerator << "/" << denominator;
 }
 
-TEST(History, TheSameRaceOnTheSameDayIsReplacedOnAnotherDayItIsAnotherRace)
+TEST(History, ARaceIsKnownByItsNameAndContentsAndReplacedOnlyOnItsDay)
 {
     TempDir dir;
     History history = openHistory(dir);
     RaceRecord race = fixtureRecord(fixtureRaces()[0]);
-    ASSERT_TRUE(history.record(race));
+    EXPECT_EQ(outcome(history, race), "added");
+    EXPECT_EQ(outcome(history, race), "unchanged");
     race.runners[0].place = 0;  // written again after a correction: アオイ unplaced, ベニ the winner
     race.runners[1].place = 1;
     race.runners[1].winPayout = 210;
-    ASSERT_TRUE(history.record(race));
+    EXPECT_EQ(outcome(history, race), "replaced");
     auto list = history.races({});
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ((*list)[0].winner, "ベニ");
     EXPECT_EQ(*history.race((*list)[0].id), race);
 
-    race.day = "2027-04-04";
-    ASSERT_TRUE(history.record(race));
+    // The same tables on another day (the results file copied, or saved again later) are the same race;
+    // other contents under the same name on another day are the next year's race.
+    RaceRecord copied = race;
+    copied.day = "2027-04-04";
+    EXPECT_EQ(outcome(history, copied), "unchanged");
+    EXPECT_EQ(outcome(history, copied, RecordedFrom::import), "unchanged");
+    RaceRecord nextYear = copied;
+    nextYear.runners[1].winPayout = 340;
+    EXPECT_EQ(outcome(history, nextYear), "added");
     EXPECT_EQ(history.races({})->size(), 2u);
+}
+
+// A race the user removed stays removed when the files it came from are imported again; writing its
+// results again is the user's own act and brings it back.
+TEST(History, ARemovedRaceComesBackOnlyWhenItsResultsAreWrittenAgain)
+{
+    TempDir dir;
+    History history = fixtureHistory(dir);
+    const RaceRecord sumire = fixtureRecord(fixtureRaces()[1]);
+    ASSERT_EQ(sumire.name, "すみれ賞");
+    ASSERT_TRUE(history.removeRace(history.races({"", "", "すみれ"})->front().id));
+    RaceRecord later = sumire;
+    later.day = "2027-01-01";
+    for (const RaceRecord& r : {sumire, later})
+        EXPECT_EQ(outcome(history, r, RecordedFrom::import), "removedBefore") << r.day;
+    EXPECT_TRUE(history.races({"", "", "すみれ"})->empty());
+
+    EXPECT_EQ(outcome(history, sumire), "added");
+    ASSERT_TRUE(history.removeRace(history.races({"", "", "すみれ"})->front().id));
+    EXPECT_EQ(outcome(history, later), "added");
+    EXPECT_EQ(outcome(history, sumire, RecordedFrom::import), "unchanged");
+    EXPECT_EQ(history.races({})->size(), 3u);
 }
 
 TEST(History, TheRaceListIsNewestFirstWithTheWinnerAndEachPredictorsChoice)
@@ -347,6 +390,21 @@ TEST(History, AFolderOfTableFilesIsImportedPairByPair)
     const ImportReport two = importRacePairs(other, dir.path(), pairs, [](size_t done, size_t) { return done < 2; });
     EXPECT_EQ(two.recorded, 1);
     EXPECT_EQ(other.races({})->size(), 1u);
+
+    // The same folder again, a day later: nothing new, and each race said to be there already; one of
+    // them removed first stays removed.
+    for (const char* results : {"すみれ賞結果", "みなと特別結果"}) {
+        const std::string path = dir.file(results);
+        const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 86400, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    ASSERT_TRUE(history.removeRace(history.races({"", "", "みなと"})->front().id));
+    const ImportReport again = importRacePairs(history, dir.path(), pairs, [](size_t, size_t) { return true; });
+    EXPECT_EQ(again.recorded, 0);
+    EXPECT_EQ(again.unchanged, 1);
+    EXPECT_EQ(again.removedBefore, 1);
+    EXPECT_EQ(again.skipped.size(), report.skipped.size());
+    EXPECT_EQ(history.races({})->size(), 1u);
 }
 
 // Killed at any moment while recording or importing: on the next start the history opens and every

@@ -208,6 +208,17 @@ TEST_F(HistoryWindowTest, PastRacesAreImportedFromTheProgramsFolder)
     trigger("scoreboardAction");
     EXPECT_EQ(view("raceListView")->model()->rowCount(), 2);
     EXPECT_EQ(rowTexts(view("scoreboardView"), 0), QStringList({"予想1", "◎", "2", "1", "1", "0", "0", "50.0%", "100.0%", "100.0%", "390.0%"}));
+
+    // Again, after one race was removed: nothing counted twice, the removed race not brought back.
+    QTableView* races = view("raceListView");
+    races->setCurrentIndex(races->model()->index(0, 0));
+    platform.answerMessage(MessageAnswer::Yes);
+    click(board().button("removeRaceButton"));
+    trigger("importAction");
+    EXPECT_EQ(lastMessage(), QStringLiteral("0 レースを成績に記録しました。\n1 レースは記録済みで、変わりはありません。\n"
+                                            "1 レースは成績から削除したレースのため、記録していません。\n\n"
+                                            "次の 1 件は取り込みませんでした。\n・ひとり　結果表がありません"));
+    EXPECT_EQ(races->model()->rowCount(), 1);
 }
 
 TEST_F(HistoryWindowTest, AHistoryFileThatCannotBeUsedIsReportedAndLeftAsItIs)
