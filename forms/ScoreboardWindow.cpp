@@ -124,6 +124,7 @@ ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, History
     for (int p = 0; p < PredictorCount; ++p)
         connect(predictorNameEdits[size_t(p)], &QLineEdit::editingFinished, this, [this, p] { onPredictorNamed(p + 1); });
     connect(sortCombo, &QComboBox::currentIndexChanged, this, &ScoreboardWindow::onSortChosen);
+    connect(scoreboardView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &ScoreboardWindow::onSortedByHeading);
     connect(copyButton, &QPushButton::clicked, this, &ScoreboardWindow::copyScoreboard);
     connect(pictureButton, &QPushButton::clicked, this, &ScoreboardWindow::saveScoreboardPicture);
     connect(pageButton, &QPushButton::clicked, this, &ScoreboardWindow::saveScoreboardPage);
@@ -169,14 +170,23 @@ void ScoreboardWindow::createControls()
     sortCaption = new QLabel(QStringLiteral("並べ替え(&S)"), this);
     sortCombo = new QComboBox(this);
     sortCombo->addItem(QStringLiteral("予想と印の順"));
-    for (int c = int(ScoreColumn::runners); c < ScoreColumnCount; ++c)
-        sortCombo->addItem(fromCore(std::string(scoreHeading(ScoreColumn(c)))) + QStringLiteral("の高い順"));
+    for (int c = int(ScoreColumn::runners); c < ScoreColumnCount; ++c) {
+        const bool count = ScoreColumn(c) < ScoreColumn::winRate;
+        sortCombo->addItem(fromCore(std::string(scoreHeading(ScoreColumn(c)))) +
+                           (count ? QStringLiteral("の多い順") : QStringLiteral("の高い順")));
+    }
+    // Shown when a column's heading sorted the table in an order the list has no item for.
+    sortCombo->setPlaceholderText(QStringLiteral("見出しで選んだ順"));
     sortCaption->setBuddy(sortCombo);
     raceCountLabel = new QLabel(this);
 
     m_scoreModel = new QStandardItemModel(0, ScoreColumnCount, this);
-    for (int c = 0; c < ScoreColumnCount; ++c)
-        m_scoreModel->setHorizontalHeaderItem(c, new QStandardItem(fromCore(std::string(scoreHeading(ScoreColumn(c))))));
+    for (int c = 0; c < ScoreColumnCount; ++c) {
+        auto* heading = new QStandardItem(fromCore(std::string(scoreHeading(ScoreColumn(c)))));
+        // A first click on a count or a rate puts the highest first, as 並べ替え does.
+        heading->setData(c >= int(ScoreColumn::runners) ? Qt::DescendingOrder : Qt::AscendingOrder, Qt::InitialSortOrderRole);
+        m_scoreModel->setHorizontalHeaderItem(c, heading);
+    }
     m_sortedScores = new QSortFilterProxyModel(this);
     m_sortedScores->setSourceModel(m_scoreModel);
     m_sortedScores->setSortRole(Qt::UserRole);
@@ -295,6 +305,37 @@ void ScoreboardWindow::onSortChosen(int index)
         scoreboardView->sortByColumn(int(ScoreColumn::runners) + index - 1, Qt::DescendingOrder);
 }
 
+void ScoreboardWindow::onSortedByHeading(int column, Qt::SortOrder order)
+{
+    // 並べ替え says the order the table is in, whichever way it was chosen.
+    int item = -1;
+    if (column <= int(ScoreColumn::mark) && order == Qt::AscendingOrder)
+        item = 0;
+    else if (column >= int(ScoreColumn::runners) && order == Qt::DescendingOrder)
+        item = column - int(ScoreColumn::runners) + 1;
+    const QSignalBlocker quiet(sortCombo);
+    sortCombo->setCurrentIndex(item);
+}
+
+void ScoreboardWindow::showPeriodDays(const RaceFilter& filter)
+{
+    // A period other than 期間指定 shows in the date boxes the days it covers (全期間: from the first
+    // recorded race to the last), so that the boxes start from there when 期間指定 is chosen.
+    if (Period(periodCombo->currentIndex()) == Period::range)
+        return;
+    auto dateOf = [](const std::string& day) { return QDate::fromString(QString::fromLatin1(day.c_str()), Qt::ISODate); };
+    QDate from = dateOf(filter.from), to = dateOf(filter.to);
+    if (!from.isValid()) {
+        const RaceSummary* newest = m_raceModel->race(0);
+        const RaceSummary* oldest = m_raceModel->race(m_raceModel->rowCount() - 1);
+        from = oldest ? dateOf(oldest->day) : m_today();
+        to = newest ? dateOf(newest->day) : m_today();
+    }
+    const QSignalBlocker quietFrom(fromDateEdit), quietTo(toDateEdit);
+    fromDateEdit->setDate(from);
+    toDateEdit->setDate(to);
+}
+
 void ScoreboardWindow::refresh()
 {
     m_filterTimer.stop();
@@ -346,6 +387,7 @@ void ScoreboardWindow::refresh()
     raceListView->resizeColumnsToContents();
     raceCountLabel->setText(QStringLiteral("%1 レース").arg(m_board.races));
     removeRaceButton->setEnabled(m_raceModel->rowCount() > 0);
+    showPeriodDays(filter);
 }
 
 void ScoreboardWindow::onPredictorNamed(int predictor)

@@ -46,6 +46,8 @@ private:
     void createControls();
     void onPeriodChosen(int index);
     void onSortChosen(int index);
+    void onSortedByHeading(int column, Qt::SortOrder order);
+    void showPeriodDays(const RaceFilter& filter);
     void onPredictorNamed(int predictor);
     void removeChosenRace();
     void copyScoreboard();

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -161,9 +163,26 @@ TEST_F(HistoryWindowTest, NamesOrderRemovalAndTheWaysOutOfTheScoreboard)
     EXPECT_EQ(History::open(historyPath())->predictorNames()->at(0), "本紙");
 
     // Sorted by the win return, highest first: ○ of predictor 1 and ◎ of predictor 3 and 4 won at 3.5.
-    board().combo("sortCombo")->setCurrentText(QStringLiteral("単勝回収率の高い順"));
+    QComboBox* sort = board().combo("sortCombo");
+    sort->setCurrentText(QStringLiteral("単勝回収率の高い順"));
     EXPECT_EQ(rowTexts(view("scoreboardView"), 0).last(), QStringLiteral("350.0%"));
     EXPECT_EQ(rowTexts(view("scoreboardView"), 0).mid(0, 2), QStringList({"本紙", "○"}));
+    // A click on a heading sorts by it, highest first, and 並べ替え follows; a second click turns the
+    // order round, which 並べ替え has no item for.
+    QHeaderView* heading = view("scoreboardView")->horizontalHeader();
+    const auto clickHeading = [heading](int column) {
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                          QPoint(heading->sectionViewportPosition(column) + heading->sectionSize(column) / 2, heading->height() / 2));
+    };
+    clickHeading(2);
+    EXPECT_EQ(sort->currentText(), QStringLiteral("頭数の多い順"));
+    EXPECT_EQ(rowTexts(view("scoreboardView"), 0).mid(1, 2), QStringList({"－", "2"}));  // 予想5 gave － to both
+    clickHeading(2);
+    EXPECT_EQ(sort->currentIndex(), -1);
+    EXPECT_EQ(rowTexts(view("scoreboardView"), 0)[2], QStringLiteral("0"));
+    clickHeading(0);
+    EXPECT_EQ(sort->currentText(), QStringLiteral("予想と印の順"));
+    sort->setCurrentText(QStringLiteral("単勝回収率の高い順"));
 
     // The scoreboard leaves the program as the race tables do, in the order shown.
     click(board().button("copyButton"));
@@ -253,4 +272,47 @@ TEST_F(HistoryWindowTest, TheScoreboardIsWorkedByKeyboardAlone)
     EXPECT_TRUE(board().get<QWidget>("fromDateEdit")->isEnabled());
     QTest::keyClick(scoreboard(), Qt::Key_Escape);
     EXPECT_FALSE(scoreboard()->isVisible());
+}
+
+// The date boxes show the days the period covers, and a range given backwards counts the same races.
+TEST_F(HistoryWindowTest, TheDateBoxesShowThePeriodsDays)
+{
+    {
+        auto history = History::open(historyPath());
+        ASSERT_TRUE(history);
+        for (const FixtureRace& fixture : fixtureRaces()) {
+            auto race = readRacePair(raceCardBytes(fixture.name, fixture.card), resultsBytes(fixture.name, fixture.results));
+            ASSERT_TRUE(race);
+            race->day = fixture.day;  // 2026-04-05, 2026-05-10, 2025-04-06
+            ASSERT_TRUE(history->record(*race));
+        }
+    }
+    auto history = History::open(historyPath());
+    ScoreboardWindow board(platform, systemFileOps(), *history, nullptr, [] { return QDate(2026, 6, 20); });
+    const ControlsOf controls(board);
+    auto* period = controls.combo("periodCombo");
+    auto* from = controls.get<QDateEdit>("fromDateEdit");
+    auto* to = controls.get<QDateEdit>("toDateEdit");
+    const auto shown = [&] { return from->date().toString(Qt::ISODate) + "～" + to->date().toString(Qt::ISODate); };
+    const struct {
+        int period;
+        QString days;
+        QString races;
+    } cases[] = {
+        {0, "2025-04-06～2026-05-10", "3 レース"},
+        {1, "2026-01-01～2026-12-31", "2 レース"},
+        {2, "2026-03-20～2026-06-20", "2 レース"},
+    };
+    for (const auto& c : cases) {
+        period->setCurrentIndex(c.period);
+        EXPECT_EQ(shown(), c.days) << c.period;
+        EXPECT_FALSE(from->isEnabled());
+        EXPECT_EQ(controls.caption("raceCountLabel")->text(), c.races) << c.period;
+    }
+    period->setCurrentIndex(3);  // a range starts from the days shown
+    EXPECT_EQ(shown(), "2026-03-20～2026-06-20");
+    from->setDate(QDate(2026, 5, 1));
+    to->setDate(QDate(2025, 1, 1));
+    EXPECT_EQ(controls.caption("raceCountLabel")->text(), QStringLiteral("2 レース"));
+    EXPECT_EQ(shown(), "2026-05-01～2025-01-01");  // as typed: the user's own boxes are not changed
 }
