@@ -3,6 +3,7 @@
 // clipboard's two forms, the table's picture and its UTF-8 page, with pictures of the window; prints
 // the paths of what it wrote.
 #include "app/Startup.h"
+#include "core/History.h"
 #include "core/HorseTable.h"
 #include "forms/CoreText.h"
 #include "forms/MainWindow.h"
@@ -54,6 +55,10 @@ int main(int argc, char** argv)
     const QString out = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
     if (!QDir().mkpath(out))
         return fail(QStringLiteral("cannot make the folder ") + out);
+    // Each run is one race day from scratch: the history of an earlier run would be counted again.
+    const QString history = QDir(out).filePath(fromCore(std::string(HistoryFileName)));
+    for (const QString& file : {history, history + QStringLiteral("-wal"), history + QStringLiteral("-shm")})
+        QFile::remove(file);
 
     ScriptedPlatform platform;
     QStringList problems;

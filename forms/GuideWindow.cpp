@@ -6,11 +6,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTextBrowser>
-#include <QVBoxLayout>
 
 namespace harmona {
 
-GuideWindow::GuideWindow(QWidget* owner) : QWidget(owner, Qt::Window)
+GuideWindow::GuideWindow(QWidget* owner) : QMainWindow(owner)
 {
     setWindowTitle(QStringLiteral("使い方 - ハルモナ"));
     setFont(windowFont());
@@ -20,9 +19,7 @@ GuideWindow::GuideWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     QFile guide(QStringLiteral(":/guide/guide.html"));
     if (guide.open(QIODevice::ReadOnly))
         guideView->setHtml(QString::fromUtf8(guide.readAll()));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(guideView);
+    setCentralWidget(guideView);  // a main window of its own: a screen reader names it as a window
     nameControls(this, "GuideWindow", {ROLE(guideView)});
 }
 
@@ -32,7 +29,7 @@ void GuideWindow::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QMainWindow::keyPressEvent(event);
 }
 
 }  // namespace harmona

@@ -1,12 +1,12 @@
 #pragma once
 // 使い方: a short guide to a race day with the program, shipped inside it.
-#include <QWidget>
+#include <QMainWindow>
 
 class QTextBrowser;
 
 namespace harmona {
 
-class GuideWindow : public QWidget {
+class GuideWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit GuideWindow(QWidget* owner);

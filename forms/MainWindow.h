@@ -274,7 +274,8 @@ private:
 
     // The race history and the scoreboard (MainWindowHistory.cpp).
     // The history, opened at its first need; nullptr when it cannot be used (the user is told why).
-    History* openHistory();
+    // The history, opened when first needed; a failure is told, between `before` and `after`.
+    History* openHistory(const QString& before = {}, const QString& after = {});
     void showScoreboard();
     void importPastRaces();
     // Records the race whose results CHANGE has just written, when its race card is beside them.

@@ -14,18 +14,18 @@
 
 namespace harmona {
 
-History* MainWindow::openHistory()
+History* MainWindow::openHistory(const QString& before, const QString& after)
 {
     if (m_history)
         return &*m_history;
     const auto folder = m_platform.programDirectory();
     if (!folder) {
-        m_platform.stop(this, programFolderMessage(folder.error()), AppTitle);
+        m_platform.stop(this, before + programFolderMessage(folder.error()) + after, AppTitle);
         return nullptr;
     }
     auto history = History::open(toCore(QDir(*folder).filePath(fromCore(std::string(HistoryFileName)))));
     if (!history) {
-        m_platform.stop(this, historyMessage(history.error()), AppTitle);
+        m_platform.stop(this, before + historyMessage(history.error()) + after, AppTitle);
         return nullptr;
     }
     m_history.emplace(std::move(*history));
@@ -90,18 +90,21 @@ void MainWindow::recordWrittenResults()
     const QString card = results.chopped(QStringLiteral("結果").size());
     if (card.isEmpty() || !QFileInfo::exists(QDir(m_tableFolder).filePath(card)))
         return;  // no race card beside the results: nothing to record
+    // The table file is written whatever happens here; the message says so, and how to record the race
+    // once the problem is mended.
+    const QString notRecorded = QStringLiteral("「%1」を成績に記録できませんでした。\n").arg(card);
+    const QString later = QStringLiteral("\n\n結果表は書き出してあります。直した後で、成績メニューの"
+                                         "「過去のレースを取り込む」で記録できます。");
     const auto race = readRacePairFiles(toCore(m_tableFolder), toCore(card));
     if (!race) {
-        m_platform.stop(this,
-                        QStringLiteral("「%1」を成績に記録できませんでした。\n").arg(card) + pairProblemText(race.error()),
-                        AppTitle);
+        m_platform.stop(this, notRecorded + pairProblemText(race.error()) + later, AppTitle);
         return;
     }
-    History* history = openHistory();
+    History* history = openHistory(notRecorded, later);
     if (!history)
         return;
     if (auto recorded = history->record(*race); !recorded) {
-        m_platform.stop(this, historyMessage(recorded.error()), AppTitle);
+        m_platform.stop(this, notRecorded + historyMessage(recorded.error()) + later, AppTitle);
         return;
     }
     if (m_scoreboard && m_scoreboard->isVisible())

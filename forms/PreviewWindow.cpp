@@ -12,7 +12,7 @@
 
 namespace harmona {
 
-PreviewWindow::PreviewWindow(QWidget* owner) : QWidget(owner, Qt::Window)
+PreviewWindow::PreviewWindow(QWidget* owner) : QMainWindow(owner)
 {
     setWindowTitle(QStringLiteral("表示 - ハルモナ"));
     setFont(windowFont());
@@ -28,13 +28,16 @@ PreviewWindow::PreviewWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     fileState = new QLabel(this);
     fileState->setTextFormat(Qt::PlainText);
     fileState->setContentsMargins(4, 2, 4, 2);
-    auto* layout = new QVBoxLayout(this);
+    // A main window of its own, so that a screen reader names it as a window (a frame), not a pane.
+    page = new QWidget(this);
+    setCentralWidget(page);
+    auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(tableView);
     layout->addWidget(fileState);
     resize(720, 480);
-    nameControls(this, "PreviewWindow", {ROLE(tableView), ROLE(fileState)});
+    nameControls(this, "PreviewWindow", {ROLE(page), ROLE(tableView), ROLE(fileState)});
 }
 
 void PreviewWindow::showTable(const QString& tableText, FileState state)
@@ -79,7 +82,7 @@ bool PreviewWindow::event(QEvent* event)
         m_givingFocusBack = false;
         parentWidget()->activateWindow();
     }
-    return QWidget::event(event);
+    return QMainWindow::event(event);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event)
@@ -88,13 +91,13 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QMainWindow::keyPressEvent(event);
 }
 
 void PreviewWindow::hideEvent(QHideEvent* event)
 {
     m_place = geometry();
-    QWidget::hideEvent(event);
+    QMainWindow::hideEvent(event);
 }
 
 }  // namespace harmona

@@ -3,14 +3,14 @@
 // change of the race, never takes the focus from the editor, and says whether the file on disk still
 // holds what it shows.
 #include <QRect>
-#include <QWidget>
+#include <QMainWindow>
 
 class QLabel;
 class QTextBrowser;
 
 namespace harmona {
 
-class PreviewWindow : public QWidget {
+class PreviewWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit PreviewWindow(QWidget* owner);
@@ -28,6 +28,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    QWidget* page;
     QTextBrowser* tableView;
     QLabel* fileState;
     QString m_shown;

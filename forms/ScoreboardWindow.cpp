@@ -6,6 +6,7 @@
 #include "forms/Messages.h"
 #include "forms/TableExport.h"
 #include "forms/Texts.h"
+#include "forms/widgets/NotifyingLabel.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -103,7 +104,7 @@ private:
 
 ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, History& history, QWidget* owner,
                                    std::function<QDate()> today)
-    : QWidget(owner, Qt::Window), m_platform(platform), m_fileOps(fileOps), m_history(history), m_today(std::move(today))
+    : QMainWindow(owner), m_platform(platform), m_fileOps(fileOps), m_history(history), m_today(std::move(today))
 {
     setWindowTitle(QStringLiteral("予想成績 - ハルモナ"));
     setFont(windowFont());
@@ -160,6 +161,8 @@ void ScoreboardWindow::createControls()
         auto* edit = new QLineEdit(this);
         edit->setMaxLength(40);
         edit->setPlaceholderText(QStringLiteral("予想%1").arg(p + 1));
+        // Room for a name of six full-width characters at any scale; the window widens before a box narrows.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("予想予想予想")) + 12);
         caption->setBuddy(edit);
         predictorNameCaptions[size_t(p)] = caption;
         predictorNameEdits[size_t(p)] = edit;
@@ -178,7 +181,7 @@ void ScoreboardWindow::createControls()
     // Shown when a column's heading sorted the table in an order the list has no item for.
     sortCombo->setPlaceholderText(QStringLiteral("見出しで選んだ順"));
     sortCaption->setBuddy(sortCombo);
-    raceCountLabel = new QLabel(this);
+    raceCountLabel = new NotifyingLabel(this);
 
     m_scoreModel = new QStandardItemModel(0, ScoreColumnCount, this);
     for (int c = 0; c < ScoreColumnCount; ++c) {
@@ -239,7 +242,10 @@ void ScoreboardWindow::createControls()
     raceRow->addWidget(raceListCaption);
     raceRow->addStretch(1);
     raceRow->addWidget(removeRaceButton);
-    auto* layout = new QVBoxLayout(this);
+    // A main window of its own, so that a screen reader names it as a window (a frame), not a pane.
+    page = new QWidget(this);
+    setCentralWidget(page);
+    auto* layout = new QVBoxLayout(page);
     layout->addLayout(filterRow);
     layout->addLayout(namesRow);
     layout->addLayout(sortRow);
@@ -264,7 +270,7 @@ void ScoreboardWindow::createControls()
     }
 
     nameControls(this, "ScoreboardWindow",
-                 {ROLE(periodCaption), ROLE(periodCombo), ROLE(fromDateEdit), ROLE(fromToLabel), ROLE(toDateEdit),
+                 {ROLE(page), ROLE(periodCaption), ROLE(periodCombo), ROLE(fromDateEdit), ROLE(fromToLabel), ROLE(toDateEdit),
                   ROLE(raceNameCaption), ROLE(raceNameFilterEdit), ROLE(predictorNameCaptions),
                   ROLE(predictorNameEdits), ROLE(sortCaption), ROLE(sortCombo), ROLE(scoreboardView),
                   ROLE(raceCountLabel), ROLE(copyButton), ROLE(pictureButton), ROLE(pageButton),
@@ -346,7 +352,7 @@ void ScoreboardWindow::refresh()
         m_board = {};
         m_scoreModel->setRowCount(0);
         m_raceModel->setRaces({}, m_names);
-        raceCountLabel->clear();
+        raceCountLabel->setText(QString());
         removeRaceButton->setEnabled(false);
         showFailure(races.error());
         return;
@@ -464,7 +470,7 @@ void ScoreboardWindow::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QMainWindow::keyPressEvent(event);
 }
 
 bool ScoreboardWindow::eventFilter(QObject* watched, QEvent* event)
@@ -475,7 +481,7 @@ bool ScoreboardWindow::eventFilter(QObject* watched, QEvent* event)
         removeChosenRace();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace harmona

@@ -9,7 +9,7 @@
 
 #include <QDate>
 #include <QTimer>
-#include <QWidget>
+#include <QMainWindow>
 
 #include <array>
 #include <functional>
@@ -25,9 +25,10 @@ class QTableView;
 
 namespace harmona {
 
+class NotifyingLabel;
 class RaceListModel;
 
-class ScoreboardWindow : public QWidget {
+class ScoreboardWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `today` tells the date the periods are counted from (the clock's, but for tests).
@@ -58,6 +59,7 @@ private:
     RaceFilter filterNow() const;
     void showFailure(const HistoryError& error);
 
+    QWidget* page;
     QLabel* periodCaption;
     QComboBox* periodCombo;
     QDateEdit* fromDateEdit;
@@ -70,7 +72,7 @@ private:
     QLabel* sortCaption;
     QComboBox* sortCombo;
     QTableView* scoreboardView;
-    QLabel* raceCountLabel;
+    NotifyingLabel* raceCountLabel;  // read out by its value
     QPushButton* copyButton;
     QPushButton* pictureButton;
     QPushButton* pageButton;

@@ -53,6 +53,7 @@ void NotifyingLabel::setText(const QString& text)
     if (text == m_label->text())
         return;
     m_label->setText(text);
+    updateGeometry();
     QAccessibleEvent changed(this, QAccessible::NameChanged);  // a screen reader reads the new value
     QAccessible::updateAccessibility(&changed);
     emit textChanged(text);
@@ -74,6 +75,16 @@ void NotifyingLabel::setBox(const QColor& ground, const QColor& text)
             p.setColor(group, QPalette::WindowText, text);
         setPalette(p);
     }
+}
+
+QSize NotifyingLabel::sizeHint() const
+{
+    return m_label->sizeHint().grownBy(contentsMargins());
+}
+
+QSize NotifyingLabel::minimumSizeHint() const
+{
+    return m_label->minimumSizeHint().grownBy(contentsMargins());
 }
 
 void NotifyingLabel::paintEvent(QPaintEvent*)

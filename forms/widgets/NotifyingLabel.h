@@ -23,6 +23,10 @@ public:
     // when it is given.
     void setBox(const QColor& ground, const QColor& text = QColor());
 
+    // As large as its caption, for a window that lays it out.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void textChanged(const QString& text);
 

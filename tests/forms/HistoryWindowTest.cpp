@@ -101,7 +101,7 @@ TEST_F(HistoryWindowTest, ARaceDayIsRecordedByChangeAndShownOnTheScoreboard)
     EXPECT_EQ(rowTexts(scores, 0), QStringList({"予想1", "◎", "1", "1", "0", "0", "0", "100.0%", "100.0%", "100.0%", "350.0%"}));
     EXPECT_EQ(rowTexts(scores, 1), QStringList({"予想1", "○", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%"}));
     EXPECT_EQ(rowTexts(scores, 4), QStringList({"予想2", "◎", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%"}));
-    EXPECT_EQ(board().caption("raceCountLabel")->text(), QStringLiteral("1 レース"));
+    EXPECT_EQ(board().label("raceCountLabel")->text(), QStringLiteral("1 レース"));
 
     const QTableView* races = view("raceListView");
     ASSERT_EQ(races->model()->rowCount(), 1);
@@ -132,7 +132,8 @@ TEST_F(HistoryWindowTest, ARaceThatCannotBeRecordedSaysWhy)
     enterResults(QStringLiteral("みなと特別"));
     click("writeTableButton");
     EXPECT_EQ(platform.messages.back().text,
-              QStringLiteral("「みなと特別」を成績に記録できませんでした。\n結果表：出走表の行が混じっています（表組全消去をせずに作った表です）"));
+              QStringLiteral("「みなと特別」を成績に記録できませんでした。\n結果表：出走表の行が混じっています（表組全消去をせずに作った表です）"
+                             "\n\n結果表は書き出してあります。直した後で、成績メニューの「過去のレースを取り込む」で記録できます。"));
     EXPECT_EQ(platform.messages.back().icon, MessageIcon::Stop);
     EXPECT_EQ(platform.messages[platform.messages.size() - 2].text, QStringLiteral("保存しました"));
 
@@ -209,7 +210,7 @@ TEST_F(HistoryWindowTest, NamesOrderRemovalAndTheWaysOutOfTheScoreboard)
     platform.answerMessage(MessageAnswer::Yes);
     click(board().button("removeRaceButton"));
     EXPECT_EQ(races->model()->rowCount(), 0);
-    EXPECT_EQ(board().caption("raceCountLabel")->text(), QStringLiteral("0 レース"));
+    EXPECT_EQ(board().label("raceCountLabel")->text(), QStringLiteral("0 レース"));
     EXPECT_TRUE(History::open(historyPath())->races({})->empty());
 }
 
@@ -247,6 +248,15 @@ TEST_F(HistoryWindowTest, AHistoryFileThatCannotBeUsedIsReportedAndLeftAsItIs)
     EXPECT_EQ(scoreboard(), nullptr);
     EXPECT_EQ(platform.messages.back().icon, MessageIcon::Stop);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("このプログラムの成績の記録ファイルではないため、使えません。\nファイルには手を付けていません。")));
+    EXPECT_EQ(TempDir::read(historyPath()), "メモ\n");
+
+    // A race day all the same: the results are written, and the message says the race is not recorded
+    // and how to record it later.
+    raceDay(QStringLiteral("みなと特別"), {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}}, {QStringLiteral("アオイ")});
+    EXPECT_EQ(platform.messages[platform.messages.size() - 2].text, QStringLiteral("保存しました"));
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("「みなと特別」を成績に記録できませんでした。\n「")));
+    EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("結果表は書き出してあります。直した後で、成績メニューの「過去のレースを取り込む」で記録できます。")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("みなと特別結果")));
     EXPECT_EQ(TempDir::read(historyPath()), "メモ\n");
 }
 
@@ -307,12 +317,12 @@ TEST_F(HistoryWindowTest, TheDateBoxesShowThePeriodsDays)
         period->setCurrentIndex(c.period);
         EXPECT_EQ(shown(), c.days) << c.period;
         EXPECT_FALSE(from->isEnabled());
-        EXPECT_EQ(controls.caption("raceCountLabel")->text(), c.races) << c.period;
+        EXPECT_EQ(controls.label("raceCountLabel")->text(), c.races) << c.period;
     }
     period->setCurrentIndex(3);  // a range starts from the days shown
     EXPECT_EQ(shown(), "2026-03-20～2026-06-20");
     from->setDate(QDate(2026, 5, 1));
     to->setDate(QDate(2025, 1, 1));
-    EXPECT_EQ(controls.caption("raceCountLabel")->text(), QStringLiteral("2 レース"));
+    EXPECT_EQ(controls.label("raceCountLabel")->text(), QStringLiteral("2 レース"));
     EXPECT_EQ(shown(), "2026-05-01～2025-01-01");  // as typed: the user's own boxes are not changed
 }
