@@ -79,6 +79,12 @@ public:
         return QImage(m_data + found.value(), pixels.width(), pixels.height(), pixels.width() * 4,
                       QImage::Format_ARGB32_Premultiplied);
     }
+    // The one picture of that name, whatever its size.
+    QImage findOnly(const QString& name) const
+    {
+        const auto size = m_sizes.constFind(name);
+        return size == m_sizes.constEnd() ? QImage() : find(name, size.value());
+    }
     static QString keyOf(const QString& name, QSize pixels)
     {
         return name + QStringLiteral("@%1x%2").arg(pixels.width()).arg(pixels.height());
@@ -116,10 +122,12 @@ private:
             if (!width || !height || !place || qint64(*place) + qint64(*width) * *height * 4 > size)
                 break;
             m_entries.insert(keyOf(key, QSize(int(*width), int(*height))), *place);
+            m_sizes.insert(key, QSize(int(*width), int(*height)));
         }
     }
     const uchar* m_data = nullptr;
     QHash<QString, quint32> m_entries;
+    QHash<QString, QSize> m_sizes;
 };
 
 int drawnCount = 0;
@@ -432,6 +440,7 @@ QByteArray builtInPictures(std::span<const int> iconSizes)
     struct Picture {
         QString name;
         QImage image;
+        QImage::Format format = QImage::Format_ARGB32_Premultiplied;
     };
     QList<Picture> pictures;
     for (const ShownFace& face : windowFaces()) {
@@ -449,6 +458,12 @@ QByteArray builtInPictures(std::span<const int> iconSizes)
         }
         pictures.append({QStringLiteral("icon"), image});
     }
+    // Qt's picture with its pixels exactly as Qt reads them: premultiplying would round the faint ones.
+    for (const char* name : StylePictures) {
+        const QImage picture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1.png").arg(QLatin1String(name)));
+        if (!picture.isNull())
+            pictures.append({QStringLiteral("style:") + QLatin1String(name), picture, QImage::Format_ARGB32});
+    }
     QByteArray out("HMPC");
     auto number = [](QByteArray& to, quint32 n, int bytes) {
         for (int i = 0; i < bytes; ++i)
@@ -465,7 +480,7 @@ QByteArray builtInPictures(std::span<const int> iconSizes)
         number(out, quint32(picture.image.width()), 2);
         number(out, quint32(picture.image.height()), 2);
         number(out, quint32(indexSize + pixels.size()), 4);
-        const QImage image = picture.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage image = picture.image.convertToFormat(picture.format);
         for (int y = 0; y < image.height(); ++y)
             pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
     }
@@ -481,6 +496,14 @@ QImage builtInFace(const QString& name, QSize pixels)
 QImage builtInIcon(int size)
 {
     return BuiltInPictures::get().find(QStringLiteral("icon"), QSize(size, size));
+}
+
+QImage builtInStylePicture(const QString& name)
+{
+    const QImage found = BuiltInPictures::get().findOnly(QStringLiteral("style:") + name);
+    if (found.isNull())
+        return {};
+    return QImage(found.constBits(), found.width(), found.height(), found.bytesPerLine(), QImage::Format_ARGB32);
 }
 
 int facesDrawn()

@@ -38,6 +38,11 @@ QByteArray builtInPictures(std::span<const int> iconSizes);
 // A built-in picture, or a null image when there is none of that name and size.
 QImage builtInFace(const QString& name, QSize pixels);
 QImage builtInIcon(int size);
+// A picture of the style's, as Qt's own file holds it (ARGB, not premultiplied), built in so that drawing
+// it reads no picture file; a null image when the build had none.
+QImage builtInStylePicture(const QString& name);
+// The style's pictures the build takes from Qt: the group box frame Fusion draws.
+inline constexpr const char* StylePictures[] = {"fusion_groupbox"};
 // How many faces were drawn since the program started, rather than taken from the built-in pictures.
 int facesDrawn();
 

@@ -1,10 +1,15 @@
 #include "forms/ProgramStyle.h"
 
+#include "forms/Faces.h"
+
+#include <QGroupBox>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <qdrawutil.h>
 
 namespace harmona {
 namespace {
@@ -54,6 +59,25 @@ QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* optio
     if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
         return QIcon(new OverflowArrows(which == SP_ToolBarVerticalExtensionButton));
     return QProxyStyle::standardIcon(which, option, widget);
+}
+
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const
+{
+    if (element == PE_FrameGroupBox) {
+        // Fusion's frame, drawn as Fusion draws it, from the same pixels built into the program.
+        static const QPixmap frame = QPixmap::fromImage(faces::builtInStylePicture(QStringLiteral("fusion_groupbox")));
+        if (!frame.isNull()) {
+            constexpr int topMargin = 3;
+            const auto* box = qobject_cast<const QGroupBox*>(widget);
+            const int top = box && !box->isCheckable() && box->title().isEmpty()
+                                ? topMargin
+                                : qMax(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) + topMargin;
+            qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), frame);
+            return;
+        }
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
 }  // namespace harmona

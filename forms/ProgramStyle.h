@@ -1,7 +1,7 @@
 #pragma once
-// The windows' style: Fusion, with the menu bar's overflow arrows drawn rather than read from Qt's
-// pictures. Qt's pictures are PNG files, and the first of them read at start would load every image
-// plugin for an arrow that a menu bar of this window never shows.
+// The windows' style: Fusion, with the menu bar's overflow arrows drawn and the frames' picture built in
+// rather than read from Qt's pictures. Qt's pictures are PNG files, and the first of them read at start
+// loads every image plugin the system has.
 #include <QProxyStyle>
 
 namespace harmona {
@@ -10,6 +10,8 @@ class ProgramStyle : public QProxyStyle {
 public:
     ProgramStyle();
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
 };
 

@@ -3,9 +3,14 @@
 #include "app/AppInfo.h"
 #include "app/Startup.h"
 #include "forms/Faces.h"
+#include "forms/ProgramStyle.h"
 
+#include <QGroupBox>
 #include <QIcon>
 #include <QPainter>
+#include <QStyleFactory>
+
+#include <memory>
 
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -76,4 +81,29 @@ TEST(Startup, TheWindowsIconIsBuiltInAtEverySize)
         EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn) << size;
     }
     EXPECT_EQ(icon.availableSizes(), expected);
+}
+
+// The frames' picture is built in as Qt has it, so the frames look as Fusion's own; drawn from it, a frame
+// is the same to the pixel as Fusion draws it from Qt's file.
+TEST(Startup, TheFramesPictureIsQtsOwn)
+{
+    const QImage qts(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+    const QImage builtIn = harmona::faces::builtInStylePicture(QStringLiteral("fusion_groupbox"));
+    ASSERT_FALSE(builtIn.isNull());
+    EXPECT_EQ(builtIn, qts.convertToFormat(QImage::Format_ARGB32));
+
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    harmona::ProgramStyle program;
+    QGroupBox box;  // after the styles, which it must not outlive
+    box.resize(120, 80);
+    const auto frameBy = [&box](QStyle* style) {
+        box.setStyle(style);
+        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        box.render(&image);
+        return image;
+    };
+    EXPECT_EQ(frameBy(&program), frameBy(fusion.get()));
+    box.setTitle(QStringLiteral("枠"));
+    EXPECT_EQ(frameBy(&program), frameBy(fusion.get()));
 }
