@@ -178,8 +178,6 @@ void ScoreboardWindow::createControls()
         sortCombo->addItem(fromCore(std::string(scoreHeading(ScoreColumn(c)))) +
                            (count ? QStringLiteral("の多い順") : QStringLiteral("の高い順")));
     }
-    // Shown when a column's heading sorted the table in an order the list has no item for.
-    sortCombo->setPlaceholderText(QStringLiteral("見出しで選んだ順"));
     sortCaption->setBuddy(sortCombo);
     raceCountLabel = new NotifyingLabel(this);
 
@@ -304,7 +302,10 @@ void ScoreboardWindow::onPeriodChosen(int index)
 
 void ScoreboardWindow::onSortChosen(int index)
 {
-    // The first item is the scoreboard's own order; each other sorts by its column, highest first.
+    // The first item is the scoreboard's own order; each other sorts by its column, highest first (the
+    // last, when a heading turned the order round, is the order the table is already in).
+    if (index > ScoreColumnCount - int(ScoreColumn::runners))
+        return;
     if (index <= 0)
         scoreboardView->sortByColumn(int(ScoreColumn::predictor), Qt::AscendingOrder);
     else
@@ -313,14 +314,32 @@ void ScoreboardWindow::onSortChosen(int index)
 
 void ScoreboardWindow::onSortedByHeading(int column, Qt::SortOrder order)
 {
-    // 並べ替え says the order the table is in, whichever way it was chosen.
+    // 並べ替え says the order the table is in, whichever way it was chosen: a heading clicked a second
+    // time turns the order round, which gets an item of its own at the end of the list while it lasts.
+    const int standing = 1 + ScoreColumnCount - int(ScoreColumn::runners);
     int item = -1;
     if (column <= int(ScoreColumn::mark) && order == Qt::AscendingOrder)
         item = 0;
     else if (column >= int(ScoreColumn::runners) && order == Qt::DescendingOrder)
         item = column - int(ScoreColumn::runners) + 1;
     const QSignalBlocker quiet(sortCombo);
-    sortCombo->setCurrentIndex(item);
+    if (item >= 0) {
+        while (sortCombo->count() > standing)
+            sortCombo->removeItem(standing);
+        sortCombo->setCurrentIndex(item);
+        return;
+    }
+    QString reversed = QStringLiteral("予想と印の逆順");
+    if (column >= int(ScoreColumn::runners)) {
+        const bool count = ScoreColumn(column) < ScoreColumn::winRate;
+        reversed = fromCore(std::string(scoreHeading(ScoreColumn(column)))) +
+                   (count ? QStringLiteral("の少ない順") : QStringLiteral("の低い順"));
+    }
+    if (sortCombo->count() == standing)
+        sortCombo->addItem(reversed);
+    else
+        sortCombo->setItemText(standing, reversed);
+    sortCombo->setCurrentIndex(standing);
 }
 
 void ScoreboardWindow::showPeriodDays(const RaceFilter& filter)
@@ -418,8 +437,8 @@ void ScoreboardWindow::removeChosenRace()
         m_platform.notice(this, QStringLiteral("削除するレースを、記録したレースの一覧で選んで下さい。"), AppTitle);
         return;
     }
-    const QString question = QStringLiteral("%1 の「%2」を成績から削除しますか？\n表のファイルはそのまま残り、過去のレースを取り込んでも、"
-                                                    "このレースは記録しません。")
+    const QString question = QStringLiteral("%1 の「%2」を成績から削除しますか？\n表のファイルはそのまま残ります。\n"
+                                                    "過去のレースを取り込んでも、このレースは記録しません。")
                                  .arg(fromCore(race->day).replace(QLatin1Char('-'), QLatin1Char('/')), fromCore(race->name));
     if (!m_platform.ask(this, question, QStringLiteral("確認 - ハルモナ"), Platform::Default::No))
         return;

@@ -169,7 +169,7 @@ TEST_F(HistoryWindowTest, NamesOrderRemovalAndTheWaysOutOfTheScoreboard)
     EXPECT_EQ(rowTexts(view("scoreboardView"), 0).last(), QStringLiteral("350.0%"));
     EXPECT_EQ(rowTexts(view("scoreboardView"), 0).mid(0, 2), QStringList({"本紙", "○"}));
     // A click on a heading sorts by it, highest first, and 並べ替え follows; a second click turns the
-    // order round, which 並べ替え has no item for.
+    // order round, which 並べ替え names while it lasts.
     QHeaderView* heading = view("scoreboardView")->horizontalHeader();
     const auto clickHeading = [heading](int column) {
         QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
@@ -178,11 +178,13 @@ TEST_F(HistoryWindowTest, NamesOrderRemovalAndTheWaysOutOfTheScoreboard)
     clickHeading(2);
     EXPECT_EQ(sort->currentText(), QStringLiteral("頭数の多い順"));
     EXPECT_EQ(rowTexts(view("scoreboardView"), 0).mid(1, 2), QStringList({"－", "2"}));  // 予想5 gave － to both
+    const int items = sort->count();
     clickHeading(2);
-    EXPECT_EQ(sort->currentIndex(), -1);
+    EXPECT_EQ(sort->currentText(), QStringLiteral("頭数の少ない順"));
     EXPECT_EQ(rowTexts(view("scoreboardView"), 0)[2], QStringLiteral("0"));
     clickHeading(0);
     EXPECT_EQ(sort->currentText(), QStringLiteral("予想と印の順"));
+    EXPECT_EQ(sort->count(), items);
     sort->setCurrentText(QStringLiteral("単勝回収率の高い順"));
 
     // The scoreboard leaves the program as the race tables do, in the order shown.
