@@ -55,8 +55,16 @@ int main(int argc, char** argv)
     const QString out = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
     if (!QDir().mkpath(out))
         return fail(QStringLiteral("cannot make the folder ") + out);
-    // Each run is one race day from scratch: the history of an earlier run would be counted again.
+    // Each run is one race day from scratch, on a history of its own. The history is removed only from a
+    // folder an earlier run marked as the demonstration's, never from a folder the user keeps races in.
     const QString history = QDir(out).filePath(fromCore(std::string(HistoryFileName)));
+    const QString mark = QDir(out).filePath(QStringLiteral(".harmona-demo"));
+    if (QFileInfo::exists(history) && !QFileInfo::exists(mark))
+        return fail(QStringLiteral("the folder holds a race history that is not the demonstration's: ") + out);
+    QFile marking(mark);
+    if (!marking.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("cannot mark the folder ") + out);
+    marking.close();
     for (const QString& file : {history, history + QStringLiteral("-wal"), history + QStringLiteral("-shm")})
         QFile::remove(file);
 

@@ -18,9 +18,10 @@
 namespace harmona {
 namespace {
 
-// The history's mark in the database header ("HMNA"), and the version of its layout.
+// The history's mark in the database header ("HMNA"), and the version of its layout. Version 1 knew
+// a race by its name and day alone; version 2 keeps each race's contents and the races removed.
 constexpr std::int32_t HistoryApplicationId = 0x484D4E41;
-constexpr int HistoryLayoutVersion = 1;
+constexpr int HistoryLayoutVersion = 2;
 
 // Each race keeps, beside its runners, what the scoreboard and the race list need of it in one value,
 // so that the scoreboard of fifty thousand races reads one row a race and never the runners.
@@ -236,8 +237,10 @@ bool decodeSummary(std::string_view bytes, Summary* summary, OnMarks&& onMarks, 
     return in.ok() && in.atEnd();
 }
 
-// What the race's tables say, but for its day, as one number (64-bit FNV-1a over every field, each
-// ended so that no two races run together the same way).
+// What the race's tables say, but for its day, as one number: 64-bit FNV-1a over every field, each
+// field followed by the byte 0xff so that bytes moved from one field to the next change the number.
+// The numbers are stored with the races and in the list of removed races: a change here must come
+// with a new layout version whose step recomputes them, or removed races would come back.
 std::int64_t contentsOf(const RaceRecord& race)
 {
     std::uint64_t hash = 0xcbf29ce484222325u;
@@ -395,9 +398,10 @@ Expected<History, HistoryError> History::open(const std::string& path)
     auto row = version->step();
     if (!row)
         return failure(history.errorOf(row.error()));
-    if (version->integer(0) > HistoryLayoutVersion)
+    const std::int64_t layout = version->integer(0);
+    if (layout > HistoryLayoutVersion)
         return failure(HistoryError{Problem::newerVersion, path, {}, 0});
-    if (version->integer(0) != HistoryLayoutVersion)
+    if (layout < 1)
         return failure(HistoryError{Problem::damaged, path, {}, 0});
     version = Statement();
 
@@ -418,9 +422,13 @@ Expected<History, HistoryError> History::open(const std::string& path)
         return failure(history.errorOf(tables.error()));
     if (auto counted = tables->step(); !counted)
         return failure(history.errorOf(counted.error()));
-    if (tables->integer(0) != 4)
+    if (tables->integer(0) != (layout == 1 ? 3 : 4))
         return failure(HistoryError{Problem::damaged, path, {}, 0});
     tables = Statement();
+    if (layout == 1) {
+        if (auto moved = history.moveOnFromLayout1(); !moved)
+            return failure(moved.error());
+    }
 
     // Write-ahead logging: a reader never waits for a writer, and a kill at any moment leaves every
     // committed race whole. Normal synchronisation is enough for that in this mode.
@@ -429,6 +437,55 @@ Expected<History, HistoryError> History::open(const std::string& path)
         !set)
         return failure(set.error());
     return history;
+}
+
+Expected<void, HistoryError> History::eachRow(Statement& statement, const std::function<bool()>& onRow) const
+{
+    for (;;) {
+        auto row = statement.step();
+        if (!row)
+            return failure(errorOf(row.error()));
+        if (!*row)
+            return {};
+        if (!onRow())
+            return failure(HistoryError{HistoryError::Problem::damaged, m_path, {}, 0});
+    }
+}
+
+Expected<void, HistoryError> History::moveOnFromLayout1()
+{
+    // One unit: a kill halfway leaves the history of version 1, which the next start moves on again.
+    auto unit = Savepoint::begin(m_db);
+    if (!unit)
+        return failure(errorOf(unit.error()));
+    if (auto done = check(m_db.execute(
+            "ALTER TABLE race ADD COLUMN contents INTEGER NOT NULL DEFAULT 0; "
+            "CREATE INDEX race_by_contents ON race (name, contents); "
+            "CREATE TABLE removed_race (name TEXT NOT NULL, contents INTEGER NOT NULL, PRIMARY KEY (name, contents)) "
+            "WITHOUT ROWID;"));
+        !done)
+        return done;
+    std::vector<std::int64_t> ids;
+    {
+        auto select = m_db.prepare("SELECT id FROM race");
+        if (!select)
+            return failure(errorOf(select.error()));
+        if (auto done = eachRow(*select, [&] { ids.push_back(select->integer(0)); return true; }); !done)
+            return done;
+    }
+    auto set = m_db.prepare("UPDATE race SET contents = ?2 WHERE id = ?1");
+    if (!set)
+        return failure(errorOf(set.error()));
+    for (const std::int64_t id : ids) {
+        auto recorded = race(id);
+        if (!recorded)
+            return failure(recorded.error());
+        if (auto done = check(set->bind(1, id).bind(2, contentsOf(*recorded)).run()); !done)
+            return done;
+    }
+    if (auto done = check(m_db.execute("PRAGMA user_version = " + std::to_string(HistoryLayoutVersion))); !done)
+        return done;
+    return check(unit->commit());
 }
 
 HistoryError History::errorOf(const DatabaseError& error) const
@@ -463,11 +520,6 @@ Expected<Recorded, HistoryError> History::record(const RaceRecord& race, Recorde
     if (!unit)
         return failure(errorOf(unit.error()));
     const std::int64_t contents = contentsOf(race);
-    auto known = holds("SELECT 1 FROM race WHERE name = ?1 AND contents = ?2", race, contents);
-    if (!known)
-        return failure(known.error());
-    if (*known)
-        return Recorded::unchanged;
     if (from == RecordedFrom::import) {
         auto removed = holds("SELECT 1 FROM removed_race WHERE name = ?1 AND contents = ?2", race, contents);
         if (!removed)
@@ -481,12 +533,23 @@ Expected<Recorded, HistoryError> History::record(const RaceRecord& race, Recorde
         if (auto done = check(forget->bind(1, race.name).bind(2, contents).run()); !done)
             return failure(done.error());
     }
-    auto removeOld = m_db.prepare("DELETE FROM race WHERE name = ?1 AND day = ?2");
+    // What was recorded on this day under this name gives way to what the tables say now, even when
+    // these tables are already recorded on another day: a mistake written and put right the same day
+    // must not stay behind.
+    auto removeOld = m_db.prepare("DELETE FROM race WHERE name = ?1 AND day = ?2 AND contents <> ?3");
     if (!removeOld)
         return failure(errorOf(removeOld.error()));
-    if (auto done = check(removeOld->bind(1, race.name).bind(2, race.day).run()); !done)
+    if (auto done = check(removeOld->bind(1, race.name).bind(2, race.day).bind(3, contents).run()); !done)
         return failure(done.error());
     const bool replaced = m_db.changes() > 0;
+    auto known = holds("SELECT 1 FROM race WHERE name = ?1 AND contents = ?2", race, contents);
+    if (!known)
+        return failure(known.error());
+    if (*known) {
+        if (auto done = check(unit->commit()); !done)
+            return failure(done.error());
+        return replaced ? Recorded::replaced : Recorded::unchanged;
+    }
     auto addRace = m_db.prepare(
         "INSERT INTO race (name, day, final_three_f, runner_count, summary, contents) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     if (!addRace)
@@ -564,16 +627,12 @@ Expected<Scoreboard, HistoryError> History::scoreboard(const RaceFilter& filter)
         f.winReturn += t.winReturn;
     };
     Scoreboard board;
-    for (;;) {
-        auto row = select->step();
-        if (!row)
-            return failure(errorOf(row.error()));
-        if (!*row)
-            break;
+    auto read = eachRow(*select, [&] {
         ++board.races;
-        if (!decodeSummary(select->blob(0), nullptr, learnMarks, add))
-            return failure(HistoryError{HistoryError::Problem::damaged, m_path, {}, 0});
-    }
+        return decodeSummary(select->blob(0), nullptr, learnMarks, add);
+    });
+    if (!read)
+        return failure(read.error());
     std::sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return comesBefore(a.first, b.first); });
     for (int p = 1; p <= PredictorCount; ++p) {
         for (auto& [mark, figures] : marks) {
@@ -597,12 +656,7 @@ Expected<std::vector<RaceSummary>, HistoryError> History::races(const RaceFilter
         return failure(errorOf(select.error()));
     bindFilter(*select, filter);
     std::vector<RaceSummary> list;
-    for (;;) {
-        auto row = select->step();
-        if (!row)
-            return failure(errorOf(row.error()));
-        if (!*row)
-            break;
+    auto read = eachRow(*select, [&] {
         RaceSummary race;
         race.id = select->integer(0);
         race.day = select->text(1);
@@ -610,14 +664,17 @@ Expected<std::vector<RaceSummary>, HistoryError> History::races(const RaceFilter
         race.runners = int(select->integer(3));
         Summary summary;
         if (!decodeSummary(select->blob(4), &summary, [](std::span<const std::string_view>) {}, [](const Tally&) {}))
-            return failure(HistoryError{HistoryError::Problem::damaged, m_path, {}, 0});
+            return false;
         race.winner = std::move(summary.winner);
         for (int p = 0; p < PredictorCount; ++p) {
             if (summary.choices[size_t(p)])
                 race.choices[size_t(p)] = *summary.choices[size_t(p)];
         }
         list.push_back(std::move(race));
-    }
+        return true;
+    });
+    if (!read)
+        return failure(read.error());
     return list;
 }
 
@@ -638,12 +695,7 @@ Expected<RaceRecord, HistoryError> History::race(std::int64_t id)
     if (!runners)
         return failure(errorOf(runners.error()));
     runners->bind(1, id);
-    for (;;) {
-        auto next = runners->step();
-        if (!next)
-            return failure(errorOf(next.error()));
-        if (!*next)
-            break;
+    auto read = eachRow(*runners, [&] {
         RecordedRunner runner;
         runner.number = int(runners->integer(0));
         runner.name = runners->text(1);
@@ -657,7 +709,10 @@ Expected<RaceRecord, HistoryError> History::race(std::int64_t id)
         if (!runners->isNull(4))
             runner.winPayout = long(runners->integer(4));
         race.runners.push_back(std::move(runner));
-    }
+        return true;
+    });
+    if (!read)
+        return failure(read.error());
     return race;
 }
 
@@ -667,16 +722,14 @@ Expected<std::array<std::string, PredictorCount>, HistoryError> History::predict
     if (!select)
         return failure(errorOf(select.error()));
     std::array<std::string, PredictorCount> names;
-    for (;;) {
-        auto row = select->step();
-        if (!row)
-            return failure(errorOf(row.error()));
-        if (!*row)
-            break;
+    auto read = eachRow(*select, [&] {
         const auto number = select->integer(0);
         if (number >= 1 && number <= PredictorCount)
             names[size_t(number - 1)] = select->text(1);
-    }
+        return true;
+    });
+    if (!read)
+        return failure(read.error());
     return names;
 }
 

@@ -59,6 +59,7 @@ struct MarkFigures {
 struct Scoreboard {
     std::vector<MarkFigures> rows;
     long races = 0;
+    bool operator==(const Scoreboard& other) const = default;
 };
 
 // A rate as the scoreboard shows it, to one decimal place rounded half up: "33.3%"; empty when nothing
@@ -154,6 +155,11 @@ public:
 private:
     History(Database db, std::string path) : m_db(std::move(db)), m_path(std::move(path)) {}
     HistoryError errorOf(const DatabaseError& error) const;
+    // Steps through every row of `statement`, handing each to `onRow`; false from it means the row is
+    // not as the program writes it (the history is damaged).
+    Expected<void, HistoryError> eachRow(Statement& statement, const std::function<bool()>& onRow) const;
+    // Brings a history of layout version 1 up to this version's layout, whole or not at all.
+    Expected<void, HistoryError> moveOnFromLayout1();
     Expected<void, HistoryError> check(const Expected<void, DatabaseError>& done) const;
     // Whether `sql` finds a row for the race's name (?1) and contents (?2).
     Expected<bool, HistoryError> holds(std::string_view sql, const RaceRecord& race, std::int64_t contents);

@@ -91,10 +91,11 @@ void MainWindow::recordWrittenResults()
     if (card.isEmpty() || !QFileInfo::exists(QDir(m_tableFolder).filePath(card)))
         return;  // no race card beside the results: nothing to record
     // The table file is written whatever happens here; the message says so, and how to record the race
-    // once the problem is mended.
+    // once the problem is gone (writing the results again records it from any folder, and brings back a
+    // race removed before, which an import would leave out).
     const QString notRecorded = QStringLiteral("「%1」を成績に記録できませんでした。\n").arg(card);
-    const QString later = QStringLiteral("\n\n結果表は書き出してあります。直した後で、成績メニューの"
-                                         "「過去のレースを取り込む」で記録できます。");
+    const QString later = QStringLiteral("\n\n結果表は書き出してあります。成績に記録するには、問題が解消した後で、"
+                                         "もう一度 CHANGE で結果表を書き出して下さい。");
     const auto race = readRacePairFiles(toCore(m_tableFolder), toCore(card));
     if (!race) {
         m_platform.stop(this, notRecorded + pairProblemText(race.error()) + later, AppTitle);

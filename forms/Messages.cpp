@@ -256,7 +256,7 @@ QString importReportMessage(const ImportReport& report, int listed)
 {
     QString text = QStringLiteral("%1 レースを成績に記録しました。").arg(report.recorded);
     if (report.replaced > 0)
-        text += QStringLiteral("（うち %1 レースは、同じ日の同じレースを記録し直しました。）").arg(report.replaced);
+        text += QStringLiteral("（うち %1 レースは、同じ日に記録してあったレースを新しい内容で記録し直しました。）").arg(report.replaced);
     if (report.unchanged > 0)
         text += QStringLiteral("\n%1 レースは記録済みで、変わりはありません。").arg(report.unchanged);
     if (report.removedBefore > 0)

@@ -66,14 +66,15 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
 {
     if (element == PE_FrameGroupBox) {
         // Fusion's frame, drawn as Fusion draws it, from the same pixels built into the program.
-        static const QPixmap frame = QPixmap::fromImage(faces::builtInStylePicture(QStringLiteral("fusion_groupbox")));
-        if (!frame.isNull()) {
+        if (m_frame.isNull())
+            m_frame = QPixmap::fromImage(faces::builtInStylePicture(QStringLiteral("fusion_groupbox")));
+        if (!m_frame.isNull()) {
             constexpr int topMargin = 3;
             const auto* box = qobject_cast<const QGroupBox*>(widget);
             const int top = box && !box->isCheckable() && box->title().isEmpty()
                                 ? topMargin
                                 : qMax(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) + topMargin;
-            qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), frame);
+            qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), m_frame);
             return;
         }
     }

@@ -2,6 +2,7 @@
 // The windows' style: Fusion, with the menu bar's overflow arrows drawn and the frames' picture built in
 // rather than read from Qt's pictures. Qt's pictures are PNG files, and the first of them read at start
 // loads every image plugin the system has.
+#include <QPixmap>
 #include <QProxyStyle>
 
 namespace harmona {
@@ -13,6 +14,9 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+
+private:
+    mutable QPixmap m_frame;  // Fusion's frame picture, made at the first frame drawn
 };
 
 }  // namespace harmona

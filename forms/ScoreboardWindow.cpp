@@ -344,8 +344,8 @@ void ScoreboardWindow::onSortedByHeading(int column, Qt::SortOrder order)
 
 void ScoreboardWindow::showPeriodDays(const RaceFilter& filter)
 {
-    // A period other than 期間指定 shows in the date boxes the days it covers (全期間: from the first
-    // recorded race to the last), so that the boxes start from there when 期間指定 is chosen.
+    // A period other than 期間指定 shows in the date boxes the days it covers (全期間: from the first race
+    // shown to the last), so that the boxes start from there when 期間指定 is chosen.
     if (Period(periodCombo->currentIndex()) == Period::range)
         return;
     auto dateOf = [](const std::string& day) { return QDate::fromString(QString::fromLatin1(day.c_str()), Qt::ISODate); };
@@ -438,7 +438,8 @@ void ScoreboardWindow::removeChosenRace()
         return;
     }
     const QString question = QStringLiteral("%1 の「%2」を成績から削除しますか？\n表のファイルはそのまま残ります。\n"
-                                                    "過去のレースを取り込んでも、このレースは記録しません。")
+                                                    "過去のレースを取り込んでも記録されません（結果表を CHANGE で書き出し直すと、"
+                                                    "また記録されます）。")
                                  .arg(fromCore(race->day).replace(QLatin1Char('-'), QLatin1Char('/')), fromCore(race->name));
     if (!m_platform.ask(this, question, QStringLiteral("確認 - ハルモナ"), Platform::Default::No))
         return;

@@ -179,10 +179,53 @@ TEST(History, ARaceIsKnownByItsNameAndContentsAndReplacedOnlyOnItsDay)
     copied.day = "2027-04-04";
     EXPECT_EQ(outcome(history, copied), "unchanged");
     EXPECT_EQ(outcome(history, copied, RecordedFrom::import), "unchanged");
-    RaceRecord nextYear = copied;
-    nextYear.runners[1].winPayout = 340;
+    RaceRecord nextYear = fixtureRecord(fixtureRaces()[2]);  // みなと特別 of another year, other runners
+    nextYear.day = "2027-04-04";
     EXPECT_EQ(outcome(history, nextYear), "added");
     EXPECT_EQ(history.races({})->size(), 2u);
+
+    // A mistake written on another day and put right the same day: the mistake does not stay behind.
+    RaceRecord mistaken = nextYear;
+    mistaken.runners[0].winPayout = 990;
+    mistaken.day = "2027-04-05";
+    EXPECT_EQ(outcome(history, mistaken), "added");
+    nextYear.day = "2027-04-05";
+    EXPECT_EQ(outcome(history, nextYear), "replaced");
+    list = history.races({"", "", "みなと"});
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].day, "2027-04-04");
+    RaceRecord kept = nextYear;
+    kept.day = "2027-04-04";
+    EXPECT_EQ(*history.race((*list)[0].id), kept);
+}
+
+// A history written by the first layout, which knew a race by its name and day alone, is brought up to
+// date when it is opened: every race kept, each known by its contents from then on.
+TEST(History, AHistoryOfTheFirstLayoutIsBroughtUpToDate)
+{
+    TempDir dir;
+    const std::string path = dir.file(std::string(HistoryFileName));
+    Scoreboard before;
+    {
+        History history = fixtureHistory(dir);
+        before = *history.scoreboard({});
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DROP INDEX race_by_contents; ALTER TABLE race DROP COLUMN contents; DROP TABLE removed_race; "
+                           "PRAGMA user_version = 1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    History history = openHistory(dir);
+    EXPECT_EQ(*history.scoreboard({}), before);
+    for (const FixtureRace& race : fixtureRaces())
+        EXPECT_EQ(outcome(history, fixtureRecord(race)), "unchanged") << race.name << race.day;
+    ASSERT_TRUE(history.removeRace(history.races({"", "", "すみれ"})->front().id));
+    EXPECT_EQ(outcome(history, fixtureRecord(fixtureRaces()[1]), RecordedFrom::import), "removedBefore");
 }
 
 // A race the user removed stays removed when the files it came from are imported again; writing its
@@ -298,7 +341,7 @@ TEST(History, AFileThatIsNotTheHistoryIsRefusedAndLeftAsItIs)
         {"a history of a later version",
          [&](const std::string& p) {
              ASSERT_TRUE(History::open(p));
-             sqlite(p, "PRAGMA user_version = 2");
+             sqlite(p, "PRAGMA user_version = 3");
          },
          Problem::newerVersion},
         {"a damaged history",
@@ -405,6 +448,16 @@ TEST(History, AFolderOfTableFilesIsImportedPairByPair)
     EXPECT_EQ(again.removedBefore, 1);
     EXPECT_EQ(again.skipped.size(), report.skipped.size());
     EXPECT_EQ(history.races({})->size(), 1u);
+
+    // すみれ賞's results written again today with another order: recorded again in its place.
+    auto order = races[1].results;
+    std::swap(order[0], order[1]);
+    TempDir::write(dir.file("すみれ賞結果"), resultsBytes("すみれ賞", order));
+    const ImportReport corrected = importRacePairs(history, dir.path(), pairs, [](size_t, size_t) { return true; });
+    EXPECT_EQ(corrected.recorded, 1);
+    EXPECT_EQ(corrected.replaced, 1);
+    ASSERT_EQ(history.races({})->size(), 1u);
+    EXPECT_EQ(history.races({})->front().winner, order[0].name);
 }
 
 // Killed at any moment while recording or importing: on the next start the history opens and every

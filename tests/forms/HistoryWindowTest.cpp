@@ -133,7 +133,7 @@ TEST_F(HistoryWindowTest, ARaceThatCannotBeRecordedSaysWhy)
     click("writeTableButton");
     EXPECT_EQ(platform.messages.back().text,
               QStringLiteral("「みなと特別」を成績に記録できませんでした。\n結果表：出走表の行が混じっています（表組全消去をせずに作った表です）"
-                             "\n\n結果表は書き出してあります。直した後で、成績メニューの「過去のレースを取り込む」で記録できます。"));
+                             "\n\n結果表は書き出してあります。成績に記録するには、問題が解消した後で、もう一度 CHANGE で結果表を書き出して下さい。"));
     EXPECT_EQ(platform.messages.back().icon, MessageIcon::Stop);
     EXPECT_EQ(platform.messages[platform.messages.size() - 2].text, QStringLiteral("保存しました"));
 
@@ -257,7 +257,7 @@ TEST_F(HistoryWindowTest, AHistoryFileThatCannotBeUsedIsReportedAndLeftAsItIs)
     raceDay(QStringLiteral("みなと特別"), {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}}, {QStringLiteral("アオイ")});
     EXPECT_EQ(platform.messages[platform.messages.size() - 2].text, QStringLiteral("保存しました"));
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("「みなと特別」を成績に記録できませんでした。\n「")));
-    EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("結果表は書き出してあります。直した後で、成績メニューの「過去のレースを取り込む」で記録できます。")));
+    EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("結果表は書き出してあります。成績に記録するには、問題が解消した後で、もう一度 CHANGE で結果表を書き出して下さい。")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("みなと特別結果")));
     EXPECT_EQ(TempDir::read(historyPath()), "メモ\n");
 }
