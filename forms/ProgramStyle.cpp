@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRegion>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <qdrawutil.h>
@@ -61,20 +62,50 @@ QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* optio
     return QProxyStyle::standardIcon(which, option, widget);
 }
 
+void ProgramStyle::loadFrame() const
+{
+    const QImage picture = faces::builtInStylePicture(QStringLiteral("fusion_groupbox"));
+    if (picture.isNull())
+        return;
+    m_frame = QPixmap::fromImage(picture);
+    const QRect inside = picture.rect().adjusted(FrameBorder, FrameBorder, -FrameBorder, -FrameBorder);
+    const QRgb shade = picture.pixel(inside.topLeft());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (picture.pixel(x, y) != shade)
+                return;  // not one shade: the inside is stretched from the picture as Fusion does
+        }
+    }
+    m_frameInside = QColor::fromRgba(shade);
+}
+
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const
 {
     if (element == PE_FrameGroupBox) {
         // Fusion's frame, drawn as Fusion draws it, from the same pixels built into the program.
         if (m_frame.isNull())
-            m_frame = QPixmap::fromImage(faces::builtInStylePicture(QStringLiteral("fusion_groupbox")));
+            loadFrame();
         if (!m_frame.isNull()) {
             constexpr int topMargin = 3;
+            constexpr QMargins border(FrameBorder, FrameBorder, FrameBorder, FrameBorder);
             const auto* box = qobject_cast<const QGroupBox*>(widget);
             const int top = box && !box->isCheckable() && box->title().isEmpty()
                                 ? topMargin
                                 : qMax(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) + topMargin;
-            qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), m_frame);
+            const QRect frame = option->rect.adjusted(0, top, 0, 0);
+            const QRect inside = frame - border;
+            if (!m_frameInside.isValid() || inside.isEmpty()) {
+                qDrawBorderPixmap(painter, frame, border, m_frame);
+                return;
+            }
+            // The picture's inside is one faint shade, stretched over the whole frame: filled as a shade it
+            // gives the same pixels at a fraction of the cost of stretching a picture over the window.
+            painter->save();
+            painter->setClipRegion(QRegion(frame) - QRegion(inside), Qt::IntersectClip);
+            qDrawBorderPixmap(painter, frame, border, m_frame);
+            painter->restore();
+            painter->fillRect(inside, m_frameInside);
             return;
         }
     }

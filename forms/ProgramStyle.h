@@ -2,6 +2,7 @@
 // The windows' style: Fusion, with the menu bar's overflow arrows drawn and the frames' picture built in
 // rather than read from Qt's pictures. Qt's pictures are PNG files, and the first of them read at start
 // loads every image plugin the system has.
+#include <QColor>
 #include <QPixmap>
 #include <QProxyStyle>
 
@@ -16,7 +17,10 @@ public:
                        const QWidget* widget = nullptr) const override;
 
 private:
-    mutable QPixmap m_frame;  // Fusion's frame picture, made at the first frame drawn
+    static constexpr int FrameBorder = 6;  // the border of Fusion's frame picture, in its pixels
+    void loadFrame() const;
+    mutable QPixmap m_frame;        // Fusion's frame picture, made at the first frame drawn
+    mutable QColor m_frameInside;  // the one shade inside it, when it is one shade
 };
 
 }  // namespace harmona
