@@ -280,27 +280,23 @@ std::pair<size_t, size_t> placeOf(size_t index, std::span<const size_t> recordSi
 }
 
 // What the fields' bytes are: UTF-8 when the file began with a byte-order mark, or when they are
-// well-formed UTF-8 and hold more than ASCII. Shift_JIS text that is well-formed UTF-8 as well is rare
-// (its kana and most kanji begin with bytes that no UTF-8 character begins with) and is read as UTF-8
-// only when that text holds a three-byte character: Shift_JIS half-width kana alone can pair up into
-// two-byte UTF-8 characters.
-enum class Encoding { shiftJis, utf8, utf8OrHalfWidthKana };
+// well-formed UTF-8 holding a three-byte character, as Japanese text in UTF-8 always does. Shift_JIS
+// that is well-formed UTF-8 as well is rare (its kana and most kanji begin with bytes that no UTF-8
+// character begins with). Without a three-byte character it is always Shift_JIS: half-width kana pair
+// up into two-byte UTF-8 characters (ﾎｱ is α), and a table the program saved must read back as it was.
+enum class Encoding { shiftJis, utf8 };
 Encoding encodingOf(std::string_view joined, bool byteOrderMark)
 {
     if (byteOrderMark)
         return Encoding::utf8;
-    bool nonAscii = false, threeBytes = false;
+    bool threeBytes = false;
     for (size_t i = 0; i < joined.size();) {
-        const auto lead = static_cast<unsigned char>(joined[i]);
         const char32_t c = utf8::decode(joined, i);
         if (c == utf8::Malformed)
             return Encoding::shiftJis;
-        nonAscii = nonAscii || lead >= 0x80;
         threeBytes = threeBytes || c >= 0x800;
     }
-    if (!nonAscii)
-        return Encoding::shiftJis;  // ASCII reads the same either way
-    return threeBytes ? Encoding::utf8 : Encoding::utf8OrHalfWidthKana;
+    return threeBytes ? Encoding::utf8 : Encoding::shiftJis;
 }
 
 }  // namespace
@@ -323,8 +319,7 @@ Expected<void, ReadError> FieldReader::storeDecoded(std::string_view joined, std
     auto& [unused, decoder, found] = scratch();
     found.clear();
 
-    const Encoding encoding = encodingOf(joined, m_byteOrderMark);
-    bool asUtf8 = encoding != Encoding::shiftJis;
+    const bool asUtf8 = encodingOf(joined, m_byteOrderMark) == Encoding::utf8;
     std::string heldText;  // UTF-8 fields as the boxes hold them
     if (asUtf8) {
         // Each field as a box would hold it: the look-alikes the file keeps, or the first character none holds.
@@ -333,14 +328,11 @@ Expected<void, ReadError> FieldReader::storeDecoded(std::string_view joined, std
             const std::string_view raw = joined.substr(begin, join - begin);
             if (auto held = textForBox(raw)) {
                 heldText += *held;
-            } else if (encoding == Encoding::utf8) {
+            } else {
                 std::string character = firstCharacterNotKept(raw);
                 if (character.empty())
                     return refused(ReadProblem::fieldTooLong, field);
                 return refused(ReadProblem::utf8NotHeld, field, character);
-            } else {
-                asUtf8 = false;  // half-width kana in Shift_JIS after all
-                break;
             }
             if (join < joined.size())
                 heldText += FieldJoin;

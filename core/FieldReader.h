@@ -10,7 +10,7 @@
 // the file.
 //
 // The program writes Shift_JIS. A file that begins with a UTF-8 byte-order mark, or whose fields are
-// well-formed UTF-8 holding more than ASCII, is read as UTF-8 (see decodedAsUtf8).
+// well-formed UTF-8 holding a character of three bytes or more, is read as UTF-8 (see readsAsUtf8).
 //
 // The reader takes bytes from its source only as far as the fields asked for need them, so whatever
 // follows the last of them is never read. A field longer than the program can write (MaxFieldBytes,

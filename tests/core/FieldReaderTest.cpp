@@ -100,17 +100,26 @@ TEST(FieldWriterAndReader, RoundTripAwkwardFields)
 }  // namespace
 
 // Which bytes the reader takes for UTF-8 (without a byte-order mark): well-formed UTF-8 with a character
-// of three bytes or more; Shift_JIS kana never are, half-width kana pairs alone are not taken, and the
-// rare Shift_JIS that happens to be such UTF-8 is.
+// of three bytes or more; Shift_JIS kana never are, half-width kana pairs alone are not taken (even when
+// the UTF-8 they make is a character the boxes hold), and the rare Shift_JIS that happens to be such
+// UTF-8 is. The reader reads each as it says.
 TEST(FieldReader, TakesForUtf8OnlyWellFormedTextWithLongerCharacters)
 {
-    const std::pair<std::string, bool> cases[] = {
-        {"\"ハルモナ\",\"山田\"", true},
-        {"\"\x83\x6E\x83\x8B\x83\x82\x83\x69\"", false},  // ハルモナ in Shift_JIS
-        {"\"\xCE\xB1\"", false},                          // ﾎｱ in Shift_JIS, α in UTF-8
-        {"\"plain, ASCII\"", false},
-        {"\"\xE3\x81\x81\x41\"", true},  // a level-2 kanji and "A" in Shift_JIS, "ぁA" in UTF-8
+    const struct {
+        std::string bytes;
+        bool utf8;
+        std::string firstField;
+    } cases[] = {
+        {"\"ハルモナ\",\"山田\"", true, "ハルモナ"},
+        {"\"\x83\x6E\x83\x8B\x83\x82\x83\x69\"", false, "ハルモナ"},
+        {"\"\xCE\xB1\"", false, "ﾎｱ"},        // α in UTF-8
+        {"\"\xD1\x87\x58\"", false, "ﾑⅤ"},  // чX in UTF-8: what the program writes for ﾑⅤ
+        {"\"plain, ASCII\"", false, "plain, ASCII"},
+        {"\"\xE3\x81\x81\x41\"", true, "ぁA"},  // a level-2 kanji and "A" in Shift_JIS
     };
-    for (const auto& [bytes, utf8] : cases)
-        EXPECT_EQ(harmona::readsAsUtf8(bytes), utf8) << bytes;
+    for (const auto& c : cases) {
+        EXPECT_EQ(harmona::readsAsUtf8(c.bytes), c.utf8) << c.bytes;
+        harmona::FieldReader reader(c.bytes);
+        EXPECT_EQ(reader.next(), std::optional<std::string>(c.firstField)) << c.bytes;
+    }
 }
