@@ -21,25 +21,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fields.push_back(*field);
     }
 
-    harmona::FieldReader decoding(bytes);
-    std::vector<std::string> decoded;
-    while (auto field = decoding.next())
-        decoded.push_back(*field);
-    if (decoded.empty())
+    // Decoded all at once, as the program reads its files: whether the bytes are Shift_JIS or UTF-8 is
+    // decided for the whole of them.
+    if (fields.empty())
         return 0;  // no fields at all: a written line would read back as one empty field
+    harmona::FieldReader decoding(bytes);
+    const auto decoded = decoding.nextFields(fields.size());
+    if (!decoded)
+        return 0;  // not text the boxes hold
     harmona::FieldWriter writer;
-    if (!writer.writeRecord(decoded))
+    if (!writer.writeRecord(*decoded))
         return 0;  // a decoded character that has no way back (none is known)
     const auto written = writer.bytes();
     FUZZ_CHECK(written.has_value());  // what the writer took, its converter writes
     if (harmona::readsAsUtf8(*written))
         return 0;  // the rare Shift_JIS that is also UTF-8 of Japanese text: read as that
     harmona::FieldReader again(*written);
-    for (const auto& expected : decoded) {
-        auto field = again.next();
-        FUZZ_CHECK(field.has_value());
-        FUZZ_CHECK(*field == expected);
-    }
-    FUZZ_CHECK(!again.next().has_value());
+    const auto reread = again.nextFields(decoded->size());
+    FUZZ_CHECK(reread.has_value());
+    FUZZ_CHECK(*reread == *decoded);
+    FUZZ_CHECK(!again.nextRaw().has_value());
     return 0;
 }
