@@ -1,6 +1,7 @@
 // The race history at the size of a busy site's decades: 50,000 races of 18 runners, generated here.
 // Each figure is timed as the program does it and against the least SQLite itself pays for the same
 // rows in the same run. Prints one line a figure: the median, its ratio to that baseline, the targets.
+#include "bench/Timing.h"
 #include "core/Cp932.h"
 #include "core/History.h"
 #include "core/TableFile.h"
@@ -26,18 +27,8 @@ constexpr int Races = 50000;
 constexpr int Runners = 18;
 constexpr int ImportedPairs = 10000;
 
-double median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-double milliseconds(const std::function<void()>& work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
+using harmona::bench::median;
+using harmona::bench::milliseconds;
 
 double medianOf(int runs, const std::function<void()>& work)
 {

@@ -2,6 +2,7 @@
 // against the least any program pays for the same (Qt drawing the same table text), in the same run.
 // Prints one line a figure: the median, its ratio to the baseline, and the targets.
 #include "app/Startup.h"
+#include "bench/Timing.h"
 #include "core/Cp932.h"
 #include "core/TableHtml.h"
 #include "forms/Fonts.h"
@@ -33,18 +34,8 @@ using harmona::testing_support::control;
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-double milliseconds(const std::function<void()>& work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
+using harmona::bench::median;
+using harmona::bench::milliseconds;
 
 void report(const char* name, double ms, double baselineMs, double targetMs, double targetRatio)
 {
