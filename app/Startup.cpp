@@ -1,10 +1,10 @@
 #include "app/Startup.h"
 
 #include "app/AppInfo.h"
-#include "core/RecoverySession.h"
+#include "core/recovery/RecoverySession.h"
 #include "forms/Faces.h"
 #include "forms/Fonts.h"
-#include "forms/MainWindow.h"
+#include "forms/main/MainWindow.h"
 #include "forms/ProgramStyle.h"
 #include "forms/Messages.h"
 #include "forms/RecoveryOffer.h"

@@ -3,10 +3,10 @@
 // clipboard's two forms, the table's picture and its UTF-8 page, with pictures of the window; prints
 // the paths of what it wrote.
 #include "app/Startup.h"
-#include "core/History.h"
-#include "core/HorseTable.h"
+#include "core/history/History.h"
+#include "core/race/HorseTable.h"
 #include "forms/CoreText.h"
-#include "forms/MainWindow.h"
+#include "forms/main/MainWindow.h"
 #include "platform/ScriptedPlatform.h"
 #include "tests/support/Controls.h"
 

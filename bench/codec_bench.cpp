@@ -1,10 +1,10 @@
 // The Shift_JIS codec of the program's files against the iconv pass it is built on: encoding and
 // decoding a full horse table and a full runner list, each against one glibc iconv pass over the same
 // bytes, measured interleaved in one run. Prints one line a figure: name, ratio, target.
-#include "core/Cp932.h"
-#include "core/FieldWriter.h"
-#include "core/HorseTableFile.h"
-#include "core/RunnerList.h"
+#include "core/text/Cp932.h"
+#include "core/files/FieldWriter.h"
+#include "core/files/HorseTableFile.h"
+#include "core/files/RunnerList.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,9 +2,9 @@
 // Each figure is timed as the program does it and against the least SQLite itself pays for the same
 // rows in the same run. Prints one line a figure: the median, its ratio to that baseline, the targets.
 #include "bench/Timing.h"
-#include "core/Cp932.h"
-#include "core/History.h"
-#include "core/TableFile.h"
+#include "core/text/Cp932.h"
+#include "core/history/History.h"
+#include "core/race/TableFile.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
 // One key typed into the main window's horse-name box when it holds the longest field the program
 // accepts: the box, its Shift_JIS check, the record it writes and the repaint. Prints the median.
 #include "app/Startup.h"
-#include "core/Cp932.h"
-#include "core/RecoverySession.h"
-#include "forms/MainWindow.h"
+#include "core/text/Cp932.h"
+#include "core/recovery/RecoverySession.h"
+#include "forms/main/MainWindow.h"
 #include "platform/ScriptedPlatform.h"
 #include "tests/support/Controls.h"
 

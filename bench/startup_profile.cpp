@@ -8,7 +8,7 @@
 // --made prints what the start has made by then: windows, objects, threads and the files it holds open.
 #include "app/Startup.h"
 #include "bench/LeanWindow.h"
-#include "forms/MainWindow.h"
+#include "forms/main/MainWindow.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,10 +3,10 @@
 // Prints one line a figure: the median, its ratio to the baseline, and the targets.
 #include "app/Startup.h"
 #include "bench/Timing.h"
-#include "core/Cp932.h"
-#include "core/TableHtml.h"
+#include "core/text/Cp932.h"
+#include "core/publish/TableHtml.h"
 #include "forms/Fonts.h"
-#include "forms/MainWindow.h"
+#include "forms/main/MainWindow.h"
 #include "forms/TablePicture.h"
 #include "platform/ScriptedPlatform.h"
 #include "tests/support/Controls.h"

@@ -1,6 +1,6 @@
 #include "forms/HorseSearchDialog.h"
 
-#include "forms/MainWindow.h"
+#include "forms/main/MainWindow.h"
 
 namespace harmona {
 

@@ -1,7 +1,7 @@
 #include "forms/Messages.h"
 
-#include "core/Cp932.h"
-#include "core/RunnerList.h"
+#include "core/text/Cp932.h"
+#include "core/files/RunnerList.h"
 #include "forms/CoreText.h"
 #include "forms/Texts.h"
 

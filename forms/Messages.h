@@ -1,9 +1,9 @@
 #pragma once
 // What the user is told when the core refuses or fails: its typed reasons in the program's words.
-#include "core/History.h"
-#include "core/HorseTableFile.h"
-#include "core/Registration.h"
-#include "core/TableFile.h"
+#include "core/history/History.h"
+#include "core/files/HorseTableFile.h"
+#include "core/race/Registration.h"
+#include "core/race/TableFile.h"
 #include "platform/Platform.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "forms/RecoveryOffer.h"
 
-#include "core/RecoverySession.h"
+#include "core/recovery/RecoverySession.h"
 #include "forms/CoreText.h"
-#include "forms/MainWindow.h"
+#include "forms/main/MainWindow.h"
 #include "forms/Messages.h"
 #include "forms/Texts.h"
 

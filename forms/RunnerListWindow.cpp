@@ -1,14 +1,14 @@
 // The runner list window's controls (twips inside its frame) and handlers.
 #include "forms/RunnerListWindow.h"
 
-#include "core/EditorRules.h"
+#include "core/race/EditorRules.h"
 #include "forms/ControlNames.h"
 #include "forms/CoreText.h"
 #include "forms/Faces.h"
 #include "forms/FileDialogs.h"
 #include "forms/FocusChain.h"
 #include "forms/Fonts.h"
-#include "forms/MainWindow.h"
+#include "forms/main/MainWindow.h"
 #include "forms/Messages.h"
 #include "forms/RunnerSearchDialog.h"
 #include "forms/ScopedFlag.h"

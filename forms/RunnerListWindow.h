@@ -1,7 +1,7 @@
 #pragma once
 // The runner list window: one runner of the runner list at a time, copied into the record editor with
 // 追加.
-#include "core/RunnerList.h"
+#include "core/files/RunnerList.h"
 #include "platform/Platform.h"
 
 #include <QDialog>

@@ -2,9 +2,9 @@
 // 予想成績: how each predictor's marks finished over a period, from the race history, and the list of
 // the races recorded. The scoreboard can leave the program as the race tables do (clipboard, picture,
 // page); a race can be taken out of the history.
-#include "core/FileIO.h"
-#include "core/History.h"
-#include "core/Scoreboard.h"
+#include "core/files/FileIO.h"
+#include "core/history/History.h"
+#include "core/history/Scoreboard.h"
 #include "platform/Platform.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #pragma once
 // A table on its way out of the program, as the user asks for it: on the clipboard, as a picture, as a
 // web page. The race tables and the scoreboard go the same ways.
-#include "core/FileIO.h"
-#include "core/TableHtml.h"
+#include "core/files/FileIO.h"
+#include "core/publish/TableHtml.h"
 #include "platform/Platform.h"
 
 #include <optional>

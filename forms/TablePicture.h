@@ -1,6 +1,6 @@
 #pragma once
 // 画像として保存: a picture of the table, for posting where tables are impossible.
-#include "core/TableHtml.h"
+#include "core/publish/TableHtml.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "forms/Texts.h"
 
-#include "core/RunnerList.h"
+#include "core/files/RunnerList.h"
 
 namespace harmona {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Texts that several windows share, each written once.
-#include "core/HorseTable.h"
+#include "core/race/HorseTable.h"
 
 #include <QString>
 #include <QStringList>

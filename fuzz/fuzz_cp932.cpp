@@ -1,6 +1,6 @@
 // Any bytes: what decodes from Shift_JIS encodes again, and that encoding decodes to the same text.
-#include "core/Cp932.h"
-#include "core/Utf8.h"
+#include "core/text/Cp932.h"
+#include "core/text/Utf8.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <string>

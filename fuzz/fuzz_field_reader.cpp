@@ -1,8 +1,8 @@
 // Any bytes: the reader ends, every field it finds is part of the input, and the fields it
 // decodes come back the same after writing them out and reading them again, unless the Shift_JIS
 // written is also UTF-8 that the reader takes for UTF-8 (see readsAsUtf8).
-#include "core/FieldReader.h"
-#include "core/FieldWriter.h"
+#include "core/files/FieldReader.h"
+#include "core/files/FieldWriter.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // Any bytes as a horse table file: a table that loads saves and loads back the same, unless the
 // Shift_JIS it saves as is also UTF-8 that the reader takes for UTF-8 (see readsAsUtf8).
-#include "core/FieldReader.h"
-#include "core/HorseTableFile.h"
+#include "core/files/FieldReader.h"
+#include "core/files/HorseTableFile.h"
 #include "fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

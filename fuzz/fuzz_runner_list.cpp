@@ -1,8 +1,8 @@
 // Any bytes as a runner list file: it loads or is refused, and a loaded list holds only text
 // that a box can hold and the file gives back.
-#include "core/Cp932.h"
+#include "core/text/Cp932.h"
 #include "fuzz/FuzzCheck.h"
-#include "core/RunnerList.h"
+#include "core/files/RunnerList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

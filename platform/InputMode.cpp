@@ -1,6 +1,6 @@
 #include "platform/InputMode.h"
 
-#include "core/Kana.h"
+#include "core/text/Kana.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

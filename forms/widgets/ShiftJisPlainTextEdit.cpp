@@ -1,6 +1,6 @@
 #include "forms/widgets/ShiftJisPlainTextEdit.h"
 
-#include "core/Cp932.h"
+#include "core/text/Cp932.h"
 #include "forms/widgets/ShiftJisValidator.h"
 
 #include <QInputMethodEvent>

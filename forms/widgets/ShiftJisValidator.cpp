@@ -1,6 +1,6 @@
 #include "forms/widgets/ShiftJisValidator.h"
 
-#include "core/Cp932.h"
+#include "core/text/Cp932.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 // The race history through the windows: a race day recorded by CHANGE and shown on the scoreboard, the
 // scoreboard's names, order, removal and ways out, the import of past races, and a history file that
 // cannot be used.
-#include "core/History.h"
+#include "core/history/History.h"
 #include "forms/ScoreboardWindow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/RaceFiles.h"

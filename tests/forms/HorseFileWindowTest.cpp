@@ -1,7 +1,7 @@
 #include "tests/support/TempDir.h"
-#include "core/Cp932.h"
+#include "core/text/Cp932.h"
 #include "tests/support/DataFiles.h"
-#include "core/HorseTableFile.h"
+#include "core/files/HorseTableFile.h"
 
 #include <sys/stat.h>
 #include <sys/xattr.h>

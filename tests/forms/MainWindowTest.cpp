@@ -1,6 +1,6 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SexAgeCases.h"
-#include "core/Cp932.h"
+#include "core/text/Cp932.h"
 #include "forms/Faces.h"
 #include "forms/GuideWindow.h"
 #include "forms/HorseSearchDialog.h"

@@ -1,5 +1,5 @@
 #include "tests/support/TempDir.h"
-#include "core/Cp932.h"
+#include "core/text/Cp932.h"
 #include "tests/support/MainWindowFixture.h"
 #include "forms/HorseSearchDialog.h"
 #include "forms/RunnerSearchDialog.h"

@@ -1,6 +1,6 @@
 // Nothing typed is lost: the main window keeps a recovery file while anything is unsaved, and a start
 // after a kill brings the work back exactly, or sets the file aside.
-#include "core/RecoverySession.h"
+#include "core/recovery/RecoverySession.h"
 #include "forms/RecoveryOffer.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempDir.h"

@@ -1,6 +1,6 @@
 #pragma once
 // File operations that fail at a chosen step, to show that no failure loses the old file.
-#include "core/FileIO.h"
+#include "core/files/FileIO.h"
 
 #include <cerrno>
 

@@ -2,7 +2,7 @@
 // The main window on the offscreen platform, driven like a user through a scripted platform.
 #include "forms/Fonts.h"
 #include "forms/HorseSearchDialog.h"
-#include "forms/MainWindow.h"
+#include "forms/main/MainWindow.h"
 #include "forms/RunnerListWindow.h"
 #include "forms/Texts.h"
 #include "tests/support/Controls.h"

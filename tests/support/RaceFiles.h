@@ -1,8 +1,8 @@
 #pragma once
 // Race cards and results tables made by the program's own writers, and a small history of three races
 // whose every figure is worked out by hand below.
-#include "core/Cp932.h"
-#include "core/TableFile.h"
+#include "core/text/Cp932.h"
+#include "core/race/TableFile.h"
 
 #include <string>
 #include <vector>

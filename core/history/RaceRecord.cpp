@@ -1,0 +1,358 @@
+#include "core/history/RaceRecord.h"
+
+#include "core/text/Cp932.h"
+#include "core/files/FieldReader.h"
+#include "core/files/FileIO.h"
+#include "core/race/TableFile.h"
+#include "core/publish/TableHtml.h"
+#include "core/text/Utf8.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+#include <set>
+
+namespace harmona {
+namespace {
+
+using Kind = PairProblem::Kind;
+using File = PairProblem::File;
+using Align = HtmlCell::Align;
+
+constexpr std::string_view ResultsSuffix = "結果";
+
+// Far more than eighteen rows of the longest fields: anything bigger is not a table of the program's.
+constexpr size_t MaxTableFileBytes = 16 * 1024 * 1024;
+
+Failure<PairProblem> problem(Kind kind, File file, std::string horse = {})
+{
+    return failure(PairProblem{kind, file, std::move(horse), 0});
+}
+
+// The headings and alignments of the runner rows of each table, as the program writes them.
+struct Column {
+    std::string_view heading;
+    Align align;
+};
+constexpr std::array<Column, 10> raceCardColumns = {{
+    {"馬番", Align::none}, {"馬名", Align::none}, {"予想", Align::none}, {"性齢", Align::center},
+    {"馬体重", Align::center}, {"斤量", Align::center}, {"騎手", Align::center}, {"単勝", Align::right},
+    {"状態", Align::none}, {"馬主名", Align::none},
+}};
+constexpr std::array<Column, 10> resultsColumns = {{
+    {"着順", Align::none}, {"馬名", Align::none}, {"性齢", Align::center}, {"馬体重", Align::center},
+    {"騎手", Align::center}, {"斤量", Align::center}, {"単勝", Align::right}, {"着差", Align::center},
+    {"馬主名", Align::none}, {"ポイント", Align::center},
+}};
+
+bool isHeadingRow(const std::vector<HtmlCell>& row, const std::array<Column, 10>& columns)
+{
+    return row.size() == columns.size() &&
+           std::equal(row.begin(), row.end(), columns.begin(), [](const HtmlCell& cell, const Column& column) {
+               return cell.heading && cell.colspan == 1 && cell.text == column.heading && cell.inner.empty();
+           });
+}
+
+bool isRunnerRow(const std::vector<HtmlCell>& row, const std::array<Column, 10>& columns)
+{
+    if (row.size() != columns.size())
+        return false;
+    for (size_t i = 0; i < row.size(); ++i) {
+        const HtmlCell& cell = row[i];
+        if (cell.heading != (i == 0) || cell.colspan != 1 || cell.align != columns[i].align || !cell.inner.empty())
+            return false;
+    }
+    return true;
+}
+
+// The slot number of a row's first cell (1 to 18).
+std::optional<int> slotNumber(const HtmlCell& cell)
+{
+    int n = 0;
+    const std::string_view text = cell.text;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size() || n < 1 || n > RaceSlots::Count)
+        return std::nullopt;
+    return n;
+}
+
+struct ReadTable {
+    std::string text;  // the file as UTF-8
+    HtmlTable table;
+};
+
+Expected<ReadTable, PairProblem> readTable(std::string_view bytes, File file)
+{
+    if (readsAsUtf8(bytes))
+        return problem(Kind::utf8, file);
+    if (!bytes.starts_with(TableFirstLine))
+        return problem(Kind::notAsWritten, file);
+    if (!bytes.ends_with("</TABLE>\r\n"))
+        return problem(Kind::cutShort, file);
+    auto text = fromCp932(bytes);
+    if (!text)
+        return problem(Kind::notShiftJis, file);
+    auto table = parseTableText(*text);
+    if (!table || table->rows.size() < 2)
+        return problem(Kind::notAsWritten, file);
+    return ReadTable{std::move(*text), std::move(*table)};
+}
+
+// The caption row: one heading across the ten columns.
+const HtmlCell* captionCell(const HtmlTable& table)
+{
+    const auto& row = table.rows[0];
+    if (row.size() != 1 || !row[0].heading || row[0].colspan != 10)
+        return nullptr;
+    return &row[0];
+}
+
+std::vector<std::string> charactersOf(std::string_view text)
+{
+    std::vector<std::string> characters;
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        utf8::decode(text, i);
+        characters.emplace_back(text.substr(start, i - start));
+    }
+    return characters;
+}
+
+Expected<RaceRecord, PairProblem> readRaceCard(std::string_view bytes)
+{
+    auto read = readTable(bytes, File::raceCard);
+    if (!read)
+        return failure(read.error());
+    const HtmlTable& table = read->table;
+    const HtmlCell* caption = captionCell(table);
+    if (!isHeadingRow(table.rows[1], raceCardColumns)) {
+        if (isHeadingRow(table.rows[1], resultsColumns))
+            return problem(Kind::notARaceCard, File::raceCard);
+        return problem(Kind::notAsWritten, File::raceCard);
+    }
+    if (!caption || !caption->inner.empty())
+        return problem(Kind::notAsWritten, File::raceCard);
+
+    RaceRecord race;
+    race.name = caption->text;
+    RaceSlots slots;
+    for (size_t r = 2; r < table.rows.size(); ++r) {
+        const auto& row = table.rows[r];
+        if (isRunnerRow(row, resultsColumns))
+            return problem(Kind::otherTablesRows, File::raceCard);
+        const auto number = isRunnerRow(row, raceCardColumns) ? slotNumber(row[0]) : std::nullopt;
+        if (!number || slots.runner(*number))
+            return problem(Kind::notAsWritten, File::raceCard);
+        EditorValues values;
+        using F = HorseField;
+        const F fields[] = {F::horseName, F::mark1,   F::sexAge,    F::horseWeight, F::burdenWeight,
+                            F::jockey,    F::winOdds, F::condition, F::ownerName};
+        for (size_t i = 0; i < std::size(fields); ++i)
+            values.record[fields[i]] = row[i + 1].text;
+        slots.setName(*number, values[F::horseName]);
+        slots.setRunner(*number, RegisteredRunner{RegisteredRunner::Row::entry, values});
+
+        RecordedRunner runner;
+        runner.number = *number;
+        runner.name = values[F::horseName];
+        runner.marks[0] = values[F::mark1];  // the five as one text until the file is known to be whole
+        race.runners.push_back(std::move(runner));
+    }
+    // What the program would write for these rows must be the file itself: nothing added, changed or
+    // left out by hand.
+    if (assembleRaceCard(race.name, slots) != read->text)
+        return problem(Kind::notAsWritten, File::raceCard);
+    if (race.runners.empty())
+        return problem(Kind::noRunners, File::raceCard);
+    std::set<std::string> names;
+    for (RecordedRunner& runner : race.runners) {
+        // The cell holds the five marks run together. A registration takes a horse only with the first
+        // four, so four single marks are those four and five are all five; none is a runner no one marked.
+        // Anything else cannot say whose mark is which.
+        const auto marks = charactersOf(runner.marks[0]);
+        if (marks.size() == PredictorCount || marks.size() == PredictorCount - 1)
+            std::copy(marks.begin(), marks.end(), runner.marks.begin());
+        else if (!marks.empty())
+            return problem(Kind::marksUnclear, File::raceCard, runner.name);
+        if (!names.insert(runner.name).second)
+            return problem(Kind::sameNameTwice, File::raceCard, runner.name);
+    }
+    return race;
+}
+
+struct Finisher {
+    int place = 0;
+    std::string name;
+    std::string winOdds;
+};
+
+struct Results {
+    std::string caption;
+    std::string finalThreeF;
+    std::vector<Finisher> finishers;
+};
+
+Expected<Results, PairProblem> readResults(std::string_view bytes)
+{
+    auto read = readTable(bytes, File::results);
+    if (!read)
+        return failure(read.error());
+    const HtmlTable& table = read->table;
+    if (!isHeadingRow(table.rows[1], resultsColumns)) {
+        if (isHeadingRow(table.rows[1], raceCardColumns))
+            return problem(Kind::notAResultsTable, File::results);
+        return problem(Kind::notAsWritten, File::results);
+    }
+    const HtmlCell* caption = captionCell(table);
+    if (!caption || caption->inner.size() != 1 || caption->inner[0].rows.size() != 1 ||
+        caption->inner[0].rows[0].size() != 1 || !caption->inner[0].rows[0][0].text.starts_with("3F "))
+        return problem(Kind::notAsWritten, File::results);
+
+    Results results;
+    results.caption = caption->text;
+    results.finalThreeF = caption->inner[0].rows[0][0].text.substr(3);
+    RaceSlots slots;
+    for (size_t r = 2; r < table.rows.size(); ++r) {
+        const auto& row = table.rows[r];
+        if (isRunnerRow(row, raceCardColumns))
+            return problem(Kind::otherTablesRows, File::results);
+        const auto place = isRunnerRow(row, resultsColumns) ? slotNumber(row[0]) : std::nullopt;
+        if (!place || slots.runner(*place))
+            return problem(Kind::notAsWritten, File::results);
+        EditorValues values;
+        using F = HorseField;
+        const F fields[] = {F::horseName, F::sexAge, F::horseWeight, F::jockey, F::burdenWeight, F::winOdds};
+        for (size_t i = 0; i < std::size(fields); ++i)
+            values.record[fields[i]] = row[i + 1].text;
+        (*place == 1 ? values.time : values.margin) = row[7].text;
+        values.record[F::ownerName] = row[8].text;
+        values.points = row[9].text;
+        slots.setName(*place, values[F::horseName]);
+        slots.setRunner(*place, RegisteredRunner{RegisteredRunner::Row::result, values});
+        results.finishers.push_back(Finisher{*place, values[F::horseName], values[F::winOdds]});
+    }
+    if (assembleResults(results.caption, results.finalThreeF, slots) != read->text)
+        return problem(Kind::notAsWritten, File::results);
+    if (results.finishers.empty() || results.finishers.front().place != 1)
+        return problem(Kind::noWinner, File::results);
+    std::set<std::string> names;
+    for (const Finisher& finisher : results.finishers) {
+        if (!names.insert(finisher.name).second)
+            return problem(Kind::sameNameTwice, File::results, finisher.name);
+    }
+    return results;
+}
+
+// A digit, ASCII or full width: its value, or -1.
+int digitAt(std::string_view text, size_t& i)
+{
+    if (text[i] >= '0' && text[i] <= '9')
+        return text[i++] - '0';
+    if (text.substr(i, 2) == "\xEF\xBC" && i + 2 < text.size()) {
+        const unsigned char third = static_cast<unsigned char>(text[i + 2]);
+        if (third >= 0x90 && third <= 0x99) {  // ０ to ９
+            i += 3;
+            return third - 0x90;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string resultsFileName(std::string_view cardName)
+{
+    return std::string(cardName) + std::string(ResultsSuffix);
+}
+
+std::optional<long> winPayoutAt(std::string_view odds)
+{
+    if (odds.ends_with("倍"))
+        odds.remove_suffix(std::string_view("倍").size());
+    long whole = 0;
+    int wholeDigits = 0;
+    int decimals = 0;
+    long fraction = 0;
+    bool point = false;
+    for (size_t i = 0; i < odds.size();) {
+        if (odds[i] == '.' || odds.substr(i, 3) == "．") {
+            if (point || wholeDigits == 0)
+                return std::nullopt;
+            point = true;
+            i += odds[i] == '.' ? 1 : 3;
+            continue;
+        }
+        const int digit = digitAt(odds, i);
+        if (digit < 0)
+            return std::nullopt;
+        if (point) {
+            if (++decimals > 2)
+                return std::nullopt;
+            fraction = fraction * 10 + digit;
+        } else {
+            if (++wholeDigits > 7)
+                return std::nullopt;
+            whole = whole * 10 + digit;
+        }
+    }
+    if (wholeDigits == 0 || (point && decimals == 0))
+        return std::nullopt;
+    if (decimals == 1)
+        fraction *= 10;
+    return whole * 100 + fraction;
+}
+
+Expected<RaceRecord, PairProblem> readRacePair(std::string_view cardBytes, std::string_view resultsBytes)
+{
+    auto race = readRaceCard(cardBytes);
+    if (!race)
+        return race;
+    auto results = readResults(resultsBytes);
+    if (!results)
+        return failure(results.error());
+    if (results->caption != race->name + std::string(ResultsSuffix))
+        return problem(Kind::captionsDiffer, File::results);
+    race->finalThreeF = results->finalThreeF;
+    for (const Finisher& finisher : results->finishers) {
+        const auto runner = std::find_if(race->runners.begin(), race->runners.end(),
+                                         [&](const RecordedRunner& r) { return r.name == finisher.name; });
+        if (runner == race->runners.end())
+            return problem(Kind::runnerNotOnCard, File::results, finisher.name);
+        runner->place = finisher.place;
+        runner->winPayout = winPayoutAt(finisher.winOdds);
+        if (finisher.place == 1 && !runner->winPayout)
+            return problem(Kind::winnerOddsUnread, File::results, finisher.name);
+    }
+    return race;
+}
+
+Expected<RaceRecord, PairProblem> readRacePairFiles(const std::string& folder, const std::string& cardName)
+{
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    auto readFile = [&](const std::string& name, File file) -> Expected<FileContent, PairProblem> {
+        auto content = readSmallFile(prefix + name, MaxTableFileBytes);
+        if (!content) {
+            if (content.error() == ENOENT)
+                return problem(file == File::raceCard ? Kind::noRaceCard : Kind::noResults, file);
+            return failure(PairProblem{Kind::unreadable, file, {}, content.error()});
+        }
+        return std::move(*content);
+    };
+    auto card = readFile(cardName, File::raceCard);
+    if (!card)
+        return failure(card.error());
+    auto results = readFile(resultsFileName(cardName), File::results);
+    if (!results)
+        return failure(results.error());
+    auto race = readRacePair(card->bytes, results->bytes);
+    if (!race)
+        return race;
+    struct tm local {};
+    localtime_r(&results->modified, &local);
+    char day[40];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    race->day = day;
+    return race;
+}
+
+}  // namespace harmona

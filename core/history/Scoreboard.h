@@ -1,0 +1,46 @@
+#pragma once
+// What the scoreboard window shows, without the window: which races a period takes, what each column
+// says, and the scoreboard as a table for the clipboard, a picture and a web page.
+#include "core/history/History.h"
+#include "core/publish/TableHtml.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace harmona {
+
+struct CalendarDay {
+    int year = 0;
+    int month = 0;  // 1 to 12
+    int day = 0;    // 1 to 31
+    bool operator==(const CalendarDay& other) const = default;
+};
+// "2026-04-05", as the history keeps days.
+std::string dayText(CalendarDay day);
+
+// The periods the scoreboard offers, in the order of its list.
+enum class Period { all, thisYear, lastThreeMonths, range };
+
+// The races of a period, as seen on `today`: this year is the whole calendar year; the last three months
+// run from the same day three months back (the month's last day where it has no such day) to today; a
+// range runs from `from` to `to`, both in it (given the other way round, they are swapped).
+RaceFilter periodFilter(Period period, CalendarDay today, CalendarDay from, CalendarDay to,
+                        std::string_view nameContains);
+
+// A predictor as the scoreboard names it: the name given, or 予想1 to 予想5.
+std::string predictorLabel(int predictor, const std::array<std::string, PredictorCount>& names);
+
+// The columns of the scoreboard, in order.
+enum class ScoreColumn { predictor, mark, runners, first, second, third, unplaced, winRate, topTwoRate, topThreeRate, winReturn };
+inline constexpr int ScoreColumnCount = 11;
+std::string_view scoreHeading(ScoreColumn column);
+// What a row shows in a column.
+std::string scoreText(const MarkFigures& row, ScoreColumn column, const std::array<std::string, PredictorCount>& names);
+
+// The scoreboard as a table: a caption across it (what it covers), the headings, a row a predictor and
+// mark, counts and rates aligned to the right.
+HtmlTable scoreboardTable(const Scoreboard& board, const std::array<std::string, PredictorCount>& names,
+                          std::string_view caption);
+
+}  // namespace harmona

@@ -1,0 +1,100 @@
+#include "core/race/TableFile.h"
+
+#include "core/text/Cp932.h"
+#include "core/publish/Html.h"
+
+#include <sys/stat.h>
+
+namespace harmona {
+namespace {
+
+std::string rowsOf(const RaceSlots& slots)
+{
+    std::string rows;
+    for (int n = 1; n <= RaceSlots::Count; ++n)
+        rows += slots.row(n);
+    return rows;
+}
+
+}  // namespace
+
+std::string assembleRaceCard(const std::string& caption, const RaceSlots& slots)
+{
+    return std::string(TableFirstLine) +
+           "<TR><TH colspan=10>" + escapeHtml(caption) + "</TR>\r\n"
+           "<TR>\r\n"
+           "<TH>馬番<TH>馬名<TH>予想<TH>性齢<TH>馬体重\r\n"
+           "<TH>斤量<TH>騎手<TH>単勝<TH>状態<TH>馬主名</TR>\r\n" +
+           rowsOf(slots) + "</TABLE>\r\n";
+}
+
+std::string assembleResults(const std::string& caption, const std::string& finalThreeF, const RaceSlots& slots)
+{
+    return std::string(TableFirstLine) +
+           "<TR><TH colspan=10>" + escapeHtml(caption) + "<TABLE border=0 align=right>\r\n"
+           "<TR><TD>3F " + escapeHtml(finalThreeF) + "</TR>\r\n"
+           "</TABLE>\r\n"
+           "<TR>\r\n"
+           "<TH>着順<TH>馬名<TH>性齢<TH>馬体重\r\n"
+           "<TH>騎手<TH>斤量<TH>単勝<TH>着差<TH>馬主名<TH>ポイント</TR>\r\n" +
+           rowsOf(slots) + "</TABLE>\r\n";
+}
+
+bool isBareFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+namespace {
+
+std::string pathIn(const std::string& folder, const std::string& name)
+{
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+}  // namespace
+
+TableFileTarget tableFileTarget(const std::string& folder, const std::string& name)
+{
+    if (!isBareFileName(name))
+        return TableFileTarget::nothing;
+    const std::string path = pathIn(folder, name);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return TableFileTarget::nothing;  // a folder, a device or a FIFO is refused by the write itself
+    FileSource source(path);
+    std::string head(TableFirstLine.size(), '\0');
+    size_t got = 0;
+    while (source.isOpen() && got < head.size()) {
+        const auto n = source.read(head.data() + got, head.size() - got);
+        if (!n || *n == 0)
+            break;
+        got += *n;
+    }
+    return got == head.size() && head == TableFirstLine ? TableFileTarget::programTable : TableFileTarget::otherFile;
+}
+
+Expected<WriteReport, TableFileError> writeTableFile(const std::string& folder, const std::string& name,
+                                                     const std::string& content, FileOps& ops, WriteOptions options)
+{
+    using Problem = TableFileError::Problem;
+    auto refused = [](Problem problem, std::string character = {}, FileError file = {}) {
+        return failure(TableFileError{problem, std::move(character), std::move(file)});
+    };
+    if (name == "." || name == "..")
+        return refused(Problem::nameIsFolder);
+    if (!isBareFileName(name))
+        return refused(Problem::nameNotBare);
+    if (std::string bad = firstCharacterNotKept(content); !bad.empty())
+        return refused(Problem::characterNotKept, std::move(bad));
+    const auto bytes = toCp932(content);
+    if (!bytes)  // every character is one the file keeps, so only the converter itself can fail here
+        return refused(Problem::notConverted);
+    const auto written = writeFileAtomically(pathIn(folder, name), *bytes, ops, options);
+    if (!written)
+        return refused(Problem::writeFailed, {}, written.error());
+    return *written;
+}
+
+}  // namespace harmona

@@ -1,0 +1,323 @@
+#include "core/recovery/Recovery.h"
+
+#include "core/files/FileIO.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <vector>
+
+namespace harmona {
+namespace {
+
+constexpr std::string_view Magic = "harmona-recovery";
+constexpr int Version = 1;
+
+// The file's lines: a header, the 80 horse records, the race, then a line for each slot.
+constexpr size_t HeaderFields = 6;  // magic, version, changed at, horse table path, table folder, cursor
+constexpr size_t RaceFields = 12;
+constexpr size_t SlotFields = 2 + HorseRecord::FieldCount + 4;  // name, row kind, the editor's values
+constexpr size_t RecordCount = 1 + HorseTable::RecordCount + 1 + RaceSlots::Count;
+
+constexpr auto recordSizes = [] {
+    std::array<size_t, RecordCount> sizes{};
+    sizes.fill(HorseRecord::FieldCount);
+    sizes[0] = HeaderFields;
+    sizes[1 + HorseTable::RecordCount] = RaceFields;
+    for (size_t i = 2 + HorseTable::RecordCount; i < RecordCount; ++i)
+        sizes[i] = SlotFields;
+    return sizes;
+}();
+
+constexpr std::array<std::pair<TableMode, std::string_view>, 4> modeWords = {{
+    {TableMode::idle, "idle"},
+    {TableMode::raceCard, "raceCard"},
+    {TableMode::results, "results"},
+    {TableMode::listMaking, "listMaking"},
+}};
+
+std::string modeWord(TableMode mode)
+{
+    for (const auto& [m, word] : modeWords) {
+        if (m == mode)
+            return std::string(word);
+    }
+    return {};
+}
+
+std::optional<TableMode> modeOf(std::string_view word)
+{
+    for (const auto& [m, w] : modeWords) {
+        if (w == word)
+            return m;
+    }
+    return std::nullopt;
+}
+
+bool isPlainPathByte(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '.' ||
+           c == '_' || c == '-' || c == '~' || c == ' ';
+}
+
+std::string encodePath(std::string_view path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isPlainPathByte(c)) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> decodePath(std::string_view text)
+{
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c != '%') {
+            if (!isPlainPathByte(c))
+                return std::nullopt;
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return std::nullopt;  // a cut escape
+        const int high = digit(text[i + 1]), low = digit(text[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+template <typename Number>
+std::optional<Number> numberOf(std::string_view text)
+{
+    Number n{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return n;
+}
+
+std::optional<bool> flagOf(std::string_view text)
+{
+    if (text == "1")
+        return true;
+    if (text == "0")
+        return false;
+    return std::nullopt;
+}
+
+std::string flag(bool value)
+{
+    return value ? "1" : "0";
+}
+
+// The fields of a slot's line beyond its name and row kind: the editor's values.
+std::vector<std::string> valueFields(const EditorValues& v)
+{
+    std::vector<std::string> fields(v.record.fields.begin(), v.record.fields.end());
+    fields.insert(fields.end(), {v.time, v.finalThreeF, v.points, v.margin});
+    return fields;
+}
+
+}  // namespace
+
+Expected<std::string, FieldPlace> encodeRecovery(const WorkingState& state)
+{
+    FieldWriter writer;
+    size_t record = 0;
+    auto line = [&](const std::vector<std::string>& fields) -> Expected<void, FieldPlace> {
+        ++record;
+        if (const auto written = writer.writeRecord(fields); !written)
+            return failure(FieldPlace{record, written.error() + 1});
+        return {};
+    };
+    const std::vector<std::string> header = {std::string(Magic), std::to_string(Version),
+                                             std::to_string(state.changedAt), encodePath(state.horseTablePath),
+                                             encodePath(state.tableFolder), std::to_string(state.cursor)};
+    if (auto written = line(header); !written)
+        return failure(written.error());
+    for (int n = 1; n <= HorseTable::RecordCount; ++n) {
+        const auto& fields = state.table.record(n).fields;
+        if (auto written = line({fields.begin(), fields.end()}); !written)
+            return failure(written.error());
+    }
+    const RaceState& race = state.race;
+    const std::vector<std::string> raceLine = {
+        modeWord(race.mode), race.raceCardFileName, race.resultsFileName, race.banner,
+        std::to_string(race.runnerCount), flag(race.fifthMarkShown), race.time, race.finalThreeF,
+        race.points, race.margin, flag(race.winnerAwaited), flag(race.allDashes)};
+    if (auto written = line(raceLine); !written)
+        return failure(written.error());
+    for (int n = 1; n <= RaceSlots::Count; ++n) {
+        const auto& runner = race.raceSlots.runner(n);
+        std::vector<std::string> fields = {race.raceSlots.name(n), !runner ? ""
+                                                               : runner->row == RegisteredRunner::Row::entry ? "entry"
+                                                                                                             : "result"};
+        const auto values = valueFields(runner ? runner->values : EditorValues{});
+        fields.insert(fields.end(), values.begin(), values.end());
+        if (auto written = line(fields); !written)
+            return failure(written.error());
+    }
+    auto bytes = writer.bytes();
+    if (!bytes)
+        return failure(bytes.error());
+    return std::move(*bytes);
+}
+
+namespace {
+
+// Where each field of the file goes while it is read: plain text first, turned into the state after.
+struct Staged {
+    std::array<std::string, HeaderFields> header;
+    HorseTable table;
+    std::array<std::string, RaceFields> race;
+    std::array<std::array<std::string, SlotFields>, RaceSlots::Count> slotLines;
+};
+
+std::vector<std::string*> fieldPlaces(Staged& staged)
+{
+    std::vector<std::string*> places;
+    for (std::string& f : staged.header)
+        places.push_back(&f);
+    for (int n = 1; n <= HorseTable::RecordCount; ++n) {
+        for (std::string& f : staged.table.record(n).fields)
+            places.push_back(&f);
+    }
+    for (std::string& f : staged.race)
+        places.push_back(&f);
+    for (auto& slot : staged.slotLines) {
+        for (std::string& f : slot)
+            places.push_back(&f);
+    }
+    return places;
+}
+
+Expected<WorkingState, RecoveryError> decodeStaged(const Staged& s)
+{
+    const auto damaged = failure(RecoveryError{RecoveryError::Problem::damaged, {}});
+    WorkingState state;
+    state.table = s.table;
+    const auto changedAt = numberOf<std::int64_t>(s.header[2]);
+    const auto horseTablePath = decodePath(s.header[3]);
+    const auto tableFolder = decodePath(s.header[4]);
+    const auto cursor = numberOf<int>(s.header[5]);
+    if (!changedAt || !horseTablePath || !tableFolder || !cursor || *cursor < 1 || *cursor > HorseTable::RecordCount)
+        return damaged;
+    state.changedAt = *changedAt;
+    state.horseTablePath = *horseTablePath;
+    state.tableFolder = *tableFolder;
+    state.cursor = *cursor;
+
+    RaceState& race = state.race;
+    const auto mode = modeOf(s.race[0]);
+    const auto runnerCount = numberOf<int>(s.race[4]);
+    const auto fifthMarkShown = flagOf(s.race[5]), winnerAwaited = flagOf(s.race[10]), allDashes = flagOf(s.race[11]);
+    if (!mode || !runnerCount || (*runnerCount != 12 && *runnerCount != 16 && *runnerCount != 18) || !fifthMarkShown ||
+        !winnerAwaited || !allDashes)
+        return damaged;
+    race.mode = *mode;
+    race.raceCardFileName = s.race[1];
+    race.resultsFileName = s.race[2];
+    race.banner = s.race[3];
+    race.runnerCount = *runnerCount;
+    race.fifthMarkShown = *fifthMarkShown;
+    race.time = s.race[6];
+    race.finalThreeF = s.race[7];
+    race.points = s.race[8];
+    race.margin = s.race[9];
+    race.winnerAwaited = *winnerAwaited;
+    race.allDashes = *allDashes;
+
+    for (int n = 1; n <= RaceSlots::Count; ++n) {
+        const auto& f = s.slotLines[static_cast<size_t>(n) - 1];
+        race.raceSlots.setName(n, f[0]);
+        EditorValues values;
+        for (size_t i = 0; i < HorseRecord::FieldCount; ++i)
+            values.record.fields[i] = f[2 + i];
+        values.time = f[2 + HorseRecord::FieldCount];
+        values.finalThreeF = f[3 + HorseRecord::FieldCount];
+        values.points = f[4 + HorseRecord::FieldCount];
+        values.margin = f[5 + HorseRecord::FieldCount];
+        if (f[1] == "entry" || f[1] == "result") {
+            if (f[0].empty())
+                return damaged;  // a runner without its name is not a slot the program makes
+            race.raceSlots.setRunner(n, {f[1] == "entry" ? RegisteredRunner::Row::entry : RegisteredRunner::Row::result,
+                                     std::move(values)});
+        } else if (!f[1].empty() || values != EditorValues{}) {
+            return damaged;
+        }
+    }
+    return state;
+}
+
+template <typename Input>
+Expected<WorkingState, RecoveryError> readRecovery(Input&& input, std::string_view head)
+{
+    // The header's first two fields first: whose file it is, and of which version.
+    FieldReader first(head);
+    const auto opening = first.nextFields(2);
+    if (!opening || (*opening)[0] != Magic)
+        return failure(RecoveryError{RecoveryError::Problem::notRecovery, {}});
+    const auto version = numberOf<int>((*opening)[1]);
+    if (!version)
+        return failure(RecoveryError{RecoveryError::Problem::damaged, {}});
+    if (*version > Version)
+        return failure(RecoveryError{RecoveryError::Problem::newerVersion, {}});
+
+    FieldReader reader(std::forward<Input>(input));
+    Staged staged;
+    const auto places = fieldPlaces(staged);
+    if (const auto read = reader.readRecords(places, recordSizes); !read)
+        return failure(RecoveryError{RecoveryError::Problem::damaged, read.error()});
+    return decodeStaged(staged);
+}
+
+}  // namespace
+
+Expected<WorkingState, RecoveryError> decodeRecovery(std::string_view bytes)
+{
+    return readRecovery(bytes, bytes);
+}
+
+Expected<WorkingState, RecoveryError> loadRecovery(const std::string& path)
+{
+    // The header is read on its own from the file's first bytes; then the whole file, as strictly as a
+    // horse table.
+    FileSource headSource(path);
+    if (!headSource.isOpen())
+        return failure(RecoveryError{RecoveryError::Problem::damaged, ReadError{ReadProblem::notAFile, 0, 0, 0, 0, {}}});
+    std::string head(256, '\0');
+    size_t got = 0;
+    while (got < head.size()) {
+        const auto n = headSource.read(head.data() + got, head.size() - got);
+        if (!n || *n == 0)
+            break;
+        got += *n;
+    }
+    head.resize(got);
+    FileSource source(path);
+    if (!source.isOpen())
+        return failure(RecoveryError{RecoveryError::Problem::damaged, ReadError{ReadProblem::notAFile, 0, 0, 0, 0, {}}});
+    return readRecovery(source, head);
+}
+
+}  // namespace harmona

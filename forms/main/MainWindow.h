@@ -1,0 +1,332 @@
+#pragma once
+// The main window: the record editor over the horse table, the race slots and the buttons that build the
+// race card and the results table. MainWindow.cpp makes its controls, MainWindowEditor.cpp holds the
+// record editor and the horse table file, MainWindowRaceTables.cpp the table modes, registration and the
+// table file.
+#include "core/files/FileIO.h"
+#include "core/history/History.h"
+#include "core/race/HorseTable.h"
+#include "core/recovery/Recovery.h"
+#include "core/race/RaceSlots.h"
+#include "core/race/Registration.h"
+#include "core/publish/TableHtml.h"
+#include "core/race/TableMode.h"
+#include "forms/EditorBinding.h"
+#include "platform/Platform.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollBar;
+
+namespace harmona {
+
+class CaptionFrame;
+class HorseSearchDialog;
+class NotifyingLabel;
+class GuideWindow;
+class PictureButton;
+class PreviewWindow;
+class RecoverySession;
+class RunnerListWindow;
+class ScoreboardWindow;
+class ShiftJisValidator;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Files are written through `fileOps`, which tests replace to make writes fail. While anything is
+    // unsaved, the working state goes into the recovery file of `recovery` (none: nothing is kept).
+    explicit MainWindow(Platform& platform, FileOps& fileOps = systemFileOps(), RecoverySession* recovery = nullptr,
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The program's start: the window shown centred on the screen, in the idle state.
+    void showAtStart();
+
+    // Shows record k as the horse search found it: moved to with the scroll bar, then its fields (all but
+    // the note) and the counter shown once more.
+    void showFoundHorse(int k);
+
+    // The text the editor shows for a field.
+    QString shownField(HorseField f) const;
+
+    // What 追加 in the runner list window takes over into the editor.
+    struct RunnerCopy {
+        QString horseName, ownerName, sexAge, horseWeight, jockey, note;
+    };
+    // Sets the editor's fields from a runner, in that order and through the binding, as typing would: a
+    // changed sex-age sets the burden weight.
+    void copyRunnerIn(const RunnerCopy& runner);
+
+    // The folder the table files go to: the program's folder from a table mode on, until a file dialog
+    // chooses a file elsewhere. Each file dialog tells it here.
+    const QString& tableFolder() const { return m_tableFolder; }
+    void fileChosenIn(const QString& path);
+
+    // The runner list window (made at its first opening) and the horse search dialog, if open.
+    RunnerListWindow* runnerListWindow() const { return m_runnerListWindow; }
+    HorseSearchDialog* horseSearchDialog() const;
+
+    const HorseTable& horseTable() const { return m_horseTable; }
+    // True while the table differs from what was last saved or opened.
+    bool hasUnsavedChanges() const { return m_horseTable != m_savedTable; }
+    // True while the race being built differs from what CHANGE last wrote (or from none at all).
+    bool hasUnwrittenRace() const { return raceState() != m_writtenRace; }
+
+    // The whole working state: the table, where it belongs, the record shown and the race being built.
+    WorkingState workingState() const;
+    // Brings back a working state as it was, marked as not saved.
+    void restoreWorkingState(const WorkingState& state);
+    // Writes the recovery file now (or removes it, when nothing is unsaved), rather than a second after
+    // the last change.
+    void keepRecoveryNow();
+    int horseCursor() const { return m_horseCursor; }
+    TableMode tableMode() const { return m_tableMode; }
+    const RaceSlots& raceSlots() const { return m_raceSlots; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
+
+private:
+    // Making the window (MainWindow.cpp).
+    void createControls();
+    void createMenus();
+    void centreOnScreen();
+    void centreOnceFramed();
+    void setUpControls();
+    void fillLists();
+    void guardBoxes();
+    void chainTabOrder();
+    void connectHandlers();
+
+    QWidget* face;  // the window below the menu bar, as it was drawn
+
+    // --- menus (MainWindowMenus.cpp)
+    QMenuBar* mainMenu;
+    QMenu* fileMenu;
+    QAction* openAction;
+    QAction* saveAction;
+    QAction* openFolderAction;
+    QAction* quitAction;
+    QMenu* tableMenu;
+    QAction* previewAction;
+    QAction* copyAction;
+    QAction* pictureAction;
+    QAction* pageAction;
+    QAction* browserAction;
+    QMenu* historyMenu;
+    QAction* scoreboardAction;
+    QAction* importAction;
+    QMenu* helpMenu;
+    QAction* guideAction;
+    QAction* aboutAction;
+
+    // --- top bar: runner counts and the banner
+    CaptionFrame* topFrame;
+    QFrame* runnerCountBox;
+    PictureButton* sixteenRunnersButton;   // "ps"
+    PictureButton* twelveRunnersButton;    // "98"
+    PictureButton* eighteenRunnersButton;  // "SS"
+    NotifyingLabel* tableNameBanner;       // the table being built
+
+    // --- record editor
+    CaptionFrame* editorFrame;
+    std::array<QLabel*, 9> fieldCaptions;  // 馬名 馬主 性齢 馬重 単勝 斤量 騎手 調子 印
+    QLineEdit* horseNameEdit;
+    NotifyingLabel* recordCounter;
+    QLineEdit* ownerNameEdit;
+    NotifyingLabel* noteLabel;  // read-only
+    QLineEdit* sexAgeEdit;
+    QComboBox* burdenWeightCombo;
+    QScrollBar* recordScrollBar;
+    QLineEdit* horseWeightEdit;
+    QComboBox* jockeyCombo;
+    QLineEdit* winOddsEdit;
+    QComboBox* conditionCombo;
+    QComboBox* marginCombo;  // results: where the condition is
+    QLabel* marginCaption;
+    PictureButton* clearButton;
+    std::array<QListWidget*, 5> markLists;
+    QLineEdit* pointsEdit;  // results
+    QLabel* pointsCaption;
+    QLineEdit* timeEdit;  // results: the winner's time
+    QLabel* timeCaption;
+    PictureButton* searchButton;
+    QLineEdit* finalThreeFEdit;  // results
+    QLabel* finalThreeFCaption;
+    PictureButton* openButton;
+    std::array<NotifyingLabel*, 5> markLabels;
+    PictureButton* saveButton;
+    QCheckBox* allDashesCheck;  // "All --"
+
+    // --- registration and race slots
+    QPushButton* registerButton;  // 登録, race card
+    QPushButton* confirmButton;   // 確定, results
+    std::array<QLabel*, 18> slotNumberLabels;
+    std::array<QLineEdit*, 18> slotNameEdits;
+
+    // --- table buttons
+    CaptionFrame* tableButtonsFrame;
+    QFrame* raceCardButtonBox;
+    PictureButton* raceCardButton;  // 出走表作成
+    QFrame* resultsButtonBox;
+    PictureButton* resultsButton;  // 結果表作成
+    QFrame* listMakingButtonBox;
+    PictureButton* listMakingButton;  // リスト作成
+    QFrame* resetButtonBox;
+    PictureButton* resetButton;  // 表組全消去
+    CaptionFrame* outputFrame;
+    QFrame* writeTableButtonBox;
+    PictureButton* writeTableButton;  // CHANGE
+    QFrame* exitButtonBox;
+    PictureButton* exitButton;  // EXIT
+
+    // The record editor (MainWindowEditor.cpp): each field of the record at the cursor and the control that
+    // shows it. Reading, showing, connecting and clearing the editor all follow from this one table.
+    struct FieldBinding {
+        HorseField field;
+        BoundControl control;
+    };
+    std::array<FieldBinding, HorseRecord::FieldCount> m_editor{};
+    void bindEditor();
+    const BoundControl& controlOf(HorseField f) const { return m_editor[static_cast<size_t>(f) - 1].control; }
+    void showRecord(int n, bool withNote);
+    void loadHorseRecord(int n);
+
+    void onFieldChanged(HorseField f, const QString& text);
+    void onHorseNameChanged(const QString& text);
+    void onSexAgeChanged(const QString& text);
+    void onMarkChosen(int index, QListWidget* list);
+    void onAllDashesToggled(bool ticked);
+    void onRecordScrolled(int value);
+    void clearEditor();
+    void saveHorseTableFile();
+    void openHorseTableFile();
+    void askToExit();
+    void openHorseSearch();
+    FileDialogSettings horseFileDialog() const;
+    // A file with other names (hard links) is replaced under this name only when the user says so.
+    bool askToSplitLinks(const FileError& error);
+    void endProgram();
+
+    // The race tables (MainWindowRaceTables.cpp).
+    void applyModeState(TableMode mode);
+    void startRaceCard();
+    void startResults();
+    void startListMaking();
+    std::optional<QString> askRaceName(TableMode mode, const QString& alreadyMessage);
+    bool endsOnEmptyName(const QString& raceName, const QString& endMessage);
+    void showTwelveRunners();
+    void showSixteenRunners();
+    void showEighteenRunners();
+    void showSlots(int count);
+    void showFifthMarkWithTheOthers();
+    void resetTables();
+    void onSlotNameChanged(int index, const QString& text);
+    void registerRunner();
+    void confirmFinisherShown();
+    void applyRegistration(const Expected<Registration, Refusal>& outcome);
+    void setWinnerAwaited(bool awaited);
+    EditorValues editorValues() const;
+    void writeTableFile();
+    void closeRunnerListWindow();
+    RaceState raceState() const;
+
+    // Something the user may lose changed: the recovery file follows within a second, the preview at once.
+    void noteChange();
+
+    // From the table to the web page (MainWindowPublishing.cpp).
+    // The text CHANGE would write now, and the name of its file; nullopt outside the two table modes.
+    std::optional<QString> tableText() const;
+    QString tableFileName() const;
+    void followTableModeInMenus();
+    void showPreview();
+    void refreshPreview();
+    void copyTable();
+    void saveTablePicture();
+    void saveTablePage();
+    void openTableInBrowser();
+    std::optional<HtmlTable> tableNow() const;
+    std::optional<std::string> tablePageNow();
+    void openProgramFolder();
+    void showGuide();
+    void showAbout();
+
+    // The race history and the scoreboard (MainWindowHistory.cpp).
+    // The history, opened at its first need; nullptr when it cannot be used (the user is told why).
+    // The history, opened when first needed; a failure is told, between `before` and `after`.
+    History* openHistory(const QString& before = {}, const QString& after = {});
+    void showScoreboard();
+    void importPastRaces();
+    // Records the race whose results CHANGE has just written, when its race card is beside them.
+    void recordWrittenResults();
+
+    Platform& m_platform;
+    FileOps& m_fileOps;
+    ShiftJisValidator* m_raceNameValidator = nullptr;  // the race name is typed under the boxes' rule
+    HorseTable m_horseTable;
+    HorseTable m_savedTable;  // as last saved or opened
+    int m_horseCursor = 1;
+
+    // True while a stored record is shown: the editor then only shows values, so it stores nothing and
+    // the sex-age rule leaves the stored burden weight alone.
+    bool m_loadingRecord = false;
+    // True while moving to another record unticks "All --": the marks of the record now shown stay.
+    bool m_untickingAfterMove = false;
+    bool m_ending = false;
+
+    TableMode m_tableMode = TableMode::idle;
+    // Bare file names from the typed race names; the results one ends with "結果".
+    QString m_raceCardFileName;
+    QString m_resultsFileName;
+    RaceSlots m_raceSlots;
+    // The results table waits for its winner: 確定 then asks for the times and registers the first place.
+    bool m_winnerAwaited = false;
+    QString m_tableFolder;
+
+    int m_runnerCount = RaceSlots::Count;  // slots shown: 12, 16 or 18
+    std::string m_horseTablePath;         // the file the table was last opened from or saved to
+    RaceState m_writtenRace;              // the race as CHANGE last wrote it
+
+    RecoverySession* m_recovery;
+    QTimer m_recoveryTimer;
+    std::int64_t m_lastChange = 0;
+
+    bool m_centringWithFrame = false;
+    QElapsedTimer m_frameWatch;
+    PreviewWindow* m_preview = nullptr;
+    QTimer m_previewTimer;
+    GuideWindow* m_guide = nullptr;
+    std::optional<History> m_history;
+    ScoreboardWindow* m_scoreboard = nullptr;
+    // Pages shown in the browser without being saved, until the program ends; made at the first such page.
+    std::unique_ptr<QTemporaryDir> m_browserPages;
+    QString m_savedPagePath;       // the page last saved with Web ページとして保存, and what it holds
+    std::string m_savedPage;
+
+    QList<QWidget*> m_tabChain;
+    RunnerListWindow* m_runnerListWindow = nullptr;
+    QPointer<HorseSearchDialog> m_horseSearchDialog;
+};
+
+}  // namespace harmona

@@ -1,0 +1,115 @@
+// The race history: a race recorded when CHANGE writes its results beside its race card, past races
+// imported from the table files in the program's folder, and the scoreboard window. Nothing of it is
+// opened before the user needs it.
+#include "core/history/History.h"
+#include "forms/CoreText.h"
+#include "forms/main/MainWindow.h"
+#include "forms/Messages.h"
+#include "forms/ScoreboardWindow.h"
+#include "forms/Texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+namespace harmona {
+
+History* MainWindow::openHistory(const QString& before, const QString& after)
+{
+    if (m_history)
+        return &*m_history;
+    const auto folder = m_platform.programDirectory();
+    if (!folder) {
+        m_platform.stop(this, before + programFolderMessage(folder.error()) + after, AppTitle);
+        return nullptr;
+    }
+    auto history = History::open(toCore(QDir(*folder).filePath(fromCore(std::string(HistoryFileName)))));
+    if (!history) {
+        m_platform.stop(this, before + historyMessage(history.error()) + after, AppTitle);
+        return nullptr;
+    }
+    m_history.emplace(std::move(*history));
+    return &*m_history;
+}
+
+void MainWindow::showScoreboard()
+{
+    if (!m_scoreboard) {
+        History* history = openHistory();
+        if (!history)
+            return;
+        m_scoreboard = new ScoreboardWindow(m_platform, m_fileOps, *history, this);
+    } else {
+        m_scoreboard->refresh();
+    }
+    m_scoreboard->show();
+    m_scoreboard->raise();
+    m_scoreboard->activateWindow();
+}
+
+void MainWindow::importPastRaces()
+{
+    History* history = openHistory();
+    if (!history)
+        return;
+    const auto folder = m_platform.programDirectory();
+    if (!folder)
+        return;  // told when the history was opened from it
+    const std::string where = toCore(*folder);
+    const FolderPairs pairs = findRacePairs(where);
+    if (pairs.raceCards.empty() && pairs.alone.empty()) {
+        m_platform.notice(this, QStringLiteral("フォルダ「%1」に、取り込める出走表と結果表はありません。").arg(*folder), AppTitle);
+        return;
+    }
+    // A bar and a Cancel button when it takes longer than a moment; each race is recorded whole, so a
+    // cancel keeps the races recorded so far.
+    QProgressDialog progress(QStringLiteral("過去のレースを取り込んでいます…"), QStringLiteral("キャンセル"), 0,
+                             int(pairs.raceCards.size()), this);
+    progress.setWindowTitle(AppTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    const ImportReport report = importRacePairs(*history, where, pairs, [&progress](size_t done, size_t) {
+        progress.setValue(int(done));
+        return !progress.wasCanceled();
+    });
+    progress.close();
+    if (m_scoreboard && m_scoreboard->isVisible())
+        m_scoreboard->refresh();
+    const QString text = importReportMessage(report);
+    if (report.error)
+        m_platform.stop(this, text, AppTitle);
+    else
+        m_platform.notice(this, text, AppTitle);
+}
+
+void MainWindow::recordWrittenResults()
+{
+    const QString results = m_resultsFileName;
+    const QString card = results.chopped(QStringLiteral("結果").size());
+    if (card.isEmpty() || !QFileInfo::exists(QDir(m_tableFolder).filePath(card)))
+        return;  // no race card beside the results: nothing to record
+    // The table file is written whatever happens here; the message says so, and how to record the race
+    // once the problem is gone (writing the results again records it from any folder, and brings back a
+    // race removed before, which an import would leave out).
+    const QString notRecorded = QStringLiteral("「%1」を成績に記録できませんでした。\n").arg(card);
+    const QString later = QStringLiteral("\n\n結果表は書き出してあります。成績に記録するには、問題が解消した後で、"
+                                         "もう一度 CHANGE で結果表を書き出して下さい。");
+    const auto race = readRacePairFiles(toCore(m_tableFolder), toCore(card));
+    if (!race) {
+        m_platform.stop(this, notRecorded + pairProblemText(race.error()) + later, AppTitle);
+        return;
+    }
+    History* history = openHistory(notRecorded, later);
+    if (!history)
+        return;
+    if (auto recorded = history->record(*race); !recorded) {
+        m_platform.stop(this, notRecorded + historyMessage(recorded.error()) + later, AppTitle);
+        return;
+    }
+    if (m_scoreboard && m_scoreboard->isVisible())
+        m_scoreboard->refresh();
+}
+
+}  // namespace harmona

@@ -1,0 +1,60 @@
+// The scoreboard without its window: the periods it offers and the table it is copied and saved as.
+#include "core/history/Scoreboard.h"
+
+#include <gtest/gtest.h>
+
+using namespace harmona;
+
+TEST(Scoreboard, EachPeriodTakesTheDaysItSays)
+{
+    struct Case {
+        const char* what;
+        Period period;
+        CalendarDay today, from, to;
+        std::string first, last;
+    };
+    const Case cases[] = {
+        {"all", Period::all, {2026, 12, 13}, {}, {}, "", ""},
+        {"this year", Period::thisYear, {2026, 12, 13}, {}, {}, "2026-01-01", "2026-12-31"},
+        {"three months", Period::lastThreeMonths, {2026, 12, 13}, {}, {}, "2026-09-13", "2026-12-13"},
+        {"three months across the new year", Period::lastThreeMonths, {2027, 2, 10}, {}, {}, "2026-11-10", "2027-02-10"},
+        {"three months from a day February lacks", Period::lastThreeMonths, {2026, 5, 31}, {}, {}, "2026-02-28", "2026-05-31"},
+        {"three months in a leap year", Period::lastThreeMonths, {2028, 5, 31}, {}, {}, "2028-02-29", "2028-05-31"},
+        {"a range", Period::range, {2026, 12, 13}, {2025, 4, 1}, {2025, 4, 30}, "2025-04-01", "2025-04-30"},
+        {"a range given backwards", Period::range, {2026, 12, 13}, {2025, 4, 30}, {2025, 4, 1}, "2025-04-01", "2025-04-30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RaceFilter filter = periodFilter(c.period, c.today, c.from, c.to, "みなと");
+        EXPECT_EQ(filter.from, c.first);
+        EXPECT_EQ(filter.to, c.last);
+        EXPECT_EQ(filter.nameContains, "みなと");
+    }
+}
+
+TEST(Scoreboard, TheTableHasTheCaptionTheHeadingsAndARowForEachMark)
+{
+    Scoreboard board;
+    board.races = 2;
+    board.rows = {{1, "◎", 3, 2, 1, 0, 930}, {2, "▲", 0, 0, 0, 0, 0}};
+    const HtmlTable table = scoreboardTable(board, {"本紙", "", "", "", ""}, "全期間（2 レース）");
+    ASSERT_EQ(table.rows.size(), 4u);
+    EXPECT_EQ(table.rows[0].size(), 1u);
+    EXPECT_EQ(table.rows[0][0].colspan, ScoreColumnCount);
+    EXPECT_EQ(table.rows[0][0].text, "全期間（2 レース）");
+    std::vector<std::string> texts;
+    for (const auto& row : {table.rows[1], table.rows[2], table.rows[3]}) {
+        for (const HtmlCell& cell : row)
+            texts.push_back(cell.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "予想", "印", "頭数", "1着", "2着", "3着", "着外", "勝率", "連対率", "複勝率", "単勝回収率",
+                         "本紙", "◎", "3", "2", "1", "0", "0", "66.7%", "100.0%", "100.0%", "310.0%",
+                         "予想2", "▲", "0", "0", "0", "0", "0", "", "", "", "",
+                     }));
+    EXPECT_EQ(table.rows[2][0].align, HtmlCell::Align::none);
+    EXPECT_EQ(table.rows[2][1].align, HtmlCell::Align::center);
+    EXPECT_EQ(table.rows[2][10].align, HtmlCell::Align::right);
+    // It goes to the clipboard and a page as any race table does.
+    EXPECT_NE(tableText(table).find("本紙\t◎\t3\t2\t1\t0\t0\t66.7%"), std::string::npos);
+}

@@ -1,0 +1,176 @@
+// The recovery file: the whole working state written and read back exactly, nothing of a damaged,
+// foreign or newer file trusted; and the files of the copies of the program that share a state folder.
+#include "core/text/Cp932.h"
+#include "core/recovery/Recovery.h"
+#include "core/recovery/RecoverySession.h"
+#include "tests/support/DataFiles.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace harmona;
+using namespace harmona::testing_support;
+
+namespace {
+
+// A working state with something in every part: a full record and an awkward one, a race in its results
+// with a winner, a finisher and a name typed by hand, and paths no box could hold.
+WorkingState sampleState()
+{
+    WorkingState s;
+    s.table.record(1).fields = {"ハルモナ", "山田", "牝４", "480", "3.5", "53", "佐藤", "絶好",
+                                "◎",       "○",   "▲",   "△",  "－",  "備考"};
+    s.table.record(80)[HorseField::note] = "二行\r\nの \"備考\", と,";
+    s.horseTablePath = "/home/u/表 100%/馬😀\n.csv";
+    s.tableFolder = "/home/u/ドキュメント/ハルモナ";
+    s.cursor = 42;
+    s.changedAt = 1797000000;
+    RaceState& r = s.race;
+    r.mode = TableMode::results;
+    r.raceCardFileName = "みなと特別";
+    r.resultsFileName = "みなと特別結果";
+    r.banner = "みなと特別結果";
+    r.runnerCount = 12;
+    r.fifthMarkShown = false;
+    r.time = "1.34.6";
+    r.finalThreeF = "35.2";
+    r.points = "0";
+    r.margin = "クビ";
+    r.winnerAwaited = false;
+    r.allDashes = true;
+    EditorValues winner;
+    winner.record = s.table.record(1);
+    winner.time = "1.34.6";
+    winner.points = "10";
+    r.raceSlots.setName(1, "ハルモナ");
+    r.raceSlots.setRunner(1, {RegisteredRunner::Row::result, winner});
+    EditorValues second = winner;
+    second.record[HorseField::horseName] = "ベータ";
+    second.margin = "１ 1/2";
+    r.raceSlots.setName(2, "ベータ");
+    r.raceSlots.setRunner(2, {RegisteredRunner::Row::result, second});
+    r.raceSlots.setName(5, "手入力");
+    r.raceSlots.setName(6, "出走表の馬");
+    r.raceSlots.setRunner(6, {RegisteredRunner::Row::entry, winner});
+    return s;
+}
+
+}  // namespace
+
+TEST(RecoveryFile, HoldsTheWholeWorkingState)
+{
+    const WorkingState state = sampleState();
+    const auto bytes = encodeRecovery(state);
+    ASSERT_TRUE(bytes.has_value());
+    const auto back = decodeRecovery(*bytes);
+    ASSERT_TRUE(back.has_value()) << static_cast<int>(back.error().problem);
+    EXPECT_EQ(*back, state);
+    EXPECT_EQ(back->race.raceSlots.row(2), buildResultRow(state.race.raceSlots.runner(2)->values, 2));
+    EXPECT_EQ(*decodeRecovery(*encodeRecovery(WorkingState{})), WorkingState{});
+}
+
+// Read as strictly as a horse table: a file cut short, changed by hand, of another program or of a newer
+// version is not trusted, and says which.
+TEST(RecoveryFile, TrustsNothingThatIsNotAsItWasWritten)
+{
+    const std::string good = *encodeRecovery(sampleState());
+    const std::string text = *fromCp932(good);
+    auto changed = [&](const std::string& from, const std::string& to) {
+        std::string t = text;
+        t.replace(t.find(from), from.size(), to);
+        return *toCp932(t);
+    };
+    using P = RecoveryError::Problem;
+    const std::pair<std::string, P> cases[] = {
+        {"", P::notRecovery},
+        {good.substr(0, good.size() - 2), P::damaged},  // the last line end gone
+        {good.substr(0, good.size() - 3), P::damaged},  // its last field never closes
+        {good.substr(0, good.size() / 2), P::damaged},
+        {repeat(emptyHorseLine, 80), P::notRecovery},
+        {"garbage \x01\x02\xff", P::notRecovery},
+        {changed("harmona-recovery", "harmona-recovery2"), P::notRecovery},
+        {changed("\"harmona-recovery\",\"1\"", "\"harmona-recovery\",\"2\""), P::newerVersion},
+        {changed("\"results\"", "\"finish\""), P::damaged},
+        {changed("\"42\"", "\"81\""), P::damaged},
+        {changed("\"12\"", "\"13\""), P::damaged},
+        {changed("\"手入力\",\"\"", "\"手入力\",\"entry?\""), P::damaged},
+        {changed("\"ベータ\",\"result\"", "\"\",\"result\""), P::damaged},
+        {changed("%25", "%2"), P::damaged},
+        {changed("\"1.34.6\",\"35.2\"", "\"1.34.6\",\"35.2\",\"extra\""), P::damaged},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto decoded = decodeRecovery(cases[i].first);
+        ASSERT_FALSE(decoded.has_value()) << "case " << i;
+        EXPECT_EQ(decoded.error().problem, cases[i].second) << "case " << i;
+    }
+}
+
+TEST(RecoverySession, KeepsAndRemovesItsOwnFile)
+{
+    TempDir dir;
+    auto session = RecoverySession::open(dir.file("state/harmona"));
+    ASSERT_TRUE(session.has_value()) << session.error();
+    RecoverySession& s = **session;
+    EXPECT_EQ(std::filesystem::status(s.folder()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    s.write(sampleState());
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(*loadRecovery(s.recoveryPath()), sampleState());
+    s.remove();
+    ASSERT_TRUE(s.flush());
+    EXPECT_FALSE(std::filesystem::exists(s.recoveryPath()));
+    s.write(sampleState());
+    s.close();  // a proper end: nothing of this copy stays
+    EXPECT_TRUE(std::filesystem::is_empty(s.folder()));
+}
+
+// A copy that ends any other way leaves its file; the next copy takes it, while the file of a copy that
+// still runs is never offered. Two left behind go to two copies, one each.
+TEST(RecoverySession, OffersOnlyWhatEndedCopiesLeftBehind)
+{
+    TempDir dir;
+    const std::string folder = dir.file("harmona");
+    auto running = std::move(*RecoverySession::open(folder));
+    running->write(sampleState());
+    ASSERT_TRUE(running->flush());
+
+    // Two copies killed in the middle of their work.
+    for (const char* name : {"first", "second"}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            auto killed = RecoverySession::open(folder);
+            WorkingState state = sampleState();
+            state.race.raceCardFileName = name;
+            (*killed)->write(state);
+            (*killed)->flush();
+            ::_exit(0);  // no close: as a kill leaves it
+        }
+        ::waitpid(child, nullptr, 0);
+    }
+
+    auto next = std::move(*RecoverySession::open(folder));
+    auto other = std::move(*RecoverySession::open(folder));
+    auto one = next->takeLeftBehind();
+    auto two = other->takeLeftBehind();
+    ASSERT_TRUE(one && two);
+    EXPECT_NE(one->path(), two->path());
+    EXPECT_NE(one->path(), running->recoveryPath());
+    EXPECT_EQ(next->takeLeftBehind(), nullptr);  // the running copy's is not on offer, the taken ones neither
+    const auto first = one->load();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_NE(first->race.raceCardFileName, two->load()->race.raceCardFileName);
+
+    // Declined: set aside under another name, offered no more. Restored: gone.
+    const auto aside = one->setAside("declined");
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_TRUE(std::filesystem::exists(*aside));
+    two->discard();
+    one.reset();
+    two.reset();
+    EXPECT_EQ(next->takeLeftBehind(), nullptr);
+    EXPECT_EQ(*loadRecovery(*aside), *first);
+}
