@@ -95,12 +95,7 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& shown)
     if (shown)
         shown(mainWindow);
     if (!recovery)
-        platform.stop(&mainWindow,
-                      QStringLiteral("作業を守る復元ファイルを置けません（%1）。\n異常終了すると、保存していない作業は失われます。")
-                          .arg(recoveryFolder.isEmpty() ? QStringLiteral("ホームフォルダが見つかりません")
-                                                        : QStringLiteral("フォルダ「%1」: %2")
-                                                              .arg(recoveryFolder, describeFileError(recovery.error()))),
-                      AppTitle);
+        platform.stop(&mainWindow, recoveryFolderMessage(recoveryFolder, recovery.error()), AppTitle);
     return app.exec();
 }
 

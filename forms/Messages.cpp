@@ -12,6 +12,17 @@
 
 namespace harmona {
 
+QString modeRefusalMessage(ModeRefusal refusal)
+{
+    switch (refusal) {
+    case ModeRefusal::alreadyRaceCard: return QStringLiteral("既に出走表作成モードです");
+    case ModeRefusal::alreadyResults: return QStringLiteral("既に結果表作成モードです");
+    case ModeRefusal::noRaceCardName: return QStringLiteral("出走表作成を終了します");
+    case ModeRefusal::noResultsName: return QStringLiteral("結果表作成を終了します");
+    }
+    return {};
+}
+
 QString refusalMessage(Refusal refusal)
 {
     switch (refusal) {
@@ -190,6 +201,52 @@ QString programFolderMessage(const FolderError& error)
     case FolderError::Why::cannotMake: break;
     }
     return QStringLiteral("フォルダ「%1」を作れませんでした。\n").arg(error.folder) + describeFileError(error.errorNumber);
+}
+
+QString exportNotSavedMessage(const QString& path, const FileError& error)
+{
+    return QStringLiteral("「%1」を保存できませんでした。\n").arg(path) + describeFileError(error.errorNumber);
+}
+
+QString browserPageNotWrittenMessage(const QString& path, const FileError& error)
+{
+    return QStringLiteral("「%1」を書けませんでした。\n").arg(path) + describeFileError(error.errorNumber);
+}
+
+QString recoveryFolderMessage(const QString& folder, int errorNumber)
+{
+    return QStringLiteral("作業を守る復元ファイルを置けません（%1）。\n異常終了すると、保存していない作業は失われます。")
+        .arg(folder.isEmpty() ? QStringLiteral("ホームフォルダが見つかりません")
+                              : QStringLiteral("フォルダ「%1」: %2").arg(folder, describeFileError(errorNumber)));
+}
+
+namespace {
+
+QString untrustedReason(const RecoveryError& error)
+{
+    switch (error.problem) {
+    case RecoveryError::Problem::notRecovery: return QStringLiteral("ハルモナの復元ファイルではありません");
+    case RecoveryError::Problem::newerVersion: return QStringLiteral("新しい版のハルモナが書いたものです");
+    case RecoveryError::Problem::damaged: break;
+    }
+    return QStringLiteral("壊れています");
+}
+
+}  // namespace
+
+QString unusableRecoveryMessage(const RecoveryError& error, const Expected<std::string, int>& setAside,
+                                const std::string& path)
+{
+    const QString where = setAside ? QStringLiteral("次の場所に移しました。\n%1").arg(fromCore(*setAside))
+                                   : QStringLiteral("移せませんでした（%1）。\n%2")
+                                         .arg(describeFileError(setAside.error()), fromCore(path));
+    return QStringLiteral("前回の作業の復元ファイルは使えません（%1）。\n").arg(untrustedReason(error)) + where;
+}
+
+QString recoveryNotSetAsideMessage(int errorNumber, const std::string& path)
+{
+    return QStringLiteral("前回の作業の復元ファイルを移せませんでした（%1）。\n次に起動したときにまた尋ねます。\n%2")
+        .arg(describeFileError(errorNumber), fromCore(path));
 }
 
 QString pairProblemText(const PairProblem& problem)

@@ -2,13 +2,18 @@
 // What the user is told when the core refuses or fails: its typed reasons in the program's words.
 #include "core/history/History.h"
 #include "core/files/HorseTableFile.h"
+#include "core/race/RaceBuild.h"
 #include "core/race/Registration.h"
+#include "core/recovery/Recovery.h"
 #include "core/race/TableFile.h"
 #include "platform/Platform.h"
 
 #include <QString>
 
 namespace harmona {
+
+// Why a table mode was not entered ("既に出走表作成モードです", "出走表作成を終了します", …).
+QString modeRefusalMessage(ModeRefusal refusal);
 
 // The message of a refused registration ("馬名を入力して下さい！", …).
 QString refusalMessage(Refusal refusal);
@@ -24,6 +29,20 @@ QString horseTableSaveMessage(const SaveError& error);
 QString tableFileMessage(const TableFileError& error, const QString& name);
 // Why the program's folder could not be made.
 QString programFolderMessage(const FolderError& error);
+// Why a picture or a page of the table was not saved at `path`.
+QString exportNotSavedMessage(const QString& path, const FileError& error);
+// Why the page for the browser was not written at `path`.
+QString browserPageNotWrittenMessage(const QString& path, const FileError& error);
+
+// Why this copy of the program keeps no recovery file: no home folder (an empty `folder`), or the folder
+// could not be made (`errorNumber`).
+QString recoveryFolderMessage(const QString& folder, int errorNumber);
+// Why the recovery file another copy left cannot be used, and where it went: set aside at `setAside`, or
+// left at `path` because moving it failed (`asideError`).
+QString unusableRecoveryMessage(const RecoveryError& error, const Expected<std::string, int>& setAside,
+                                const std::string& path);
+// Why a declined recovery file stayed where it was (`path`).
+QString recoveryNotSetAsideMessage(int errorNumber, const std::string& path);
 
 // A confirmation of a written file ("セーブしました", "保存しました"), followed by what of the replaced
 // file the new one could not keep, if anything.

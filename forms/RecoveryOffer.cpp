@@ -23,16 +23,6 @@ QString offerQuestion(const WorkingState& state)
         .arg(when, file);
 }
 
-QString untrustedReason(const RecoveryError& error)
-{
-    switch (error.problem) {
-    case RecoveryError::Problem::notRecovery: return QStringLiteral("ハルモナの復元ファイルではありません");
-    case RecoveryError::Problem::newerVersion: return QStringLiteral("新しい版のハルモナが書いたものです");
-    case RecoveryError::Problem::damaged: break;
-    }
-    return QStringLiteral("壊れています");
-}
-
 }  // namespace
 
 void offerLeftBehindWork(Platform& platform, RecoverySession& session, MainWindow& window)
@@ -40,12 +30,8 @@ void offerLeftBehindWork(Platform& platform, RecoverySession& session, MainWindo
     while (auto left = session.takeLeftBehind()) {
         const auto state = left->load();
         if (!state) {
-            const QString reason = untrustedReason(state.error());
             const auto aside = left->setAside("unreadable");
-            const QString where = aside ? QStringLiteral("次の場所に移しました。\n%1").arg(fromCore(*aside))
-                                        : QStringLiteral("移せませんでした（%1）。\n%2")
-                                              .arg(describeFileError(aside.error()), fromCore(left->path()));
-            platform.stop(nullptr, QStringLiteral("前回の作業の復元ファイルは使えません（%1）。\n").arg(reason) + where, RecoveryTitle);
+            platform.stop(nullptr, unusableRecoveryMessage(state.error(), aside, left->path()), RecoveryTitle);
             continue;
         }
         if (platform.ask(nullptr, offerQuestion(*state), RecoveryTitle, Platform::Default::Yes)) {
@@ -63,10 +49,7 @@ void offerLeftBehindWork(Platform& platform, RecoverySession& session, MainWindo
                                 .arg(fromCore(*aside)),
                             RecoveryTitle);
         else
-            platform.stop(nullptr,
-                          QStringLiteral("前回の作業の復元ファイルを移せませんでした（%1）。\n次に起動したときにまた尋ねます。\n%2")
-                              .arg(describeFileError(aside.error()), fromCore(left->path())),
-                          RecoveryTitle);
+            platform.stop(nullptr, recoveryNotSetAsideMessage(aside.error(), left->path()), RecoveryTitle);
         if (!aside)
             return;  // asked again at the next start, not now
     }

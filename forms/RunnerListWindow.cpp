@@ -8,7 +8,6 @@
 #include "forms/FileDialogs.h"
 #include "forms/FocusChain.h"
 #include "forms/Fonts.h"
-#include "forms/main/MainWindow.h"
 #include "forms/Messages.h"
 #include "forms/RunnerSearchDialog.h"
 #include "forms/ScopedFlag.h"
@@ -37,9 +36,9 @@ QLabel* caption(QWidget* parent, const QString& text, int left, int top)
 
 // The controls as the window shows them, in the order they stack; places in twips inside the frame:
 //                                                                left  top width height
-RunnerListWindow::RunnerListWindow(Platform& platform, MainWindow& mainWindow)
-    : QDialog(&mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_platform(platform),
-      m_main(mainWindow)
+RunnerListWindow::RunnerListWindow(Platform& platform, QWidget* owner, std::function<QString()> shownHorseName)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_platform(platform),
+      m_shownHorseName(std::move(shownHorseName))
 {
     setWindowTitle(QStringLiteral("出走馬リスト作成"));
     setFixedSize(twips(5130), twips(1455));
@@ -203,19 +202,19 @@ void RunnerListWindow::onRunnerScrolled(int value)
 void RunnerListWindow::openRunnerListFile()
 {
     const auto path = m_platform.openFileDialog(
-        dataFileDialog(&m_main, {QStringLiteral("rq形式 (.rq)"), QStringLiteral("*.rq")}, m_platform));
+        dataFileDialog(parentWidget(), {QStringLiteral("rq形式 (.rq)"), QStringLiteral("*.rq")}, m_platform));
     if (!path || path->isEmpty())
         return;
-    m_main.fileChosenIn(*path);
+    emit fileChosen(*path);
     // The whole list is read aside first: a file that fails part-way changes nothing.
     auto loaded = loadRunnerList(toCore(*path));
     if (!loaded) {
-        m_platform.notice(&m_main, unfitFileMessage(loaded.error(), DataFile::runnerList), AppTitle);
+        m_platform.notice(parentWidget(), unfitFileMessage(loaded.error(), DataFile::runnerList), AppTitle);
         return;
     }
     if (holdsChanges() &&
         !m_platform.ask(this, QStringLiteral("保存されていない変更があります。\nこのファイルを読み込むと、出走馬リストの変更は失われます。読み込みますか？"),
-                        QStringLiteral("確認 - ハルモナ"), Platform::Default::No))
+                        ConfirmTitle, Platform::Default::No))
         return;
     m_runnerList = std::move(*loaded);
     m_readList = m_runnerList;
@@ -236,7 +235,7 @@ void RunnerListWindow::addRunnerToEditor()
         return;
     }
     const QString title = QStringLiteral("ハルモナ");
-    const QString shownName = m_main.shownField(HorseField::horseName);
+    const QString shownName = m_shownHorseName();
     if (shownName == horseNameEdit->text()) {
         if (!m_platform.ask(this, QStringLiteral("登録済みです！上書きしますか？"), title, Platform::Default::No))
             return;
@@ -247,9 +246,9 @@ void RunnerListWindow::addRunnerToEditor()
     // Through the editor's binding, as typing would: a changed sex-age sets the burden weight. The owner
     // comes from its box as it stands; the rest of the runner from the list.
     const RunnerRecord& runner = m_runnerList.record(m_runnerCursor);
-    m_main.copyRunnerIn({horseNameEdit->text(), ownerNameEdit->text(), sexAgeEdit->text(),
-                         fromCore(runner.column(RunnerRecord::horseWeight)), fromCore(runner.column(RunnerRecord::jockey)),
-                         fromCore(runner.column(RunnerRecord::note))});
+    emit runnerCopied({horseNameEdit->text(), ownerNameEdit->text(), sexAgeEdit->text(),
+                       fromCore(runner.column(RunnerRecord::horseWeight)), fromCore(runner.column(RunnerRecord::jockey)),
+                       fromCore(runner.column(RunnerRecord::note))});
 }
 
 }  // namespace harmona

@@ -1,11 +1,15 @@
 #pragma once
 // The runner list window: one runner of the runner list at a time, copied into the record editor with
-// 追加.
+// 追加. It tells what it copies and which file a dialog chose by signals; what it must know of the editor
+// it asks a function given at its making.
 #include "core/files/RunnerList.h"
+#include "forms/RunnerCopy.h"
 #include "platform/Platform.h"
 
 #include <QDialog>
 #include <QPointer>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +19,6 @@ class QScrollBar;
 namespace harmona {
 
 class CaptionFrame;
-class MainWindow;
 class NotifyingLabel;
 class PictureButton;
 class RunnerSearchDialog;
@@ -24,7 +27,9 @@ class ShiftJisPlainTextEdit;
 class RunnerListWindow : public QDialog {
     Q_OBJECT
 public:
-    RunnerListWindow(Platform& platform, MainWindow& mainWindow);
+    // A tool window of `owner`, above which its dialogs open. `shownHorseName` gives the horse name the
+    // record editor shows, which 追加 asks about before it overwrites it.
+    RunnerListWindow(Platform& platform, QWidget* owner, std::function<QString()> shownHorseName);
     ~RunnerListWindow() override;
 
     // Shows the window above all others and fills it from the runner at the scroll bar's place.
@@ -38,6 +43,12 @@ public:
     // sex-age or weight, or the owner box.
     bool holdsChanges() const;
     RunnerSearchDialog* runnerSearchDialog() const;
+
+signals:
+    // 追加: the runner to take over into the record editor, after the questions were answered Yes.
+    void runnerCopied(const harmona::RunnerCopy& runner);
+    // A runner list file was chosen in the open dialog (before it is read): the table files follow it.
+    void fileChosen(const QString& path);
 
 protected:
     void reject() override;  // the window has no cancel button: Esc does nothing
@@ -73,7 +84,7 @@ private:
     QList<QWidget*> m_tabChain;
 
     Platform& m_platform;
-    MainWindow& m_main;
+    std::function<QString()> m_shownHorseName;
     RunnerList m_runnerList;
     RunnerList m_readList;  // as last read
     int m_runnerCursor = 1;

@@ -37,9 +37,7 @@ bool writeExport(QWidget* owner, Platform& platform, FileOps& fileOps, const QSt
 {
     const auto written = writeFileAtomically(toCore(path), bytes, fileOps, {.splitHardLinks = true});
     if (!written) {
-        platform.stop(owner,
-                      QStringLiteral("「%1」を保存できませんでした。\n").arg(path) + describeFileError(written.error().errorNumber),
-                      AppTitle);
+        platform.stop(owner, exportNotSavedMessage(path, written.error()), AppTitle);
         return false;
     }
     platform.notice(owner, writtenMessage(QStringLiteral("保存しました"), *written), CheckTitle);

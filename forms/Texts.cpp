@@ -25,6 +25,17 @@ QString horseFieldCaption(HorseField f)
     return {};
 }
 
+QString modeCaption(TableMode mode)
+{
+    switch (mode) {
+    case TableMode::idle: return {};
+    case TableMode::raceCard: return QStringLiteral("出走表作成");
+    case TableMode::results: return QStringLiteral("結果表作成");
+    case TableMode::listMaking: return QStringLiteral("リスト作成");
+    }
+    return {};
+}
+
 QString runnerHeaderCaption(int field)
 {
     return field == 1 ? QStringLiteral("馬主") : QStringLiteral("%1 番目の項目").arg(field);

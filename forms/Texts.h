@@ -1,6 +1,7 @@
 #pragma once
 // Texts that several windows share, each written once.
 #include "core/race/HorseTable.h"
+#include "core/race/TableMode.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,16 @@ inline const QString FileDialogTitle = QStringLiteral("★Karvona★ - ハルモ
 
 // The title of field checks and of the confirmations of written files.
 inline const QString CheckTitle = QStringLiteral("確認！");
+// The title of the questions before something is replaced, emptied or lost (表組全消去, a file replaced,
+// a table opened over unsaved changes).
+inline const QString ConfirmTitle = QStringLiteral("確認 - ハルモナ");
+// The title of the two leaving questions (EXIT, the close box).
+inline const QString ExitConfirmTitle = QStringLiteral("終了確認 - ハルモナ");
+
+// The banner while runners are taken over from a runner list (リスト作成).
+inline const QString ListMakingBanner = QStringLiteral("出走馬リスト作成(.csv)");
+// The editor frame's caption in each table mode; the idle start has none.
+QString modeCaption(TableMode mode);
 
 // Caption of a field as the editor shows it beside its box ("馬名", … "調子"); a mark is "印" and its
 // number, the note "備考". A screen reader names the boxes and labels by them too.

@@ -2,6 +2,7 @@
 
 #include "core/files/FileIO.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -11,23 +12,31 @@ namespace harmona {
 namespace {
 
 constexpr std::string_view Magic = "harmona-recovery";
-constexpr int Version = 1;
+// 1: the first; 2: the editor's line, and the race line's mode before where 1 kept the banner.
+constexpr int Version = 2;
 
-// The file's lines: a header, the 80 horse records, the race, then a line for each slot.
+// The file's lines: a header, the 80 horse records, what the editor shows beyond its record (from version
+// 2), the race, then a line for each slot.
 constexpr size_t HeaderFields = 6;  // magic, version, changed at, horse table path, table folder, cursor
+constexpr size_t EditorFields = 2 * 5;  // each mark list's current row, then each one's selected row
 constexpr size_t RaceFields = 12;
 constexpr size_t SlotFields = 2 + HorseRecord::FieldCount + 4;  // name, row kind, the editor's values
-constexpr size_t RecordCount = 1 + HorseTable::RecordCount + 1 + RaceSlots::Count;
 
-constexpr auto recordSizes = [] {
-    std::array<size_t, RecordCount> sizes{};
-    sizes.fill(HorseRecord::FieldCount);
-    sizes[0] = HeaderFields;
-    sizes[1 + HorseTable::RecordCount] = RaceFields;
-    for (size_t i = 2 + HorseTable::RecordCount; i < RecordCount; ++i)
-        sizes[i] = SlotFields;
+bool hasEditorLine(int version)
+{
+    return version >= 2;
+}
+
+std::vector<size_t> recordSizes(int version)
+{
+    std::vector<size_t> sizes = {HeaderFields};
+    sizes.insert(sizes.end(), HorseTable::RecordCount, HorseRecord::FieldCount);
+    if (hasEditorLine(version))
+        sizes.push_back(EditorFields);
+    sizes.push_back(RaceFields);
+    sizes.insert(sizes.end(), RaceSlots::Count, SlotFields);
     return sizes;
-}();
+}
 
 constexpr std::array<std::pair<TableMode, std::string_view>, 4> modeWords = {{
     {TableMode::idle, "idle"},
@@ -160,9 +169,16 @@ Expected<std::string, FieldPlace> encodeRecovery(const WorkingState& state)
         if (auto written = line({fields.begin(), fields.end()}); !written)
             return failure(written.error());
     }
+    std::vector<std::string> editorLine;
+    for (const auto* rows : {&state.editor.markCurrentRows, &state.editor.markSelectedRows}) {
+        for (const int row : *rows)
+            editorLine.push_back(std::to_string(row));
+    }
+    if (auto written = line(editorLine); !written)
+        return failure(written.error());
     const RaceState& race = state.race;
     const std::vector<std::string> raceLine = {
-        modeWord(race.mode), race.raceCardFileName, race.resultsFileName, race.banner,
+        modeWord(race.mode), modeWord(race.modeBefore), race.raceCardFileName, race.resultsFileName,
         std::to_string(race.runnerCount), flag(race.fifthMarkShown), race.time, race.finalThreeF,
         race.points, race.margin, flag(race.winnerAwaited), flag(race.allDashes)};
     if (auto written = line(raceLine); !written)
@@ -187,8 +203,10 @@ namespace {
 
 // Where each field of the file goes while it is read: plain text first, turned into the state after.
 struct Staged {
+    int version = Version;
     std::array<std::string, HeaderFields> header;
     HorseTable table;
+    std::array<std::string, EditorFields> editor;  // from version 2
     std::array<std::string, RaceFields> race;
     std::array<std::array<std::string, SlotFields>, RaceSlots::Count> slotLines;
 };
@@ -202,6 +220,10 @@ std::vector<std::string*> fieldPlaces(Staged& staged)
         for (std::string& f : staged.table.record(n).fields)
             places.push_back(&f);
     }
+    if (hasEditorLine(staged.version)) {
+        for (std::string& f : staged.editor)
+            places.push_back(&f);
+    }
     for (std::string& f : staged.race)
         places.push_back(&f);
     for (auto& slot : staged.slotLines) {
@@ -209,6 +231,82 @@ std::vector<std::string*> fieldPlaces(Staged& staged)
             places.push_back(&f);
     }
     return places;
+}
+
+// The editor line; a file of the first version shows no choice in the lists.
+bool decodeEditor(const Staged& s, WorkingState& state)
+{
+    if (!hasEditorLine(s.version))
+        return true;
+    std::array<int, EditorFields> rows{};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto row = numberOf<int>(s.editor[i]);
+        if (!row || *row < -1 || *row >= 5)  // five marks in each list
+            return false;
+        rows[i] = *row;
+    }
+    std::copy(rows.begin(), rows.begin() + 5, state.editor.markCurrentRows.begin());
+    std::copy(rows.begin() + 5, rows.end(), state.editor.markSelectedRows.begin());
+    return true;
+}
+
+// The race line: the mode, the mode before (version 1: the banner, which the mode and the file names
+// give), the file names, the runner count and the rest as the race keeps them.
+bool decodeRace(const Staged& s, RaceState& race)
+{
+    const bool first = s.version == 1;
+    const auto mode = modeOf(s.race[0]);
+    const auto modeBefore = first ? std::optional(TableMode::idle) : modeOf(s.race[1]);
+    const auto runnerCount = numberOf<int>(s.race[4]);
+    const auto fifthMarkShown = flagOf(s.race[5]), winnerAwaited = flagOf(s.race[10]), allDashes = flagOf(s.race[11]);
+    if (!mode || !modeBefore || !runnerCount || (*runnerCount != 12 && *runnerCount != 16 && *runnerCount != 18) ||
+        !fifthMarkShown || !winnerAwaited || !allDashes)
+        return false;
+    race.mode = *mode;
+    race.modeBefore = *modeBefore;
+    race.raceCardFileName = s.race[first ? 1 : 2];
+    race.resultsFileName = s.race[first ? 2 : 3];
+    race.runnerCount = *runnerCount;
+    race.fifthMarkShown = *fifthMarkShown;
+    race.time = s.race[6];
+    race.finalThreeF = s.race[7];
+    race.points = s.race[8];
+    race.margin = s.race[9];
+    race.winnerAwaited = *winnerAwaited;
+    race.allDashes = *allDashes;
+    if (first) {
+        // Version 1 kept whether the fifth mark list was in sight, which the results and the list making
+        // never show; and the list making hid its winner state in the margin box alone.
+        if (race.mode == TableMode::results || race.mode == TableMode::listMaking)
+            race.fifthMarkShown = true;
+        if (race.mode == TableMode::listMaking)
+            race.winnerAwaited = true;
+    }
+    return true;
+}
+
+bool decodeSlots(const Staged& s, RaceSlots& slots)
+{
+    for (int n = 1; n <= RaceSlots::Count; ++n) {
+        const auto& f = s.slotLines[static_cast<size_t>(n) - 1];
+        slots.setName(n, f[0]);
+        EditorValues values;
+        for (size_t i = 0; i < HorseRecord::FieldCount; ++i)
+            values.record.fields[i] = f[2 + i];
+        values.time = f[2 + HorseRecord::FieldCount];
+        values.finalThreeF = f[3 + HorseRecord::FieldCount];
+        values.points = f[4 + HorseRecord::FieldCount];
+        values.margin = f[5 + HorseRecord::FieldCount];
+        if (f[1] == "entry" || f[1] == "result") {
+            if (f[0].empty())
+                return false;  // a runner without its name is not a slot the program makes
+            slots.setRunner(n, {f[1] == "entry" ? RegisteredRunner::Row::entry : RegisteredRunner::Row::result,
+                                std::move(values)});
+        } else if (!f[1].empty() || values != EditorValues{}) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Expected<WorkingState, RecoveryError> decodeStaged(const Staged& s)
@@ -226,46 +324,8 @@ Expected<WorkingState, RecoveryError> decodeStaged(const Staged& s)
     state.horseTablePath = *horseTablePath;
     state.tableFolder = *tableFolder;
     state.cursor = *cursor;
-
-    RaceState& race = state.race;
-    const auto mode = modeOf(s.race[0]);
-    const auto runnerCount = numberOf<int>(s.race[4]);
-    const auto fifthMarkShown = flagOf(s.race[5]), winnerAwaited = flagOf(s.race[10]), allDashes = flagOf(s.race[11]);
-    if (!mode || !runnerCount || (*runnerCount != 12 && *runnerCount != 16 && *runnerCount != 18) || !fifthMarkShown ||
-        !winnerAwaited || !allDashes)
+    if (!decodeEditor(s, state) || !decodeRace(s, state.race) || !decodeSlots(s, state.race.raceSlots))
         return damaged;
-    race.mode = *mode;
-    race.raceCardFileName = s.race[1];
-    race.resultsFileName = s.race[2];
-    race.banner = s.race[3];
-    race.runnerCount = *runnerCount;
-    race.fifthMarkShown = *fifthMarkShown;
-    race.time = s.race[6];
-    race.finalThreeF = s.race[7];
-    race.points = s.race[8];
-    race.margin = s.race[9];
-    race.winnerAwaited = *winnerAwaited;
-    race.allDashes = *allDashes;
-
-    for (int n = 1; n <= RaceSlots::Count; ++n) {
-        const auto& f = s.slotLines[static_cast<size_t>(n) - 1];
-        race.raceSlots.setName(n, f[0]);
-        EditorValues values;
-        for (size_t i = 0; i < HorseRecord::FieldCount; ++i)
-            values.record.fields[i] = f[2 + i];
-        values.time = f[2 + HorseRecord::FieldCount];
-        values.finalThreeF = f[3 + HorseRecord::FieldCount];
-        values.points = f[4 + HorseRecord::FieldCount];
-        values.margin = f[5 + HorseRecord::FieldCount];
-        if (f[1] == "entry" || f[1] == "result") {
-            if (f[0].empty())
-                return damaged;  // a runner without its name is not a slot the program makes
-            race.raceSlots.setRunner(n, {f[1] == "entry" ? RegisteredRunner::Row::entry : RegisteredRunner::Row::result,
-                                     std::move(values)});
-        } else if (!f[1].empty() || values != EditorValues{}) {
-            return damaged;
-        }
-    }
     return state;
 }
 
@@ -278,15 +338,16 @@ Expected<WorkingState, RecoveryError> readRecovery(Input&& input, std::string_vi
     if (!opening || (*opening)[0] != Magic)
         return failure(RecoveryError{RecoveryError::Problem::notRecovery, {}});
     const auto version = numberOf<int>((*opening)[1]);
-    if (!version)
+    if (!version || *version < 1)
         return failure(RecoveryError{RecoveryError::Problem::damaged, {}});
     if (*version > Version)
         return failure(RecoveryError{RecoveryError::Problem::newerVersion, {}});
 
     FieldReader reader(std::forward<Input>(input));
     Staged staged;
+    staged.version = *version;
     const auto places = fieldPlaces(staged);
-    if (const auto read = reader.readRecords(places, recordSizes); !read)
+    if (const auto read = reader.readRecords(places, recordSizes(staged.version)); !read)
         return failure(RecoveryError{RecoveryError::Problem::damaged, read.error()});
     return decodeStaged(staged);
 }

@@ -5,28 +5,22 @@
 #include "core/files/FieldReader.h"
 #include "core/files/FieldWriter.h"
 #include "core/race/HorseTable.h"
-#include "core/race/RaceSlots.h"
-#include "core/race/TableMode.h"
+#include "core/race/RaceBuild.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace harmona {
 
-// The race being built, as the main window shows it.
-struct RaceState {
-    TableMode mode = TableMode::idle;
-    std::string raceCardFileName, resultsFileName;  // bare file names from the typed race names
-    std::string banner;                             // the table's name, as the banner shows it
-    int runnerCount = 18;                           // slots shown: 12, 16 or 18
-    bool fifthMarkShown = true;                     // the fifth predictor's list, where the marks show
-    std::string time, finalThreeF, points, margin;  // the results boxes
-    bool winnerAwaited = false;
-    bool allDashes = false;  // the tick of "All --"
-    RaceSlots raceSlots;
+// What the record editor shows beyond the record at the cursor: the choice in each mark list, which
+// stays as it was chosen whatever record is shown.
+struct EditorShown {
+    std::array<int, 5> markCurrentRows{-1, -1, -1, -1, -1};   // each list's current row; -1 for none
+    std::array<int, 5> markSelectedRows{-1, -1, -1, -1, -1};  // each list's selected row; -1 for none
 
-    bool operator==(const RaceState& other) const = default;
+    bool operator==(const EditorShown& other) const = default;
 };
 
 struct WorkingState {
@@ -34,6 +28,7 @@ struct WorkingState {
     std::string horseTablePath;  // the file the table was last opened from or saved to; empty for none
     std::string tableFolder;     // where the table files go
     int cursor = 1;              // the record the editor shows
+    EditorShown editor;
     RaceState race;
     std::int64_t changedAt = 0;  // when it last changed: seconds since 1970-01-01 UTC
 
@@ -57,6 +52,8 @@ struct RecoveryError {
 };
 
 // A recovery file read back as strictly as a horse table file; nothing of a file that fails is trusted.
+// A file of the first version (no editor line; the banner where the mode before now stands) is read too:
+// the mode before as the idle start, no mark chosen in the lists.
 Expected<WorkingState, RecoveryError> decodeRecovery(std::string_view bytes);
 Expected<WorkingState, RecoveryError> loadRecovery(const std::string& path);
 

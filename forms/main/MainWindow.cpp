@@ -383,7 +383,7 @@ void MainWindow::showAtStart()
     layout()->activate();
     centreOnScreen();
     show();
-    applyModeState(TableMode::idle);
+    drawRace();
     // The window system adds the frame only after the window is shown, and says so in its own time: some
     // with a move, some with nothing at all, some first with a frame of no size. Centre the window again,
     // once, as soon as a frame around it is known (a title bar would otherwise push it down by half its

@@ -1,17 +1,16 @@
 #pragma once
 // The main window: the record editor over the horse table, the race slots and the buttons that build the
 // race card and the results table. MainWindow.cpp makes its controls, MainWindowEditor.cpp holds the
-// record editor and the horse table file, MainWindowRaceTables.cpp the table modes, registration and the
-// table file.
+// record editor and the horse table file, MainWindowRaceTables.cpp draws the race being built (a RaceBuild)
+// and forwards the user's acts to it.
 #include "core/files/FileIO.h"
 #include "core/history/History.h"
 #include "core/race/HorseTable.h"
 #include "core/recovery/Recovery.h"
-#include "core/race/RaceSlots.h"
-#include "core/race/Registration.h"
+#include "core/race/RaceBuild.h"
 #include "core/publish/TableHtml.h"
-#include "core/race/TableMode.h"
 #include "forms/EditorBinding.h"
+#include "forms/RunnerCopy.h"
 #include "platform/Platform.h"
 
 #include <QElapsedTimer>
@@ -58,7 +57,8 @@ public:
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The program's start: the window shown centred on the screen, in the idle state.
+    // The program's start: the window shown centred on the screen, as the race being built shows (the idle
+    // start, or the race a restore brought back).
     void showAtStart();
 
     // Shows record k as the horse search found it: moved to with the scroll bar, then its fields (all but
@@ -68,10 +68,6 @@ public:
     // The text the editor shows for a field.
     QString shownField(HorseField f) const;
 
-    // What 追加 in the runner list window takes over into the editor.
-    struct RunnerCopy {
-        QString horseName, ownerName, sexAge, horseWeight, jockey, note;
-    };
     // Sets the editor's fields from a runner, in that order and through the binding, as typing would: a
     // changed sex-age sets the burden weight.
     void copyRunnerIn(const RunnerCopy& runner);
@@ -89,7 +85,7 @@ public:
     // True while the table differs from what was last saved or opened.
     bool hasUnsavedChanges() const { return m_horseTable != m_savedTable; }
     // True while the race being built differs from what CHANGE last wrote (or from none at all).
-    bool hasUnwrittenRace() const { return raceState() != m_writtenRace; }
+    bool hasUnwrittenRace() const { return m_race.isUnwritten(); }
 
     // The whole working state: the table, where it belongs, the record shown and the race being built.
     WorkingState workingState() const;
@@ -99,8 +95,9 @@ public:
     // the last change.
     void keepRecoveryNow();
     int horseCursor() const { return m_horseCursor; }
-    TableMode tableMode() const { return m_tableMode; }
-    const RaceSlots& raceSlots() const { return m_raceSlots; }
+    const RaceBuild& race() const { return m_race; }
+    TableMode tableMode() const { return m_race.mode(); }
+    const RaceSlots& raceSlots() const { return m_race.raceSlots(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -229,28 +226,29 @@ private:
     bool askToSplitLinks(const FileError& error);
     void endProgram();
 
-    // The race tables (MainWindowRaceTables.cpp).
-    void applyModeState(TableMode mode);
+    // The race tables (MainWindowRaceTables.cpp). Every control of the race shows what the race being built
+    // says, drawn whole after each act; the margin box's place in its list goes back to the top when the
+    // race emptied it for the next finisher, so the arrow keys start from the top.
+    enum class MarginPlace { asItIs, top };
+    void drawRace(MarginPlace margin = MarginPlace::asItIs);
     void startRaceCard();
     void startResults();
     void startListMaking();
-    std::optional<QString> askRaceName(TableMode mode, const QString& alreadyMessage);
-    bool endsOnEmptyName(const QString& raceName, const QString& endMessage);
-    void showTwelveRunners();
-    void showSixteenRunners();
-    void showEighteenRunners();
-    void showSlots(int count);
-    void showFifthMarkWithTheOthers();
+    std::optional<QString> askRaceName(TableMode mode);
+    void enteredOrTold(const Expected<void, ModeRefusal>& entered);
+    void showRunners(int count);
     void resetTables();
     void onSlotNameChanged(int index, const QString& text);
+    void onResultsBoxChanged(void (RaceBuild::*set)(const std::string&), const QString& text);
     void registerRunner();
     void confirmFinisherShown();
     void applyRegistration(const Expected<Registration, Refusal>& outcome);
-    void setWinnerAwaited(bool awaited);
-    EditorValues editorValues() const;
+    HorseRecord shownRecord() const;
     void writeTableFile();
     void closeRunnerListWindow();
-    RaceState raceState() const;
+    // What the editor shows beyond its record (the mark lists' choices), for the working state.
+    EditorShown editorShown() const;
+    void showEditorAsItWas(const EditorShown& shown);
 
     // Something the user may lose changed: the recovery file follows within a second, the preview at once.
     void noteChange();
@@ -259,7 +257,7 @@ private:
     // The text CHANGE would write now, and the name of its file; nullopt outside the two table modes.
     std::optional<QString> tableText() const;
     QString tableFileName() const;
-    void followTableModeInMenus();
+    void followTableModeInMenus(const RaceControls& controls);
     void showPreview();
     void refreshPreview();
     void copyTable();
@@ -291,22 +289,13 @@ private:
     // True while a stored record is shown: the editor then only shows values, so it stores nothing and
     // the sex-age rule leaves the stored burden weight alone.
     bool m_loadingRecord = false;
-    // True while moving to another record unticks "All --": the marks of the record now shown stay.
-    bool m_untickingAfterMove = false;
+    // True while the race's controls are drawn from the race: they then only show it, and tell it nothing.
+    bool m_drawingRace = false;
     bool m_ending = false;
 
-    TableMode m_tableMode = TableMode::idle;
-    // Bare file names from the typed race names; the results one ends with "結果".
-    QString m_raceCardFileName;
-    QString m_resultsFileName;
-    RaceSlots m_raceSlots;
-    // The results table waits for its winner: 確定 then asks for the times and registers the first place.
-    bool m_winnerAwaited = false;
+    RaceBuild m_race;  // the race being built
     QString m_tableFolder;
-
-    int m_runnerCount = RaceSlots::Count;  // slots shown: 12, 16 or 18
-    std::string m_horseTablePath;         // the file the table was last opened from or saved to
-    RaceState m_writtenRace;              // the race as CHANGE last wrote it
+    std::string m_horseTablePath;  // the file the table was last opened from or saved to
 
     RecoverySession* m_recovery;
     QTimer m_recoveryTimer;

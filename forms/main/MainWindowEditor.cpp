@@ -65,9 +65,9 @@ void MainWindow::connectHandlers()
     connect(raceCardButton, &QPushButton::clicked, this, &MainWindow::startRaceCard);
     connect(resultsButton, &QPushButton::clicked, this, &MainWindow::startResults);
     connect(listMakingButton, &QPushButton::clicked, this, &MainWindow::startListMaking);
-    connect(twelveRunnersButton, &QPushButton::clicked, this, &MainWindow::showTwelveRunners);
-    connect(sixteenRunnersButton, &QPushButton::clicked, this, &MainWindow::showSixteenRunners);
-    connect(eighteenRunnersButton, &QPushButton::clicked, this, &MainWindow::showEighteenRunners);
+    connect(twelveRunnersButton, &QPushButton::clicked, this, [this] { showRunners(12); });
+    connect(sixteenRunnersButton, &QPushButton::clicked, this, [this] { showRunners(16); });
+    connect(eighteenRunnersButton, &QPushButton::clicked, this, [this] { showRunners(18); });
     connect(resetButton, &QPushButton::clicked, this, &MainWindow::resetTables);
     connect(registerButton, &QPushButton::clicked, this, &MainWindow::registerRunner);
     connect(confirmButton, &QPushButton::clicked, this, &MainWindow::confirmFinisherShown);
@@ -76,9 +76,12 @@ void MainWindow::connectHandlers()
         connect(slotNameEdits[static_cast<size_t>(i)], &QLineEdit::textChanged, this,
                 [this, i](const QString& t) { onSlotNameChanged(i, t); });
     // The results boxes are part of the race being built.
-    for (QLineEdit* box : {timeEdit, finalThreeFEdit, pointsEdit})
-        connect(box, &QLineEdit::textChanged, this, &MainWindow::noteChange);
-    connect(marginCombo, &QComboBox::editTextChanged, this, &MainWindow::noteChange);
+    const std::pair<QLineEdit*, void (RaceBuild::*)(const std::string&)> resultsBoxes[] = {
+        {timeEdit, &RaceBuild::setTime}, {finalThreeFEdit, &RaceBuild::setFinalThreeF}, {pointsEdit, &RaceBuild::setPoints}};
+    for (const auto& [box, set] : resultsBoxes)
+        connect(box, &QLineEdit::textChanged, this, [this, set](const QString& t) { onResultsBoxChanged(set, t); });
+    connect(marginCombo, &QComboBox::editTextChanged, this,
+            [this](const QString& t) { onResultsBoxChanged(&RaceBuild::setMargin, t); });
 }
 
 void MainWindow::onFieldChanged(HorseField f, const QString& text)
@@ -111,6 +114,8 @@ void MainWindow::onSexAgeChanged(const QString& text)
 
 void MainWindow::onMarkChosen(int index, QListWidget* list)
 {
+    if (m_loadingRecord)
+        return;  // the lists shown as they were choose nothing
     const QList<QListWidgetItem*> chosen = list->selectedItems();
     if (!chosen.isEmpty())
         markLabels[static_cast<size_t>(index)]->setText(chosen.first()->text());
@@ -118,9 +123,10 @@ void MainWindow::onMarkChosen(int index, QListWidget* list)
 
 void MainWindow::onAllDashesToggled(bool ticked)
 {
+    if (m_drawingRace)
+        return;  // the tick as the race holds it; the marks as the record holds them
+    m_race.setAllDashes(ticked);
     noteChange();
-    if (m_untickingAfterMove)
-        return;
     for (NotifyingLabel* label : markLabels)
         label->setText(ticked ? QStringLiteral("－") : QString());
 }
@@ -170,8 +176,10 @@ HorseSearchDialog* MainWindow::horseSearchDialog() const
 
 void MainWindow::openHorseSearch()
 {
-    if (!m_horseSearchDialog)
-        m_horseSearchDialog = new HorseSearchDialog(m_platform, *this);
+    if (!m_horseSearchDialog) {
+        m_horseSearchDialog = new HorseSearchDialog(m_platform, m_horseTable);
+        connect(m_horseSearchDialog, &HorseSearchDialog::horseFound, this, &MainWindow::showFoundHorse);
+    }
     m_horseSearchDialog->showDialog();
 }
 
@@ -179,17 +187,17 @@ void MainWindow::onRecordScrolled(int value)
 {
     noteChange();  // the record shown is part of the working state
     loadHorseRecord(value);
-    ScopedFlag moving(m_untickingAfterMove);
-    allDashesCheck->setChecked(false);
+    m_race.setAllDashes(false);  // unticked; the marks of the record now shown stay
+    drawRace();
 }
 
 void MainWindow::clearEditor()
 {
     for (const FieldBinding& binding : m_editor)
         showText(binding.control, QString());
-    showComboText(marginCombo, QString());
-    allDashesCheck->setChecked(false);
-    pointsEdit->setText(QString());
+    m_race.clearEditorBoxes();  // the margin, the tick and the points
+    noteChange();
+    drawRace(MarginPlace::top);
 }
 
 FileDialogSettings MainWindow::horseFileDialog() const
@@ -234,7 +242,7 @@ void MainWindow::saveHorseTableFile()
 
 bool MainWindow::askToSplitLinks(const FileError& error)
 {
-    return m_platform.ask(this, splitLinksQuestion(error), QStringLiteral("確認 - ハルモナ"), Platform::Default::No);
+    return m_platform.ask(this, splitLinksQuestion(error), ConfirmTitle, Platform::Default::No);
 }
 
 void MainWindow::openHorseTableFile()
@@ -252,7 +260,7 @@ void MainWindow::openHorseTableFile()
     }
     if (hasUnsavedChanges() &&
         !m_platform.ask(this, QStringLiteral("保存されていない変更があります。\nこのファイルを開くと、その変更は失われます。開きますか？"),
-                        QStringLiteral("確認 - ハルモナ"), Platform::Default::No)) {
+                        ConfirmTitle, Platform::Default::No)) {
         m_tableFolder = folderBefore;
         return;
     }
@@ -266,7 +274,7 @@ void MainWindow::openHorseTableFile()
 void MainWindow::askToExit()
 {
     m_platform.beep();
-    if (m_platform.ask(this, QStringLiteral("ハルモナを終了しますか？"), QStringLiteral("終了確認 - ハルモナ"), Platform::Default::Yes))
+    if (m_platform.ask(this, QStringLiteral("ハルモナを終了しますか？"), ExitConfirmTitle, Platform::Default::Yes))
         endProgram();
 }
 
@@ -276,7 +284,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (m_platform.ask(this, QStringLiteral("終了してよろしいですか ?"), QStringLiteral("終了確認 - ハルモナ"), Platform::Default::Yes)) {
+    if (m_platform.ask(this, QStringLiteral("終了してよろしいですか ?"), ExitConfirmTitle, Platform::Default::Yes)) {
         endProgram();
         event->accept();
     } else {

@@ -86,7 +86,7 @@ void MainWindow::importPastRaces()
 
 void MainWindow::recordWrittenResults()
 {
-    const QString results = m_resultsFileName;
+    const QString results = fromCore(m_race.state().resultsFileName);
     const QString card = results.chopped(QStringLiteral("結果").size());
     if (card.isEmpty() || !QFileInfo::exists(QDir(m_tableFolder).filePath(card)))
         return;  // no race card beside the results: nothing to record

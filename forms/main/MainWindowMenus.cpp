@@ -58,13 +58,12 @@ void MainWindow::createMenus()
 
 // The file items do what their buttons do, and only when their buttons may; the table items act on a
 // race card or results table being built.
-void MainWindow::followTableModeInMenus()
+void MainWindow::followTableModeInMenus(const RaceControls& controls)
 {
     openAction->setEnabled(openButton->isEnabled());
-    saveAction->setEnabled(saveButton->isEnabled());
-    const bool building = m_tableMode == TableMode::raceCard || m_tableMode == TableMode::results;
+    saveAction->setEnabled(controls.saveEnabled);
     for (QAction* action : {previewAction, copyAction, pictureAction, pageAction, browserAction})
-        action->setEnabled(building);
+        action->setEnabled(controls.tableEnabled);
 }
 
 void MainWindow::openProgramFolder()

@@ -22,16 +22,15 @@ namespace harmona {
 
 std::optional<QString> MainWindow::tableText() const
 {
-    if (m_tableMode == TableMode::raceCard)
-        return fromCore(assembleRaceCard(toCore(tableNameBanner->text()), m_raceSlots));
-    if (m_tableMode == TableMode::results)
-        return fromCore(assembleResults(toCore(tableNameBanner->text()), toCore(finalThreeFEdit->text()), m_raceSlots));
-    return std::nullopt;
+    const auto text = m_race.tableText();
+    if (!text)
+        return std::nullopt;
+    return fromCore(*text);
 }
 
 QString MainWindow::tableFileName() const
 {
-    return m_tableMode == TableMode::results ? m_resultsFileName : m_raceCardFileName;
+    return fromCore(m_race.tableFileName());
 }
 
 void MainWindow::showPreview()
@@ -132,9 +131,7 @@ void MainWindow::openTableInBrowser()
         path = m_browserPages->filePath(tableFileName() + QStringLiteral(".html"));
         const auto written = writeFileAtomically(toCore(path), *page, m_fileOps, {.splitHardLinks = true});
         if (!written) {
-            m_platform.stop(this,
-                            QStringLiteral("「%1」を書けませんでした。\n").arg(path) + describeFileError(written.error().errorNumber),
-                            AppTitle);
+            m_platform.stop(this, browserPageNotWrittenMessage(path, written.error()), AppTitle);
             return;
         }
     }

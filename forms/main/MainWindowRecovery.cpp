@@ -5,51 +5,41 @@
 #include "forms/main/MainWindow.h"
 #include "forms/PreviewWindow.h"
 #include "forms/ScopedFlag.h"
-#include "forms/widgets/CaptionFrame.h"
-#include "forms/widgets/NotifyingLabel.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QScrollBar>
 
 #include <ctime>
 
 namespace harmona {
-namespace {
 
-// The editor frame's caption in each table mode; the idle start has none.
-QString modeCaption(TableMode mode)
+EditorShown MainWindow::editorShown() const
 {
-    switch (mode) {
-    case TableMode::idle: return {};
-    case TableMode::raceCard: return QStringLiteral("出走表作成");
-    case TableMode::results: return QStringLiteral("結果表作成");
-    case TableMode::listMaking: return QStringLiteral("リスト作成");
+    EditorShown shown;
+    for (size_t m = 0; m < markLists.size(); ++m) {
+        const QListWidget* list = markLists[m];
+        shown.markCurrentRows[m] = list->currentRow();
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        shown.markSelectedRows[m] = selected.isEmpty() ? -1 : list->row(selected.first());
     }
-    return {};
+    return shown;
 }
 
-}  // namespace
-
-RaceState MainWindow::raceState() const
+// The mark lists as they were, shown like a stored record: nothing is chosen or stored by it.
+void MainWindow::showEditorAsItWas(const EditorShown& shown)
 {
-    RaceState race;
-    race.mode = m_tableMode;
-    race.raceCardFileName = toCore(m_raceCardFileName);
-    race.resultsFileName = toCore(m_resultsFileName);
-    race.banner = toCore(tableNameBanner->text());
-    race.runnerCount = m_runnerCount;
-    race.fifthMarkShown = !markLists[4]->isHidden();
-    race.time = toCore(timeEdit->text());
-    race.finalThreeF = toCore(finalThreeFEdit->text());
-    race.points = toCore(pointsEdit->text());
-    race.margin = toCore(marginCombo->currentText());
-    race.winnerAwaited = m_winnerAwaited;
-    race.allDashes = allDashesCheck->isChecked();
-    race.raceSlots = m_raceSlots;
-    return race;
+    ScopedFlag loading(m_loadingRecord);
+    for (size_t m = 0; m < markLists.size(); ++m) {
+        QListWidget* list = markLists[m];
+        QItemSelectionModel* selection = list->selectionModel();
+        const auto index = [list](int row) { return row < 0 ? QModelIndex() : list->model()->index(row, 0); };
+        selection->setCurrentIndex(index(shown.markCurrentRows[m]), QItemSelectionModel::NoUpdate);
+        if (shown.markSelectedRows[m] < 0)
+            selection->clearSelection();
+        else
+            selection->select(index(shown.markSelectedRows[m]), QItemSelectionModel::ClearAndSelect);
+    }
 }
 
 WorkingState MainWindow::workingState() const
@@ -59,7 +49,8 @@ WorkingState MainWindow::workingState() const
     state.horseTablePath = m_horseTablePath;
     state.tableFolder = toCore(m_tableFolder);
     state.cursor = m_horseCursor;
-    state.race = raceState();
+    state.editor = editorShown();
+    state.race = m_race.state();
     state.changedAt = m_lastChange;
     return state;
 }
@@ -69,35 +60,13 @@ void MainWindow::restoreWorkingState(const WorkingState& state)
     m_horseTable = state.table;
     m_horseTablePath = state.horseTablePath;
     m_tableFolder = fromCore(state.tableFolder);
-
-    const RaceState& race = state.race;
-    m_raceCardFileName = fromCore(race.raceCardFileName);
-    m_resultsFileName = fromCore(race.resultsFileName);
-    tableNameBanner->setText(fromCore(race.banner));
-    editorFrame->setCaption(modeCaption(race.mode));
-    applyModeState(race.mode);
-    showSlots(race.runnerCount);
-    for (int n = 1; n <= RaceSlots::Count; ++n)
-        slotNameEdits[static_cast<size_t>(n) - 1]->setText(fromCore(race.raceSlots.name(n)));
-    m_raceSlots = race.raceSlots;  // the runners behind the names
-    if (!markLists[0]->isHidden()) {
-        markLists[4]->setVisible(race.fifthMarkShown);
-        markLabels[4]->setVisible(race.fifthMarkShown);
-    }
-    timeEdit->setText(fromCore(race.time));
-    finalThreeFEdit->setText(fromCore(race.finalThreeF));
-    pointsEdit->setText(fromCore(race.points));
-    showComboText(marginCombo, fromCore(race.margin));
-    setWinnerAwaited(race.winnerAwaited);
-
     if (recordScrollBar->value() == state.cursor)
         loadHorseRecord(state.cursor);
     else
-        recordScrollBar->setValue(state.cursor);
-    {
-        ScopedFlag keepMarks(m_untickingAfterMove);  // the tick as it was, the marks as the record holds them
-        allDashesCheck->setChecked(race.allDashes);
-    }
+        recordScrollBar->setValue(state.cursor);  // which unticks "All --": the race comes back after it
+    showEditorAsItWas(state.editor);
+    m_race.restore(state.race);
+    drawRace();
     m_lastChange = state.changedAt;
     keepRecoveryNow();
 }

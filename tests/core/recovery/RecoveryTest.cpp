@@ -30,10 +30,12 @@ WorkingState sampleState()
     s.cursor = 42;
     s.changedAt = 1797000000;
     RaceState& r = s.race;
+    s.editor.markCurrentRows = {0, 1, -1, 4, 2};
+    s.editor.markSelectedRows = {0, -1, -1, 4, 3};
     r.mode = TableMode::results;
+    r.modeBefore = TableMode::listMaking;
     r.raceCardFileName = "みなと特別";
     r.resultsFileName = "みなと特別結果";
-    r.banner = "みなと特別結果";
     r.runnerCount = 12;
     r.fifthMarkShown = false;
     r.time = "1.34.6";
@@ -93,7 +95,11 @@ TEST(RecoveryFile, TrustsNothingThatIsNotAsItWasWritten)
         {repeat(emptyHorseLine, 80), P::notRecovery},
         {"garbage \x01\x02\xff", P::notRecovery},
         {changed("harmona-recovery", "harmona-recovery2"), P::notRecovery},
-        {changed("\"harmona-recovery\",\"1\"", "\"harmona-recovery\",\"2\""), P::newerVersion},
+        {changed("\"harmona-recovery\",\"2\"", "\"harmona-recovery\",\"3\""), P::newerVersion},
+        {changed("\"harmona-recovery\",\"2\"", "\"harmona-recovery\",\"0\""), P::damaged},
+        {changed("\"harmona-recovery\",\"2\"", "\"harmona-recovery\",\"1\""), P::damaged},  // one line too many
+        {changed("\"results\",\"listMaking\"", "\"results\",\"list\""), P::damaged},
+        {changed("\"0\",\"1\",\"-1\",\"4\",\"2\"", "\"0\",\"1\",\"-1\",\"5\",\"2\""), P::damaged},
         {changed("\"results\"", "\"finish\""), P::damaged},
         {changed("\"42\"", "\"81\""), P::damaged},
         {changed("\"12\"", "\"13\""), P::damaged},
@@ -107,6 +113,74 @@ TEST(RecoveryFile, TrustsNothingThatIsNotAsItWasWritten)
         ASSERT_FALSE(decoded.has_value()) << "case " << i;
         EXPECT_EQ(decoded.error().problem, cases[i].second) << "case " << i;
     }
+}
+
+namespace {
+
+// Lines of a recovery file: quoted fields, commas, CR LF.
+std::string line(std::initializer_list<std::string> fields)
+{
+    std::string out;
+    for (const std::string& f : fields)
+        out += (out.empty() ? "\"" : ",\"") + f + "\"";
+    return out + "\r\n";
+}
+
+std::string emptySlotLines(int n)
+{
+    return repeat(line({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}), n);
+}
+
+// The recovery file of the sample state's race as the program's first version wrote it, byte for byte:
+// no editor line, and the banner where the mode before now stands.
+std::string version1File()
+{
+    const std::string winner = R"("ハルモナ","山田","牝４","480","3.5","53","佐藤","絶好","◎","○","▲","△","－","備考","1.34.6","","10",)";
+    std::string t = line({"harmona-recovery", "1", "1797000000", "/home/u/%E8%A1%A8 100%25/%E9%A6%AC%F0%9F%98%80%0A.csv",
+                          "/home/u/%E3%83%89%E3%82%AD%E3%83%A5%E3%83%A1%E3%83%B3%E3%83%88/%E3%83%8F%E3%83%AB%E3%83%A2%E3%83%8A",
+                          "42"});
+    t += line({"ハルモナ", "山田", "牝４", "480", "3.5", "53", "佐藤", "絶好", "◎", "○", "▲", "△", "－", "備考"});
+    t += repeat(emptyHorseLine, 78);
+    t += "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"二行\r\nの \"\"備考\"\", と,\"\r\n";
+    t += line({"results", "みなと特別", "みなと特別結果", "みなと特別結果", "12", "0", "1.34.6", "35.2", "0", "クビ", "0", "1"});
+    t += "\"ハルモナ\",\"result\"," + winner + "\"\"\r\n";
+    t += "\"ベータ\",\"result\"," + std::string(R"("ベータ","山田","牝４","480","3.5","53","佐藤","絶好","◎","○","▲","△","－","備考","1.34.6","","10",)") +
+         "\"１ 1/2\"\r\n";
+    t += emptySlotLines(2);
+    t += line({"手入力", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""});
+    t += "\"出走表の馬\",\"entry\"," + winner + "\"\"\r\n";
+    t += emptySlotLines(12);
+    return *toCp932(t);
+}
+
+}  // namespace
+
+// A file the first version wrote reads as it was: its race whole, the mode before taken as the idle
+// start, no mark chosen in the lists.
+TEST(RecoveryFile, ReadsTheFirstVersionsFiles)
+{
+    WorkingState expected = sampleState();
+    expected.editor = EditorShown{};
+    expected.race.modeBefore = TableMode::idle;
+    expected.race.fifthMarkShown = true;  // the results mode shows no mark: written as hidden
+    const auto back = decodeRecovery(version1File());
+    ASSERT_TRUE(back.has_value()) << static_cast<int>(back.error().problem);
+    EXPECT_EQ(*back, expected);
+
+    // The list making kept its winner state in the margin box alone, and the fifth mark's visibility
+    // where no mark shows: waiting for a winner, the fifth mark with the others.
+    std::string list = line({"harmona-recovery", "1", "0", "", "", "1"}) + repeat(emptyHorseLine, 80) +
+                       line({"listMaking", "A", "", "出走馬リスト作成(.csv)", "16", "0", "", "", "", "", "0", "0"}) +
+                       emptySlotLines(18);
+    const auto listMaking = decodeRecovery(*toCp932(list));
+    ASSERT_TRUE(listMaking.has_value());
+    RaceState race;
+    race.mode = TableMode::listMaking;
+    race.raceCardFileName = "A";
+    race.runnerCount = 16;
+    race.winnerAwaited = true;
+    EXPECT_EQ(listMaking->race, race);
+    EXPECT_EQ(listMaking->editor, EditorShown{});
 }
 
 TEST(RecoverySession, KeepsAndRemovesItsOwnFile)
