@@ -78,8 +78,9 @@ void MainWindow::connectHandlers()
     // The results boxes are part of the race being built.
     const std::pair<QLineEdit*, void (RaceBuild::*)(const std::string&)> resultsBoxes[] = {
         {timeEdit, &RaceBuild::setTime}, {finalThreeFEdit, &RaceBuild::setFinalThreeF}, {pointsEdit, &RaceBuild::setPoints}};
-    for (const auto& [box, set] : resultsBoxes)
-        connect(box, &QLineEdit::textChanged, this, [this, set](const QString& t) { onResultsBoxChanged(set, t); });
+    for (const auto& box : resultsBoxes)
+        connect(box.first, &QLineEdit::textChanged, this,
+                [this, set = box.second](const QString& t) { onResultsBoxChanged(set, t); });
     connect(marginCombo, &QComboBox::editTextChanged, this,
             [this](const QString& t) { onResultsBoxChanged(&RaceBuild::setMargin, t); });
 }

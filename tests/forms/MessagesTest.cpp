@@ -55,3 +55,34 @@ TEST(Messages, WhyTheTableFileWasNotWritten)
     for (const auto& [error, words] : cases)
         EXPECT_EQ(tableFileMessage(error, QStringLiteral("..")), QString::fromUtf8(words));
 }
+
+TEST(Messages, WhyATableModeWasNotEntered)
+{
+    EXPECT_EQ(modeRefusalMessage(ModeRefusal::alreadyRaceCard), QStringLiteral("既に出走表作成モードです"));
+    EXPECT_EQ(modeRefusalMessage(ModeRefusal::alreadyResults), QStringLiteral("既に結果表作成モードです"));
+    EXPECT_EQ(modeRefusalMessage(ModeRefusal::noRaceCardName), QStringLiteral("出走表作成を終了します"));
+    EXPECT_EQ(modeRefusalMessage(ModeRefusal::noResultsName), QStringLiteral("結果表作成を終了します"));
+}
+
+// The recovery file's failures, as the start and the recovery offer have always worded them.
+TEST(Messages, WhyWorkCannotBeKeptOrBroughtBack)
+{
+    EXPECT_EQ(recoveryFolderMessage({}, 0),
+              QStringLiteral("作業を守る復元ファイルを置けません（ホームフォルダが見つかりません）。\n異常終了すると、保存していない作業は失われます。"));
+    EXPECT_EQ(recoveryFolderMessage(QStringLiteral("/h/.local/state/harmona"), EACCES),
+              QStringLiteral("作業を守る復元ファイルを置けません（フォルダ「/h/.local/state/harmona」: 書き込む権限がありません。）。\n"
+                             "異常終了すると、保存していない作業は失われます。"));
+    using P = RecoveryError::Problem;
+    EXPECT_EQ(unusableRecoveryMessage({P::damaged, {}}, std::string("/s/a.recovery-unreadable-1"), "/s/a.recovery"),
+              QStringLiteral("前回の作業の復元ファイルは使えません（壊れています）。\n次の場所に移しました。\n/s/a.recovery-unreadable-1"));
+    EXPECT_EQ(unusableRecoveryMessage({P::newerVersion, {}}, failure(EROFS), "/s/a.recovery"),
+              QStringLiteral("前回の作業の復元ファイルは使えません（新しい版のハルモナが書いたものです）。\n移せませんでした（読み取り専用の場所です。）。\n/s/a.recovery"));
+    EXPECT_EQ(unusableRecoveryMessage({P::notRecovery, {}}, std::string("/x"), "/s/a.recovery"),
+              QStringLiteral("前回の作業の復元ファイルは使えません（ハルモナの復元ファイルではありません）。\n次の場所に移しました。\n/x"));
+    EXPECT_EQ(recoveryNotSetAsideMessage(EACCES, "/s/a.recovery"),
+              QStringLiteral("前回の作業の復元ファイルを移せませんでした（書き込む権限がありません。）。\n次に起動したときにまた尋ねます。\n/s/a.recovery"));
+    EXPECT_EQ(exportNotSavedMessage(QStringLiteral("/t/表.png"), FileError{"/t/表.png", ENOSPC, false}),
+              QStringLiteral("「/t/表.png」を保存できませんでした。\nディスクの空き容量が足りません。"));
+    EXPECT_EQ(browserPageNotWrittenMessage(QStringLiteral("/tmp/p/表.html"), FileError{"/tmp/p/表.html", EIO, false}),
+              QStringLiteral("「/tmp/p/表.html」を書けませんでした。\nディスクの読み書きに失敗しました。"));
+}
