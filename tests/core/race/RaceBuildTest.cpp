@@ -64,7 +64,7 @@ void act(RaceBuild& race, const std::string& what)
 
 // What each mode shows and enables, after each way into it. The list making leaves the condition or the
 // margin in sight as the mode before left it; the results mode leaves 登録 and the condition box enabled
-// or not as the mode before left them (Part 2.1's "unchanged" and "—").
+// or not as the mode before left them (the mode table's "unchanged" entries).
 TEST(RaceBuild, TheTableOfTheModes)
 {
     const char* const idle = "marks fifth condition conditionOn marginOn odds register save 18";
