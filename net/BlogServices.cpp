@@ -8,7 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 
-#include <memory>
+#include <utility>
 
 namespace harmona {
 
@@ -33,9 +33,9 @@ BlogServices& blogServices()
     return services;
 }
 
-void useBlogServices(BlogServices* services)
+BlogServices* useBlogServices(BlogServices* services)
 {
-    replaced = services;
+    return std::exchange(replaced, services);
 }
 
 }  // namespace harmona

@@ -21,7 +21,8 @@ struct BlogServices {
 // folder, the desktop's secret store, the network with the system's proxy settings), unless others were
 // put in their place.
 BlogServices& blogServices();
-// Puts other services in the program's place; nullptr gives the program's back. They must outlive their use.
-void useBlogServices(BlogServices* services);
+// Puts other services in the place of those used now (nullptr: the program's), and gives back those it
+// replaced, to be put back. They must outlive their use.
+BlogServices* useBlogServices(BlogServices* services);
 
 }  // namespace harmona

@@ -127,6 +127,7 @@ private:
     QAction* openAction;
     QAction* saveAction;
     QAction* openFolderAction;
+    QAction* blogAccountsAction;
     QAction* quitAction;
     QMenu* tableMenu;
     QAction* previewAction;
@@ -134,6 +135,7 @@ private:
     QAction* pictureAction;
     QAction* pageAction;
     QAction* browserAction;
+    QAction* blogPostAction;
     QMenu* historyMenu;
     QAction* scoreboardAction;
     QAction* importAction;
@@ -269,6 +271,9 @@ private:
     std::optional<HtmlTable> tableNow() const;
     std::optional<std::string> tablePageNow();
     void openProgramFolder();
+    // Posting to a blog (MainWindowBlog.cpp).
+    void postTableToBlog();
+    void showBlogAccounts();
     void showGuide();
     void showAbout();
 
