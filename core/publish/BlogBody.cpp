@@ -66,7 +66,9 @@ namespace {
 // Only what an author's post keeps: borders, spacing, padding, weight, alignment, float and width as
 // inline properties, and the attributes colspan, align and nowrap. The cells keep to one line through
 // nowrap (white-space would be taken out), and the table is as wide as its unwrapped cells even where a
-// theme's style sheet sets white-space itself.
+// theme's style sheet sets white-space itself. The wrapper may be as wide as the post's column allows (a
+// theme that narrows its text would otherwise make a wide table scroll on a wide screen); the table
+// stands in the middle of it.
 void appendTable(std::string& out, const HtmlTable& table, bool outermost)
 {
     const bool bordered = table.border > 0;
@@ -79,7 +81,7 @@ void appendTable(std::string& out, const HtmlTable& table, bool outermost)
     if (table.align == HtmlCell::Align::right)
         out += ";float:right";
     if (outermost)
-        out += ";width:max-content;max-width:none;margin:0";
+        out += ";width:max-content;max-width:none;margin:0 auto";
     out += "\">";
     for (const auto& row : table.rows) {
         out += "<tr>";

@@ -71,7 +71,7 @@ TEST(BlogBody, ASmallTableByteForByte)
 {
     EXPECT_EQ(blogBody(smallTable()),
               "<div style=\"overflow:auto;max-width:100%\">"
-              "<table style=\"border:2px outset #808080;border-collapse:separate;border-spacing:2px;width:max-content;max-width:none;margin:0\">"
+              "<table style=\"border:2px outset #808080;border-collapse:separate;border-spacing:2px;width:max-content;max-width:none;margin:0 auto\">"
               "<tr><th colspan=\"2\" nowrap=\"nowrap\" style=\"padding:1px 2px;border:1px inset #808080;font-weight:bold;text-align:center\">"
               "みなと特別結果"
               "<table align=\"right\" style=\"border:0;border-collapse:separate;border-spacing:2px;float:right\">"
@@ -160,7 +160,7 @@ TEST(BlogBody, TextsAreKeptAsTypedByEveryFilter)
 TEST(BlogBody, TheTextsBeforeAndAfterAreParagraphsOfPlainText)
 {
     HtmlTable empty;
-    const std::string table = "<table style=\"border:0;border-collapse:separate;border-spacing:2px;width:max-content;max-width:none;margin:0\"></table>";
+    const std::string table = "<table style=\"border:0;border-collapse:separate;border-spacing:2px;width:max-content;max-width:none;margin:0 auto\"></table>";
     EXPECT_EQ(blogBody(empty, "今日の<予想>です。\n本命は \"ハルカゼ\"\r\n\n \n\n次の段落", "以上\n"),
               "<p>今日の&lt;予想&gt;です。<br />本命は &#034;ハルカゼ&#034;</p><p>次の段落</p>"
               "<div style=\"overflow:auto;max-width:100%\">" + table + "</div><p>以上</p>");
