@@ -2,6 +2,16 @@
 
 namespace harmona {
 
+namespace {
+
+// A word before a particle: a blank after it when it ends in Latin letters ("WordPress に", "はてな ID か").
+QString beforeParticle(const QString& word)
+{
+    return !word.isEmpty() && word.back().unicode() < 0x80 && word.back().isLetterOrNumber() ? word + QLatin1Char(' ') : word;
+}
+
+}  // namespace
+
 QString blogKindName(BlogKind kind)
 {
     switch (kind) {
@@ -65,7 +75,8 @@ QString blogPostMessage(const BlogError& e, BlogKind kind, bool publishing)
             text += QStringLiteral("\n（サイトが https から http へ転送しようとしました。）");
         break;
     case BlogError::Why::wrongPassword:
-        text = QStringLiteral("%1にログインできませんでした。\n%2か%3が違います。").arg(blogKindName(kind), words.user, words.secret);
+        text = QStringLiteral("%1にログインできませんでした。\n%2か%3が違います。")
+                   .arg(beforeParticle(blogKindName(kind)), beforeParticle(words.user), words.secret);
         break;
     case BlogError::Why::noRight:
         text = publishing ? QStringLiteral("このユーザーには、記事を公開する権限がありません。\n下書きとして投稿し、公開はブログの管理画面から頼んで下さい。")
@@ -79,7 +90,8 @@ QString blogPostMessage(const BlogError& e, BlogKind kind, bool publishing)
     case BlogError::Why::notTheInterface:
         text = kind == BlogKind::wordPress
                    ? QStringLiteral("このアドレスは WordPress のサイトではないようです（投稿の窓口の REST API が見つかりません）。\nサイトのアドレスを確かめて下さい。")
-                   : QStringLiteral("このアドレスは%1の投稿の窓口として答えませんでした。\nアカウントのアドレスを確かめて下さい。").arg(blogKindName(kind));
+                   : QStringLiteral("このアドレスは%1の投稿の窓口として答えませんでした。\nアカウントのアドレスを確かめて下さい。")
+                         .arg(beforeParticle(blogKindName(kind)));
         break;
     case BlogError::Why::moved:
         text = QStringLiteral("投稿先が「%1」に移っています。\nアカウントのアドレスを直して下さい。").arg(e.detail);
@@ -101,7 +113,7 @@ QString blogPostMessage(const BlogError& e, BlogKind kind, bool publishing)
     if (!e.serverWords.isEmpty() || e.status > 0) {
         QString said = e.serverWords;
         if (e.status > 0)
-            said += (said.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("（%1）").arg(e.status);
+            said += QStringLiteral("（%1）").arg(e.status);
         text += QStringLiteral("\n\nブログからの返事：%1").arg(said);
     }
     text += e.mayHavePosted ? QStringLiteral("\n\n投稿の途中で止まったため、記事ができたかどうか分かりません。\n"
@@ -124,7 +136,7 @@ QString postStepText(PostStep step)
 
 QString secretNotKeptMessage(const SecretOutcome& outcome, BlogKind kind)
 {
-    QString text = QStringLiteral("%1を保管できませんでした。").arg(accountWords(kind).secret);
+    QString text = QStringLiteral("%1を保管できませんでした。").arg(beforeParticle(accountWords(kind).secret));
     if (outcome.status == SecretOutcome::Status::noStore)
         text += QStringLiteral("\nこのデスクトップには、パスワードを保管する場所（キーリング）がありません。");
     else if (!outcome.detail.isEmpty())
