@@ -1,7 +1,12 @@
-// The accounts as the settings file keeps them, and the names typed for categories and tags.
+// The accounts as the settings file keeps them, the names typed for categories and tags, and the program's
+// own services.
 #include "net/AccountStore.h"
+#include "net/BlogServices.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -62,4 +67,18 @@ TEST(Accounts, CategoriesAndTagsAreTypedAsNamesBetweenCommas)
     };
     for (const Case& c : cases)
         EXPECT_EQ(splitNames(c.typed), c.names) << c.typed.toStdString();
+}
+
+TEST(Accounts, TheProgramsOwnServicesUseTheSystemsProxyAndTheProgramsConfigurationFolder)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    BlogServices* before = useBlogServices(nullptr);
+    BlogServices& program = blogServices();
+    EXPECT_TRUE(QNetworkProxyFactory::usesSystemConfiguration());
+    EXPECT_EQ(program.network.parent(), QCoreApplication::instance()) << "the network ends with the application";
+    EXPECT_EQ(program.timeout, std::chrono::seconds(30));
+    EXPECT_TRUE(AccountStore::usualPath().startsWith(config.path() + QLatin1Char('/')));
+    EXPECT_TRUE(AccountStore::usualPath().endsWith(QLatin1String("/blog-accounts.ini")));
+    useBlogServices(before);
 }
