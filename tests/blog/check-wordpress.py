@@ -11,7 +11,7 @@
 # Pictures of each page at 360 and 1280 pixels are left in the output folder to be looked at.
 #
 #   tests/blog/check-wordpress.py BUILD_DIR EXAMPLE_TABLE OUTPUT_FOLDER
-import json, os, shutil, subprocess, sys, tempfile, time
+import json, os, shutil, subprocess, sys, time
 from urllib.parse import urlencode, urlsplit, urlunsplit
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -92,7 +92,7 @@ with WordPressSite() as site, Browser('check-wordpress') as browser:
 
         # The table as a browser shows the file, and as it shows the post's page once published.
         if post['file'] not in file_rows:
-            wrapper = os.path.join(tempfile.mkdtemp(prefix='harmona-wordpress-'), 'sjis.html')
+            wrapper = os.path.join(out, os.path.basename(post['file']) + '-sjis.html')
             shift_jis_page(post['file'], wrapper)
             file_rows[post['file']] = report(browser.browse(wrapper), 'check-wordpress')['rows']
         site.rest(f'/wp/v2/posts/{post["id"]}', 'administrator', 'POST', {'status': 'publish'})
