@@ -1,5 +1,6 @@
 #include "forms/ScoreboardWindow.h"
 
+#include "forms/BlogPostDialog.h"
 #include "forms/ControlNames.h"
 #include "forms/CoreText.h"
 #include "forms/Fonts.h"
@@ -7,6 +8,7 @@
 #include "forms/TableExport.h"
 #include "forms/Texts.h"
 #include "forms/widgets/NotifyingLabel.h"
+#include "net/BlogServices.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -129,6 +131,7 @@ ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, History
     connect(copyButton, &QPushButton::clicked, this, &ScoreboardWindow::copyScoreboard);
     connect(pictureButton, &QPushButton::clicked, this, &ScoreboardWindow::saveScoreboardPicture);
     connect(pageButton, &QPushButton::clicked, this, &ScoreboardWindow::saveScoreboardPage);
+    connect(blogButton, &QPushButton::clicked, this, &ScoreboardWindow::postScoreboardToBlog);
     connect(removeRaceButton, &QPushButton::clicked, this, &ScoreboardWindow::removeChosenRace);
     onPeriodChosen(periodCombo->currentIndex());
 }
@@ -203,6 +206,7 @@ void ScoreboardWindow::createControls()
     copyButton = new QPushButton(QStringLiteral("表をコピー(&C)"), this);
     pictureButton = new QPushButton(QStringLiteral("画像として保存(&I)…"), this);
     pageButton = new QPushButton(QStringLiteral("Web ページとして保存(&W)…"), this);
+    blogButton = new QPushButton(QStringLiteral("ブログに投稿(&B)…"), this);
 
     raceListCaption = new QLabel(QStringLiteral("記録したレース(&L)"), this);
     m_raceModel = new RaceListModel(this);
@@ -235,6 +239,7 @@ void ScoreboardWindow::createControls()
     exportRow->addWidget(copyButton);
     exportRow->addWidget(pictureButton);
     exportRow->addWidget(pageButton);
+    exportRow->addWidget(blogButton);
     exportRow->addStretch(1);
     auto* raceRow = new QHBoxLayout;
     raceRow->addWidget(raceListCaption);
@@ -262,7 +267,7 @@ void ScoreboardWindow::createControls()
         previous = edit;
     }
     for (QWidget* next : std::initializer_list<QWidget*>{sortCombo, scoreboardView, copyButton, pictureButton, pageButton,
-                                                         raceListView, removeRaceButton}) {
+                                                         blogButton, raceListView, removeRaceButton}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -271,7 +276,7 @@ void ScoreboardWindow::createControls()
                  {ROLE(page), ROLE(periodCaption), ROLE(periodCombo), ROLE(fromDateEdit), ROLE(fromToLabel), ROLE(toDateEdit),
                   ROLE(raceNameCaption), ROLE(raceNameFilterEdit), ROLE(predictorNameCaptions),
                   ROLE(predictorNameEdits), ROLE(sortCaption), ROLE(sortCombo), ROLE(scoreboardView),
-                  ROLE(raceCountLabel), ROLE(copyButton), ROLE(pictureButton), ROLE(pageButton),
+                  ROLE(raceCountLabel), ROLE(copyButton), ROLE(pictureButton), ROLE(pageButton), ROLE(blogButton),
                   ROLE(raceListCaption), ROLE(raceListView), ROLE(removeRaceButton)});
 }
 
@@ -477,6 +482,11 @@ void ScoreboardWindow::saveScoreboardPicture()
 void ScoreboardWindow::saveScoreboardPage()
 {
     (void)saveTablePageAs(this, m_platform, m_fileOps, tablePage(scoreboardNow(), "予想成績"), QStringLiteral("予想成績"));
+}
+
+void ScoreboardWindow::postScoreboardToBlog()
+{
+    (new BlogPostDialog(m_platform, blogServices(), scoreboardNow(), QStringLiteral("予想成績　") + coverageText(), this))->showDialog();
 }
 
 void ScoreboardWindow::showFailure(const HistoryError& error)

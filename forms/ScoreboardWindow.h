@@ -54,6 +54,7 @@ private:
     void copyScoreboard();
     void saveScoreboardPicture();
     void saveScoreboardPage();
+    void postScoreboardToBlog();
     HtmlTable scoreboardNow() const;
     QString coverageText() const;
     RaceFilter filterNow() const;
@@ -76,6 +77,7 @@ private:
     QPushButton* copyButton;
     QPushButton* pictureButton;
     QPushButton* pageButton;
+    QPushButton* blogButton;
     QLabel* raceListCaption;
     QTableView* raceListView;
     QPushButton* removeRaceButton;

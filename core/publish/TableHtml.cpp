@@ -215,8 +215,6 @@ Expected<HtmlTable, size_t> parseTableText(std::string_view text)
     return top;
 }
 
-namespace {
-
 const char* alignWord(HtmlCell::Align align)
 {
     switch (align) {
@@ -227,6 +225,8 @@ const char* alignWord(HtmlCell::Align align)
     }
     return "";
 }
+
+namespace {
 
 void appendFragment(std::string& out, const HtmlTable& table)
 {

@@ -34,6 +34,9 @@ struct HtmlTable {
     bool operator==(const HtmlTable& other) const = default;
 };
 
+// The word of an alignment in HTML and CSS ("left", "center", "right"); empty for none.
+const char* alignWord(HtmlCell::Align align);
+
 // The table of a table file's text. Fails (with the byte where it stopped) on anything that is not the
 // program's own table markup: it reads what the program writes, not HTML at large.
 Expected<HtmlTable, size_t> parseTableText(std::string_view text);

@@ -124,6 +124,7 @@ private:
     QAction* openAction;
     QAction* saveAction;
     QAction* openFolderAction;
+    QAction* blogAccountsAction;
     QAction* quitAction;
     QMenu* tableMenu;
     QAction* previewAction;
@@ -131,6 +132,7 @@ private:
     QAction* pictureAction;
     QAction* pageAction;
     QAction* browserAction;
+    QAction* blogPostAction;
     QMenu* historyMenu;
     QAction* scoreboardAction;
     QAction* importAction;
@@ -267,6 +269,9 @@ private:
     std::optional<HtmlTable> tableNow() const;
     std::optional<std::string> tablePageNow();
     void openProgramFolder();
+    // Posting to a blog (MainWindowBlog.cpp).
+    void postTableToBlog();
+    void showBlogAccounts();
     void showGuide();
     void showAbout();
 

@@ -27,6 +27,7 @@ void MainWindow::createMenus()
     saveAction = fileMenu->addAction(QStringLiteral("保存(&S)…"), this, &MainWindow::saveHorseTableFile);
     saveAction->setShortcut(QKeySequence::Save);
     fileMenu->addSeparator();
+    blogAccountsAction = fileMenu->addAction(QStringLiteral("ブログのアカウント(&A)…"), this, &MainWindow::showBlogAccounts);
     openFolderAction = fileMenu->addAction(QStringLiteral("表のフォルダを開く(&D)"), this, &MainWindow::openProgramFolder);
     fileMenu->addSeparator();
     quitAction = fileMenu->addAction(QStringLiteral("終了(&X)"), this, &MainWindow::askToExit);
@@ -39,6 +40,7 @@ void MainWindow::createMenus()
     pictureAction = tableMenu->addAction(QStringLiteral("画像として保存(&I)…"), this, &MainWindow::saveTablePicture);
     pageAction = tableMenu->addAction(QStringLiteral("Web ページとして保存(&W)…"), this, &MainWindow::saveTablePage);
     browserAction = tableMenu->addAction(QStringLiteral("ブラウザで開く(&B)"), this, &MainWindow::openTableInBrowser);
+    blogPostAction = tableMenu->addAction(QStringLiteral("ブログに投稿(&P)…"), this, &MainWindow::postTableToBlog);
 
     historyMenu = mainMenu->addMenu(QStringLiteral("成績(&R)"));
     scoreboardAction = historyMenu->addAction(QStringLiteral("予想成績(&S)…"), this, &MainWindow::showScoreboard);
@@ -50,9 +52,9 @@ void MainWindow::createMenus()
     aboutAction = helpMenu->addAction(QStringLiteral("ハルモナについて(&A)"), this, &MainWindow::showAbout);
 
     nameControls(this, "MainWindow",
-                 {ROLE(mainMenu), ROLE(fileMenu), ROLE(openAction), ROLE(saveAction), ROLE(openFolderAction),
+                 {ROLE(mainMenu), ROLE(fileMenu), ROLE(openAction), ROLE(saveAction), ROLE(blogAccountsAction), ROLE(openFolderAction),
                   ROLE(quitAction), ROLE(tableMenu), ROLE(previewAction), ROLE(copyAction), ROLE(pictureAction),
-                  ROLE(pageAction), ROLE(browserAction), ROLE(historyMenu), ROLE(scoreboardAction),
+                  ROLE(pageAction), ROLE(browserAction), ROLE(blogPostAction), ROLE(historyMenu), ROLE(scoreboardAction),
                   ROLE(importAction), ROLE(helpMenu), ROLE(guideAction), ROLE(aboutAction)});
 }
 
@@ -62,7 +64,7 @@ void MainWindow::followTableModeInMenus(const RaceControls& controls)
 {
     openAction->setEnabled(openButton->isEnabled());
     saveAction->setEnabled(controls.saveEnabled);
-    for (QAction* action : {previewAction, copyAction, pictureAction, pageAction, browserAction})
+    for (QAction* action : {previewAction, copyAction, pictureAction, pageAction, browserAction, blogPostAction})
         action->setEnabled(controls.tableEnabled);
 }
 

@@ -8,78 +8,20 @@
 # in the output folder to be looked at.
 #
 #   tests/browser/check-pages.py BUILD_DIR EXAMPLE_TABLE OUTPUT_FOLDER
-import json, os, re, shutil, subprocess, sys, tempfile
+import json, os, shutil, subprocess, sys, tempfile
+
+sys.dont_write_bytecode = True  # the source tree stays as it is
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chromium_probe import PROBE, Browser, report, shift_jis_page, texts  # noqa: E402
 
 build, example, out = sys.argv[1:4]
-chromium = shutil.which('chromium') or shutil.which('chromium-browser')
-if not chromium:
-    sys.exit('check-pages: chromium is not installed (scripts/install-deps installs it)')
+browser = Browser('check-pages')
 shutil.rmtree(out, ignore_errors=True)
 os.makedirs(out)
 demo = subprocess.run([os.path.join(build, 'harmona_demo'), example, out], capture_output=True, text=True)
 if demo.returncode != 0:
     sys.exit('check-pages: the demonstration failed: ' + demo.stderr)
-profile = tempfile.mkdtemp(prefix='harmona-chromium-')
-
-def browse(page, width=1280, screenshot=None):
-    """The page's DOM after its scripts ran, in a window `width` pixels wide."""
-    args = [chromium, '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-            '--disable-background-networking', '--disable-component-update', '--disable-sync',
-            '--hide-scrollbars', f'--user-data-dir={profile}', f'--window-size={width},900']
-    args += [f'--screenshot={screenshot}'] if screenshot else ['--dump-dom']
-    done = subprocess.run(args + ['file://' + page], capture_output=True, text=True, timeout=120)
-    return done.stdout
-
-# What the script in each page reports: every row of the first table with its cells' kind, span, text
-# (as shown) and alignment (as computed), a table inside a cell with its own rows; then whether the page
-# scrolls sideways and which cells wrap.
-PROBE = r'''
-<script>
-function alignOf(el) {
-  const a = getComputedStyle(el).textAlign.replace('-webkit-', '').replace('-internal-', '');
-  return a === 'start' ? 'left' : a;
-}
-function shown(t) { return t.replace(/\s+/g, ' ').trim(); }
-function summary(table) {
-  return Array.from(table.rows).map(row => Array.from(row.cells).map(cell => {
-    const inner = cell.querySelector('table');
-    const own = Array.from(cell.childNodes).filter(n => n.nodeType === 3).map(n => n.textContent).join('');
-    return {kind: cell.tagName, span: cell.colSpan, text: shown(own), align: alignOf(cell),
-            inner: inner ? {float: getComputedStyle(inner).cssFloat, rows: summary(inner)} : null};
-  }));
-}
-function wrapped(table) {
-  const out = [];
-  for (const cell of table.querySelectorAll('td, th')) {
-    for (const node of cell.childNodes) {
-      if (node.nodeType !== 3 || !node.textContent.trim()) continue;
-      const range = document.createRange(); range.selectNodeContents(node);
-      const tops = new Set(Array.from(range.getClientRects()).map(r => Math.round(r.top)));
-      if (tops.size > 1) out.push(shown(node.textContent));
-    }
-  }
-  return out;
-}
-function report(table) {
-  const pre = document.createElement('pre'); pre.id = 'report';
-  pre.textContent = JSON.stringify({rows: summary(table),
-    pageScrollsSideways: document.documentElement.scrollWidth > document.documentElement.clientWidth,
-    wrapped: wrapped(table)});
-  document.body.appendChild(pre);
-}
-</script>
-'''
-
-def report(dom):
-    found = re.search(r'<pre id="report">(.*?)</pre>', dom, re.S)
-    if not found:
-        raise SystemExit('check-pages: the page gave no report')
-    text = found.group(1).replace('&lt;', '<').replace('&gt;', '>').replace('&quot;', '"').replace('&amp;', '&')
-    return json.loads(text)
-
-def texts(rows):
-    return [[c['text'] + (' ' + ' '.join(t for r in c['inner']['rows'] for t in (x['text'] for x in r)) if c['inner'] else '')
-             for c in row] for row in rows]
+browse = browser.browse
 
 failures = []
 for name in ['みなと特別', 'みなと特別結果']:
@@ -95,10 +37,7 @@ for name in ['みなと特別', 'みなと特別結果']:
         utf8.replace('</body>', PROBE + '<script>report(document.querySelector("table"))</script></body>'))
     # The Shift_JIS table file, as it would stand in a page that says it is Shift_JIS.
     probed_sjis = os.path.join(work, 'sjis.html')
-    with open(probed_sjis, 'wb') as f:
-        f.write(b'<!DOCTYPE html><html><head><meta charset="Shift_JIS"></head><body>')
-        f.write(open(table_file, 'rb').read())
-        f.write(PROBE.encode() + b'<script>report(document.querySelector("table"))</script></body></html>')
+    shift_jis_page(table_file, probed_sjis)
     # The clipboard's HTML pasted into an editable page, as an editor of a blog takes it.
     probed_paste = os.path.join(work, 'paste.html')
     open(probed_paste, 'w', encoding='utf-8').write(
@@ -124,7 +63,7 @@ for name in ['みなと特別', 'みなと特別結果']:
     print(f'{name}: {len(from_file["rows"])} rows; page and file alike, no sideways page and no wrapped cell at 360 px, '
           f'pasted table alike')
 
-shutil.rmtree(profile, ignore_errors=True)
+browser.close()
 if failures:
     sys.exit('\n'.join(failures))
 print('pages: all checks passed; pictures in ' + out)

@@ -1,5 +1,7 @@
 // Every control of every window carries the objectName and the accessible name that the table of control
 // names gives it, and nothing else is named: tools and tests find the controls by these names.
+#include "forms/BlogAccountsDialog.h"
+#include "forms/BlogPostDialog.h"
 #include "forms/HorseSearchDialog.h"
 #include "forms/RunnerListWindow.h"
 #include "forms/RunnerSearchDialog.h"
@@ -112,11 +114,13 @@ TEST_F(MainWindowTest, EveryControlIsNamedByTheTable)
     TempDir programDir;
     platform.programDir = QString::fromStdString(programDir.path());
     enterRaceCard();
-    for (const char* action : {"previewAction", "guideAction", "scoreboardAction"})
+    for (const char* action : {"previewAction", "guideAction", "scoreboardAction", "blogPostAction", "blogAccountsAction"})
         window->findChild<QAction*>(QLatin1String(action))->trigger();
     expectNamedByTheTable(*window->findChild<PreviewWindow*>());
     expectNamedByTheTable(*window->findChild<GuideWindow*>());
     expectNamedByTheTable(*window->findChild<ScoreboardWindow*>());
+    expectNamedByTheTable(*window->findChild<BlogPostDialog*>());
+    expectNamedByTheTable(*window->findChild<BlogAccountsDialog*>());
 
     // What tools already find the controls by stays put, whatever the members are called.
     const std::pair<const char*, const char*> kept[] = {

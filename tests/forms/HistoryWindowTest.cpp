@@ -271,14 +271,14 @@ TEST_F(HistoryWindowTest, TheScoreboardIsWorkedByKeyboardAlone)
     board().combo("periodCombo")->setFocus();
     // Tab visits every control that takes input once, in reading order.
     QStringList visited;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 16; ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(visited, QStringList({"periodCombo", "raceNameFilterEdit", "predictorNameEdit1", "predictorNameEdit2",
                                     "predictorNameEdit3", "predictorNameEdit4", "predictorNameEdit5", "sortCombo",
-                                    "scoreboardView", "copyButton", "pictureButton", "pageButton", "raceListView",
-                                    "periodCombo", "raceNameFilterEdit"}));
+                                    "scoreboardView", "copyButton", "pictureButton", "pageButton", "blogButton",
+                                    "raceListView", "periodCombo", "raceNameFilterEdit"}));
     // The dates take part once a range is chosen.
     board().combo("periodCombo")->setCurrentIndex(3);
     EXPECT_TRUE(board().get<QWidget>("fromDateEdit")->isEnabled());

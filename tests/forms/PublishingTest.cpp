@@ -78,9 +78,9 @@ TEST_F(PublishingTest, MenusAndWhenTheirItemsAct)
         titles << a->text();
     EXPECT_EQ(titles, QStringList({"ファイル(&F)", "表(&T)", "成績(&R)", "ヘルプ(&H)"}));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("fileMenu"))),
-              QStringLiteral("開く(&O)…|保存(&S)…|表のフォルダを開く(&D)|終了(&X)"));
+              QStringLiteral("開く(&O)…|保存(&S)…|ブログのアカウント(&A)…|表のフォルダを開く(&D)|終了(&X)"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("tableMenu"))),
-              QStringLiteral("表示(&V)|表をコピー(&C)|画像として保存(&I)…|Web ページとして保存(&W)…|ブラウザで開く(&B)"));
+              QStringLiteral("表示(&V)|表をコピー(&C)|画像として保存(&I)…|Web ページとして保存(&W)…|ブラウザで開く(&B)|ブログに投稿(&P)…"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("historyMenu"))),
               QStringLiteral("予想成績(&S)…|過去のレースを取り込む(&I)…"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("helpMenu"))), QStringLiteral("使い方(&U)|ハルモナについて(&A)"));
@@ -89,7 +89,7 @@ TEST_F(PublishingTest, MenusAndWhenTheirItemsAct)
     EXPECT_EQ(action("quitAction")->shortcut(), QKeySequence(QKeySequence::Quit));
     EXPECT_EQ(action("guideAction")->shortcut(), QKeySequence(QKeySequence::HelpContents));
 
-    const char* tableItems[] = {"previewAction", "copyAction", "pictureAction", "pageAction", "browserAction"};
+    const char* tableItems[] = {"previewAction", "copyAction", "pictureAction", "pageAction", "browserAction", "blogPostAction"};
     auto tableItemsEnabled = [&](bool expected, const char* mode) {
         for (const char* item : tableItems)
             EXPECT_EQ(action(item)->isEnabled(), expected) << item << " in " << mode;
@@ -117,10 +117,12 @@ TEST_F(PublishingTest, EveryItemIsReachedByKeyboardAlone)
     };
     const Item items[] = {
         {Qt::Key_F, Qt::Key_O, "openAction"},     {Qt::Key_F, Qt::Key_S, "saveAction"},
-        {Qt::Key_F, Qt::Key_D, "openFolderAction"}, {Qt::Key_F, Qt::Key_X, "quitAction"},
+        {Qt::Key_F, Qt::Key_A, "blogAccountsAction"}, {Qt::Key_F, Qt::Key_D, "openFolderAction"},
+        {Qt::Key_F, Qt::Key_X, "quitAction"},
         {Qt::Key_T, Qt::Key_V, "previewAction"},  {Qt::Key_T, Qt::Key_C, "copyAction"},
         {Qt::Key_T, Qt::Key_I, "pictureAction"},  {Qt::Key_T, Qt::Key_W, "pageAction"},
-        {Qt::Key_T, Qt::Key_B, "browserAction"},  {Qt::Key_R, Qt::Key_S, "scoreboardAction"},
+        {Qt::Key_T, Qt::Key_B, "browserAction"},  {Qt::Key_T, Qt::Key_P, "blogPostAction"},
+        {Qt::Key_R, Qt::Key_S, "scoreboardAction"},
         {Qt::Key_R, Qt::Key_I, "importAction"},   {Qt::Key_H, Qt::Key_U, "guideAction"},
         {Qt::Key_H, Qt::Key_A, "aboutAction"},
     };

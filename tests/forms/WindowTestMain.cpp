@@ -1,5 +1,7 @@
-// Window tests build the real windows on Qt's offscreen platform.
+// Window tests build the real windows on Qt's offscreen platform. Their blogs are the tests' own: no
+// test reaches the user's blog accounts or keyring.
 #include "app/Startup.h"
+#include "tests/support/BlogServicesForTests.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     harmona::setUpApplication(app);
+    harmona::testing_support::TestBlogServices blogs;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

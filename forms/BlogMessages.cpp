@@ -1,0 +1,148 @@
+#include "forms/BlogMessages.h"
+
+namespace harmona {
+
+namespace {
+
+// A word before a particle: a blank after it when it ends in Latin letters ("WordPress に", "はてな ID か").
+QString beforeParticle(const QString& word)
+{
+    return !word.isEmpty() && word.back().unicode() < 0x80 && word.back().isLetterOrNumber() ? word + QLatin1Char(' ') : word;
+}
+
+}  // namespace
+
+QString blogKindName(BlogKind kind)
+{
+    switch (kind) {
+    case BlogKind::wordPress: return QStringLiteral("WordPress");
+    case BlogKind::hatena: return QStringLiteral("はてなブログ");
+    case BlogKind::livedoor: return QStringLiteral("livedoor Blog");
+    case BlogKind::fc2: return QStringLiteral("FC2ブログ");
+    case BlogKind::seesaa: break;
+    }
+    return QStringLiteral("Seesaa ブログ");
+}
+
+AccountWords accountWords(BlogKind kind)
+{
+    switch (kind) {
+    case BlogKind::wordPress:
+        return {QStringLiteral("サイトのアドレス"), QStringLiteral("ユーザー名"), {}, QStringLiteral("アプリケーションパスワード"),
+                QStringLiteral("WordPress の管理画面の「ユーザー」→「プロフィール」の下の「アプリケーションパスワード」で、"
+                               "名前（ハルモナなど）を入れて作ったパスワードです（WordPress 5.6 以降）。ログインのパスワードとは別のものです。"),
+                QStringLiteral("https://example.jp/"), {}};
+    case BlogKind::hatena:
+        return {QStringLiteral("AtomPub のアドレス"), QStringLiteral("はてな ID"), QStringLiteral("ブログ ID"), QStringLiteral("API キー"),
+                QStringLiteral("はてなブログの「設定」→「詳細設定」の「AtomPub」に、API キーとルートエンドポイントがあります。"
+                               "ブログ ID は、ブログのドメイン（example.hatenablog.com など）です。"),
+                QStringLiteral("空欄なら https://blog.hatena.ne.jp/はてなID/ブログID/atom/entry"), QStringLiteral("example.hatenablog.com")};
+    case BlogKind::livedoor:
+        return {QStringLiteral("AtomPub のアドレス"), QStringLiteral("livedoor ID"), QStringLiteral("ブログ ID"), QStringLiteral("API キー"),
+                QStringLiteral("livedoor Blog の管理画面の「ブログ設定」→「API Key」で発行した AtomPub 用のパスワードです。"
+                               "ブログ ID は、ブログのアドレス（blog.livedoor.jp/ブログID/）にあります。"),
+                QStringLiteral("空欄なら https://livedoor.blogcms.jp/atompub/ブログID/article"), {}};
+    case BlogKind::fc2:
+        return {QStringLiteral("XML-RPC のアドレス"), QStringLiteral("ユーザー名"), QStringLiteral("ブログ ID"), QStringLiteral("パスワード"),
+                QStringLiteral("FC2ブログのログインに使う ID とパスワードです。ブログがいくつかあるときは、投稿するブログの ID を入れます。"),
+                usualAddress(kind), QStringLiteral("空欄なら最初のブログ")};
+    case BlogKind::seesaa: break;
+    }
+    return {QStringLiteral("XML-RPC のアドレス"), QStringLiteral("メールアドレス"), QStringLiteral("ブログ ID"), QStringLiteral("パスワード"),
+            QStringLiteral("Seesaa ブログのログインに使うメールアドレスとパスワードです。ブログがいくつかあるときは、投稿するブログの ID を入れます。"),
+            usualAddress(kind), QStringLiteral("空欄なら最初のブログ")};
+}
+
+QString blogAddressMessage(AddressProblem problem, const QString& address)
+{
+    if (problem == AddressProblem::notEncrypted)
+        return QStringLiteral("「%1」へは、パスワードが暗号化されずに送られてしまいます。\n"
+                              "https:// で始まるアドレスにして下さい（http:// はこのコンピューターの中のサイトにだけ使えます）。")
+            .arg(address);
+    return QStringLiteral("「%1」はブログのアドレスとして使えません。\nhttps:// で始まるアドレスを入れて下さい。").arg(address);
+}
+
+QString blogPostMessage(const BlogError& e, BlogKind kind, bool publishing)
+{
+    const AccountWords words = accountWords(kind);
+    QString text;
+    switch (e.why) {
+    case BlogError::Why::notAnAddress:
+    case BlogError::Why::notEncrypted:
+        text = blogAddressMessage(e.why == BlogError::Why::notEncrypted ? AddressProblem::notEncrypted : AddressProblem::notAnAddress,
+                                  e.detail);
+        if (e.why == BlogError::Why::notEncrypted && e.detail.startsWith(QLatin1String("http:")))
+            text += QStringLiteral("\n（サイトが https から http へ転送しようとしました。）");
+        break;
+    case BlogError::Why::wrongPassword:
+        text = QStringLiteral("%1にログインできませんでした。\n%2か%3が違います。")
+                   .arg(beforeParticle(blogKindName(kind)), beforeParticle(words.user), words.secret);
+        break;
+    case BlogError::Why::noRight:
+        text = publishing ? QStringLiteral("このユーザーには、記事を公開する権限がありません。\n下書きとして投稿し、公開はブログの管理画面から頼んで下さい。")
+                          : QStringLiteral("このユーザーには、記事を投稿する権限がありません。");
+        break;
+    case BlogError::Why::notFound:
+        text = e.detail.isEmpty() ? QStringLiteral("投稿先が見つかりませんでした。\nアカウントのアドレスや%1を確かめて下さい。")
+                                        .arg(words.blogId.isEmpty() ? QStringLiteral("ユーザー名") : words.blogId)
+                                  : QStringLiteral("このユーザーのブログに、ID が「%1」のブログはありません。").arg(e.detail);
+        break;
+    case BlogError::Why::notTheInterface:
+        text = kind == BlogKind::wordPress
+                   ? QStringLiteral("このアドレスは WordPress のサイトではないようです（投稿の窓口の REST API が見つかりません）。\nサイトのアドレスを確かめて下さい。")
+                   : QStringLiteral("このアドレスは%1の投稿の窓口として答えませんでした。\nアカウントのアドレスを確かめて下さい。")
+                         .arg(beforeParticle(blogKindName(kind)));
+        break;
+    case BlogError::Why::moved:
+        text = QStringLiteral("投稿先が「%1」に移っています。\nアカウントのアドレスを直して下さい。").arg(e.detail);
+        break;
+    case BlogError::Why::unknownCategory:
+        text = QStringLiteral("カテゴリー「%1」がブログにありません。\nブログの管理画面でカテゴリーを作るか、名前を直して下さい。").arg(e.detail);
+        break;
+    case BlogError::Why::refused: text = QStringLiteral("ブログが投稿を受け付けませんでした。"); break;
+    case BlogError::Why::serverError:
+        text = QStringLiteral("ブログのサーバーでエラーが起きました。\nしばらくしてから、やり直して下さい。");
+        break;
+    case BlogError::Why::certificate:
+        text = QStringLiteral("ブログのサーバーの証明書が信頼できないため、接続をやめました。\n%1").arg(e.detail);
+        break;
+    case BlogError::Why::network: text = QStringLiteral("ブログのサーバーにつながりませんでした。\n%1").arg(e.detail); break;
+    case BlogError::Why::timeout: text = QStringLiteral("ブログのサーバーから、決まった時間のうちに返事がありませんでした。"); break;
+    case BlogError::Why::cancelled: text = QStringLiteral("投稿を中止しました。"); break;
+    }
+    if (!e.serverWords.isEmpty() || e.status > 0) {
+        QString said = e.serverWords;
+        if (e.status > 0)
+            said += QStringLiteral("（%1）").arg(e.status);
+        text += QStringLiteral("\n\nブログからの返事：%1").arg(said);
+    }
+    text += e.mayHavePosted ? QStringLiteral("\n\n投稿の途中で止まったため、記事ができたかどうか分かりません。\n"
+                                             "ブログの管理画面で確かめてから、やり直して下さい。")
+                            : QStringLiteral("\n\n記事は投稿していません。");
+    return text;
+}
+
+QString postStepText(PostStep step)
+{
+    switch (step) {
+    case PostStep::connecting: return QStringLiteral("サイトにつないでいます…");
+    case PostStep::checkingLogin: return QStringLiteral("ログインを確かめています…");
+    case PostStep::findingCategories: return QStringLiteral("カテゴリーとタグを確かめています…");
+    case PostStep::posting: return QStringLiteral("投稿しています…");
+    case PostStep::readingAddress: break;
+    }
+    return QStringLiteral("記事のアドレスを読んでいます…");
+}
+
+QString secretNotKeptMessage(const SecretOutcome& outcome, BlogKind kind)
+{
+    QString text = QStringLiteral("%1を保管できませんでした。").arg(beforeParticle(accountWords(kind).secret));
+    if (outcome.status == SecretOutcome::Status::noStore)
+        text += QStringLiteral("\nこのデスクトップには、パスワードを保管する場所（キーリング）がありません。");
+    else if (!outcome.detail.isEmpty())
+        text += QStringLiteral("\nパスワードを保管する場所（キーリング）が使えません：%1").arg(outcome.detail);
+    text += QStringLiteral("\n\nファイルには書きません。投稿するたびに入れて下さい。");
+    return text;
+}
+
+}  // namespace harmona

@@ -1,0 +1,40 @@
+#pragma once
+// The words of posting to a blog: the names of the kinds of blog, what each calls its user and secret and
+// where it shows the secret, and why a post or a secret failed.
+#include "net/BlogAccount.h"
+#include "net/BlogPoster.h"
+#include "net/SecretStore.h"
+
+#include <QString>
+
+namespace harmona {
+
+// "WordPress", "はてなブログ", "livedoor Blog", "FC2ブログ", "Seesaa ブログ".
+QString blogKindName(BlogKind kind);
+
+// The captions of an account's boxes for its kind, and where the blog shows the secret.
+struct AccountWords {
+    QString address;      // empty: the kind has no address box
+    QString user;
+    QString blogId;       // empty: no blog ID
+    QString secret;       // アプリケーションパスワード, API キー, パスワード
+    QString where;        // where to find or make the secret
+    QString addressHint;  // shown in an empty address box
+    QString blogIdHint;
+};
+AccountWords accountWords(BlogKind kind);
+
+// Why the post was not made, or may have been, in the program's words and then the server's own; and
+// whether the user should look at the blog before trying again. `publishing`: it was to be 公開.
+QString blogPostMessage(const BlogError& error, BlogKind kind, bool publishing);
+
+// What the post dialog says of a step under way ("ログインを確かめています…").
+QString postStepText(PostStep step);
+
+// Why an account's address is not one to post to.
+QString blogAddressMessage(AddressProblem problem, const QString& address);
+
+// That a secret could not be kept in the secret store, why, and that it will be asked for each time.
+QString secretNotKeptMessage(const SecretOutcome& outcome, BlogKind kind);
+
+}  // namespace harmona

@@ -1,0 +1,84 @@
+#include "net/BlogAccount.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+
+namespace harmona {
+
+BlogInterface interfaceOf(BlogKind kind)
+{
+    switch (kind) {
+    case BlogKind::wordPress: return BlogInterface::wordPressRest;
+    case BlogKind::hatena:
+    case BlogKind::livedoor: return BlogInterface::atomPub;
+    case BlogKind::fc2:
+    case BlogKind::seesaa: break;
+    }
+    return BlogInterface::metaWeblog;
+}
+
+bool takesCategories(BlogKind)
+{
+    return true;  // every interface takes categories by name
+}
+
+bool takesTags(BlogKind kind)
+{
+    return kind == BlogKind::wordPress;  // the others have categories only
+}
+
+QString usualAddress(BlogKind kind)
+{
+    switch (kind) {
+    case BlogKind::fc2: return QStringLiteral("https://blog.fc2.com/xmlrpc.php");
+    case BlogKind::seesaa: return QStringLiteral("https://blog.seesaa.jp/rpc");
+    case BlogKind::wordPress:
+    case BlogKind::hatena:
+    case BlogKind::livedoor: break;
+    }
+    return {};
+}
+
+QUrl interfaceAddress(const BlogAccount& account)
+{
+    const QString typed = account.address.trimmed();
+    if (!typed.isEmpty() || interfaceOf(account.kind) != BlogInterface::atomPub)
+        return QUrl(typed, QUrl::StrictMode);
+    // The collections the two services publish: はてな ID and blog domain, or the livedoor blog ID.
+    const QString user = QString::fromLatin1(QUrl::toPercentEncoding(account.user.trimmed()));
+    const QString blog = QString::fromLatin1(QUrl::toPercentEncoding(account.blogId.trimmed()));
+    if (account.kind == BlogKind::hatena)
+        return QUrl(QStringLiteral("https://blog.hatena.ne.jp/%1/%2/atom/entry").arg(user, blog));
+    return QUrl(QStringLiteral("https://livedoor.blogcms.jp/atompub/%1/article").arg(blog));
+}
+
+AddressProblem checkAddress(const QUrl& address)
+{
+    if (!address.isValid() || address.host().isEmpty())
+        return AddressProblem::notAnAddress;
+    const QString scheme = address.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return AddressProblem::none;
+    if (scheme != QLatin1String("http"))
+        return AddressProblem::notAnAddress;
+    // A name is not trusted to stay on this computer (the hosts file, a resolver): only a loopback address
+    // written as one, and localhost, which the system keeps for it.
+    if (address.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return AddressProblem::none;
+    const QHostAddress host(address.host());
+    return !host.isNull() && host.isLoopback() ? AddressProblem::none : AddressProblem::notEncrypted;
+}
+
+QStringList splitNames(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[,、，]"));
+    QStringList names;
+    for (const QString& part : text.split(separators)) {
+        const QString name = part.trimmed();
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+}  // namespace harmona

@@ -1,0 +1,65 @@
+#pragma once
+// A blog the user posts to: which kind of blog, where its posting interface is, and as whom. The secret
+// (application password, API key or password) is no part of it: it lives in the desktop's secret store.
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+namespace harmona {
+
+// The blogs with a posting interface. note and Ameba have none.
+enum class BlogKind { wordPress, hatena, livedoor, fc2, seesaa };
+inline constexpr BlogKind AllBlogKinds[] = {BlogKind::wordPress, BlogKind::hatena, BlogKind::livedoor, BlogKind::fc2,
+                                            BlogKind::seesaa};
+
+// How a kind of blog is posted to.
+enum class BlogInterface {
+    wordPressRest,  // the REST API with an application password (WordPress 5.6 and later)
+    atomPub,        // an Atom entry to the blog's collection, signed with WSSE or Basic
+    metaWeblog,     // XML-RPC: metaWeblog.newPost
+};
+BlogInterface interfaceOf(BlogKind kind);
+
+// How an AtomPub request proves who sends it. はてなブログ takes both; livedoor Blog takes WSSE.
+enum class AtomAuth { wsse, basic };
+
+struct BlogAccount {
+    QString id;  // made once; names the account's settings and its secret
+    BlogKind kind = BlogKind::wordPress;
+    QString name;     // as the lists show it
+    QString address;  // WordPress: the site; FC2, Seesaa: the XML-RPC endpoint; AtomPub: empty for the usual one
+    QString user;     // the user name, はてな ID or livedoor ID
+    QString blogId;   // はてなブログ: the blog's domain; livedoor: the blog ID; MetaWeblog: which of the user's blogs
+    AtomAuth atomAuth = AtomAuth::wsse;
+    // What the user last wrote before and after the table for this blog.
+    QString textBefore;
+    QString textAfter;
+
+    bool operator==(const BlogAccount&) const = default;
+};
+
+// What the posting form offers for a kind: categories (by name) and tags.
+bool takesCategories(BlogKind kind);
+bool takesTags(BlogKind kind);
+
+// The address the posting interface is asked at: the site for WordPress, the collection of entries for
+// AtomPub (the blog's usual one unless the account names another), the XML-RPC endpoint for MetaWeblog.
+QUrl interfaceAddress(const BlogAccount& account);
+// The usual endpoint of a kind whose address the user types (FC2, Seesaa): offered in a new account.
+QString usualAddress(BlogKind kind);
+
+// Why an address is not one to send a password to.
+enum class AddressProblem {
+    none,
+    notAnAddress,  // not an http(s) address with a host
+    notEncrypted,  // plain http to a host other than this computer
+};
+// Passwords travel encrypted: https to any host, plain http only to a loopback address (a test site on
+// this computer).
+AddressProblem checkAddress(const QUrl& address);
+
+// Names typed in one box: separated by commas (, 、 ，), blanks around them dropped, empty ones left out,
+// each once.
+QStringList splitNames(const QString& text);
+
+}  // namespace harmona

@@ -1,0 +1,315 @@
+#include "net/BlogPoster.h"
+
+#include "app/AppInfo.h"
+#include "net/Posters.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QSslError>
+#include <QXmlStreamReader>
+
+namespace harmona {
+
+BlogPoster::BlogPoster(const BlogAccount& account, const QString& secret, const BlogPost& post,
+                       QNetworkAccessManager& network, std::chrono::milliseconds timeout, QObject* parent)
+    : QObject(parent), m_account(account), m_secret(secret), m_post(post), m_network(network), m_timeout(timeout)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_timedOut = true;
+        if (m_reply)
+            m_reply->abort();
+    });
+}
+
+BlogPoster::~BlogPoster()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+}
+
+QByteArray BlogPoster::Answer::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+QNetworkRequest blogRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      QStringLiteral("Harmona/%1").arg(QLatin1String(app::Version)));
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    return request;
+}
+
+bool BlogPoster::addressIsSafe(const QUrl& address)
+{
+    switch (checkAddress(address)) {
+    case AddressProblem::none: return true;
+    case AddressProblem::notAnAddress: fail(BlogError(BlogError::Why::notAnAddress, address.toString())); break;
+    case AddressProblem::notEncrypted: fail(BlogError(BlogError::Why::notEncrypted, address.toString())); break;
+    }
+    return false;
+}
+
+void BlogPoster::send(Exchange exchange, std::function<void(const Answer&)> then)
+{
+    if (isFinished())
+        return;
+    if (m_cancelled) {
+        fail(BlogError(BlogError::Why::cancelled));
+        return;
+    }
+    // Every request, not only the first, goes where a secret may go: a redirect or an address a server
+    // gave (WordPress's API root) is checked again.
+    if (!addressIsSafe(exchange.request.url()))
+        return;
+    emit stepStarted(exchange.step);
+    if (isFinished() || m_cancelled) {  // a listener cancelled
+        if (!isFinished())
+            fail(BlogError(BlogError::Why::cancelled));
+        return;
+    }
+    // A request that sends something is never sent on to another address: that address is told instead.
+    // Reading may follow a redirect, but never from https to http.
+    exchange.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                  exchange.verb == "GET" ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                         : QNetworkRequest::ManualRedirectPolicy);
+    m_then = std::move(then);
+    m_ifNoAnswer = std::move(exchange.ifNoAnswer);
+    m_makesThePost = exchange.makesThePost;
+    m_sentWhole = false;
+    m_certificateErrors.clear();
+    QNetworkReply* reply = exchange.body.isEmpty() && exchange.verb == "GET"
+                               ? m_network.get(exchange.request)
+                               : m_network.sendCustomRequest(exchange.request, exchange.verb, exchange.body);
+    m_reply = reply;
+    reply->setParent(this);
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        if (total > 0 && sent == total)
+            m_sentWhole = true;
+    });
+    // Certificate errors are kept for the message, never ignored: the connection then fails.
+    connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
+        for (const QSslError& e : errors)
+            m_certificateErrors << e.errorString();
+    });
+    connect(reply, &QNetworkReply::finished, this, &BlogPoster::onFinished);
+    m_timer.start(m_timeout);
+}
+
+void BlogPoster::onFinished()
+{
+    QNetworkReply* reply = m_reply;
+    if (!reply || sender() != reply)
+        return;
+    m_timer.stop();
+    m_reply = nullptr;
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const auto error = reply->error();
+    const bool posted = m_makesThePost && m_sentWhole;
+    if (m_cancelled || m_timedOut) {
+        failConnection(BlogError(m_cancelled ? BlogError::Why::cancelled : BlogError::Why::timeout).maybePosted(posted));
+        return;
+    }
+    if (!m_certificateErrors.isEmpty() || error == QNetworkReply::SslHandshakeFailedError) {
+        failConnection(BlogError(BlogError::Why::certificate, m_certificateErrors.isEmpty()
+                                                                   ? reply->errorString()
+                                                                   : m_certificateErrors.join(QLatin1Char('\n'))));
+        return;
+    }
+    if (error == QNetworkReply::InsecureRedirectError) {
+        failConnection(BlogError(BlogError::Why::notEncrypted,
+                                 reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString()));
+        return;
+    }
+    if (status == 0) {  // no HTTP answer at all
+        const bool nothingSent = error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError;
+        failConnection(BlogError(BlogError::Why::network, reply->errorString()).maybePosted(posted && !nothingSent));
+        return;
+    }
+    Answer answer;
+    answer.status = status;
+    answer.body = reply->readAll();
+    answer.url = reply->url();
+    answer.headers = reply->rawHeaderPairs();
+    auto then = std::move(m_then);
+    m_then = nullptr;
+    m_ifNoAnswer = nullptr;
+    then(answer);
+}
+
+void BlogPoster::failConnection(BlogError error)
+{
+    m_then = nullptr;
+    if (auto instead = std::exchange(m_ifNoAnswer, nullptr)) {
+        instead();
+        return;
+    }
+    fail(std::move(error));
+}
+
+void BlogPoster::cancel()
+{
+    if (isFinished())
+        return;
+    m_cancelled = true;
+    if (m_reply)
+        m_reply->abort();  // finished() follows through onFinished
+    else
+        fail(BlogError(BlogError::Why::cancelled));
+}
+
+void BlogPoster::succeed(PostedEntry entry)
+{
+    if (isFinished())
+        return;
+    m_outcome.emplace(std::move(entry));
+    emit finished();
+}
+
+void BlogPoster::fail(BlogError error)
+{
+    if (isFinished())
+        return;
+    m_outcome.emplace(failure(std::move(error)));
+    emit finished();
+}
+
+BlogError BlogPoster::errorOf(const Answer& answer, const QString& serverWords) const
+{
+    BlogError e = BlogError::said(BlogError::Why::refused, answer.status, serverWords);
+    if (answer.status >= 300 && answer.status < 400) {
+        e.why = BlogError::Why::moved;
+        e.detail = QString::fromUtf8(answer.header("Location"));
+    } else if (answer.status == 401) {
+        e.why = BlogError::Why::wrongPassword;
+    } else if (answer.status == 403) {
+        e.why = BlogError::Why::noRight;
+    } else if (answer.status == 404 || answer.status == 410) {
+        e.why = BlogError::Why::notFound;
+    } else if (answer.status >= 500) {
+        e.why = BlogError::Why::serverError;
+    } else {
+        e.why = BlogError::Why::refused;
+    }
+    return e;
+}
+
+BlogPoster* makePoster(const BlogAccount& account, const QString& secret, const BlogPost& post,
+                       QNetworkAccessManager& network, std::chrono::milliseconds timeout, QObject* parent)
+{
+    switch (interfaceOf(account.kind)) {
+    case BlogInterface::wordPressRest: return makeWordPressPoster(account, secret, post, network, timeout, parent);
+    case BlogInterface::atomPub: return makeAtomPubPoster(account, secret, post, network, timeout, parent);
+    case BlogInterface::metaWeblog: break;
+    }
+    return makeMetaWeblogPoster(account, secret, post, network, timeout, parent);
+}
+
+namespace {
+
+QString oneLine(QString text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    text = text.replace(blanks, QStringLiteral(" ")).trimmed();
+    constexpr int Most = 300;
+    if (text.size() > Most)
+        text = text.left(Most) + QStringLiteral("…");
+    return text;
+}
+
+// The entities of a page's text: numbers, and the names pages use in error titles.
+QString decodeEntities(const QString& text)
+{
+    static const QRegularExpression entity(QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|[a-zA-Z]+);"));
+    static const std::pair<const char*, char16_t> named[] = {
+        {"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u' '},
+        {"rsaquo", u'\u203A'}, {"lsaquo", u'\u2039'}, {"raquo", u'\u00BB'}, {"laquo", u'\u00AB'},
+        {"hellip", u'\u2026'}, {"ndash", u'\u2013'}, {"mdash", u'\u2014'}};
+    QString out;
+    qsizetype at = 0;
+    for (auto it = entity.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(text).mid(at, m.capturedStart() - at);
+        at = m.capturedEnd();
+        const QString name = m.captured(1);
+        if (name.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
+                                                                                       : name.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF) {
+                const char32_t c = code;
+                out += QString::fromUcs4(&c, 1);
+                continue;
+            }
+        } else {
+            const auto found = std::find_if(std::begin(named), std::end(named),
+                                            [&](const auto& n) { return name == QLatin1String(n.first); });
+            if (found != std::end(named)) {
+                out += QChar(found->second);
+                continue;
+            }
+        }
+        out += m.captured(0);
+    }
+    out += QStringView(text).mid(at);
+    return out;
+}
+
+}  // namespace
+
+QString serverWordsOf(const QByteArray& body)
+{
+    const QByteArray trimmed = body.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    if (trimmed.startsWith('{')) {
+        const QJsonObject json = QJsonDocument::fromJson(trimmed).object();
+        if (json.contains(QLatin1String("message")))
+            return oneLine(json.value(QLatin1String("message")).toString());
+    }
+    if (!trimmed.startsWith('<'))
+        return oneLine(QString::fromUtf8(trimmed));
+    // XML: its text, or a page's title, which says it best.
+    QXmlStreamReader xml(trimmed);
+    QString title, text;
+    bool inTitle = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            inTitle = xml.name().compare(QLatin1String("title"), Qt::CaseInsensitive) == 0;
+        } else if (token == QXmlStreamReader::EndElement) {
+            inTitle = false;
+        } else if (token == QXmlStreamReader::Characters) {
+            (inTitle ? title : text) += xml.text().toString() + QLatin1Char(' ');
+        }
+    }
+    if (!xml.hasError())
+        return oneLine(title.trimmed().isEmpty() ? text : title);
+    // HTML, which is seldom XML: the title, else the text without tags, scripts and styles.
+    const QString page = QString::fromUtf8(trimmed);
+    static const QRegularExpression titleElement(QStringLiteral("<title[^>]*>(.*?)</title>"),
+                                                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = titleElement.match(page); m.hasMatch() && !m.captured(1).trimmed().isEmpty())
+        return oneLine(decodeEntities(m.captured(1)));
+    static const QRegularExpression hidden(QStringLiteral("<(script|style)[^>]*>.*?</\\1>"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    return oneLine(decodeEntities(QString(page).remove(hidden).replace(tags, QStringLiteral(" "))));
+}
+
+}  // namespace harmona

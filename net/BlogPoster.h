@@ -1,0 +1,181 @@
+#pragma once
+// One post to one blog, through the blog's posting interface: WordPress's REST API, AtomPub (はてなブログ,
+// livedoor Blog) or MetaWeblog (FC2, Seesaa). Each kind is a poster of its own behind this one class; the
+// form starts one, may cancel it, and hears once that it finished, with the post's address or the reason
+// it was not made.
+//
+// Safe by construction: a password is sent only over https, or plain http to this computer; certificate
+// errors end the post (they are never ignored); every exchange has a time limit; the system's proxy
+// settings apply (the program turns them on). The post is made by one request at the end, after every
+// check that can be made before it, so that a failure leaves nothing behind; if that last request fails
+// after it went out, the outcome says the post may have been made.
+#include "core/Expected.h"
+#include "net/BlogAccount.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace harmona {
+
+struct BlogPost {
+    QString title;        // plain text
+    QString body;         // HTML (see blogBody)
+    QStringList categories;  // by name; each must be one the blog has (WordPress) or is made by it
+    QStringList tags;        // by name, made when the blog has none of the name (WordPress)
+    bool publish = false;    // false: a draft
+};
+
+// A post that was made.
+struct PostedEntry {
+    QString id;        // the blog's own
+    QUrl address;      // where to see it: the post's page, or for a WordPress draft its edit screen; may be empty
+    bool published = false;
+};
+
+struct BlogError {
+    enum class Why {
+        notAnAddress,      // the account's address is not an http(s) address
+        notEncrypted,      // plain http to another computer, or a redirect from https to http
+        wrongPassword,     // the blog refused the user and secret
+        noRight,           // the user may not do this (an author's 公開 on a site that keeps it from authors)
+        notFound,          // nothing at the address: a wrong blog ID or endpoint
+        notTheInterface,   // something answers, but not the blog's posting interface (not WordPress, …)
+        moved,             // the address answered with a redirect to `detail`
+        unknownCategory,   // the blog has no category named `detail`
+        refused,           // the blog refused the post itself, in its words
+        serverError,       // the server failed (5xx)
+        certificate,       // the server's certificate could not be trusted: `detail`
+        network,           // no connection, or it broke: `detail`
+        timeout,           // no answer in time
+        cancelled,         // the user cancelled
+    };
+    BlogError() = default;
+    explicit BlogError(Why reason, QString detailText = {}) : why(reason), detail(std::move(detailText)) {}
+    // What a server answered, in its words.
+    static BlogError said(Why reason, int status, QString words)
+    {
+        BlogError e(reason);
+        e.status = status;
+        e.serverWords = std::move(words);
+        return e;
+    }
+    BlogError& maybePosted(bool maybe)
+    {
+        mayHavePosted = maybe;
+        return *this;
+    }
+
+    Why why = Why::network;
+    int status = 0;          // the HTTP status, or the XML-RPC fault code
+    QString serverWords;     // what the server said of it, as it said it
+    QString detail;
+    bool mayHavePosted = false;  // the request that makes the post had gone out: check the blog
+};
+
+// Where a post has got to, for the form to show.
+enum class PostStep { connecting, checkingLogin, findingCategories, posting, readingAddress };
+
+class BlogPoster : public QObject {
+    Q_OBJECT
+public:
+    // (Each kind of blog's poster is made by makePoster.)
+    BlogPoster(const BlogAccount& account, const QString& secret, const BlogPost& post, QNetworkAccessManager& network,
+               std::chrono::milliseconds timeout, QObject* parent);
+
+    ~BlogPoster() override;
+
+    // Begins. Whatever happens, finished() follows once (perhaps before start() returns).
+    virtual void start() = 0;
+    // Stops the exchange under way; finished() follows with `cancelled` unless it already finished.
+    void cancel();
+    bool isFinished() const { return m_outcome.has_value(); }
+    // After finished().
+    const Expected<PostedEntry, BlogError>& outcome() const { return *m_outcome; }
+
+signals:
+    void stepStarted(harmona::PostStep step);
+    void finished();
+
+protected:
+
+    // What a server answered: its HTTP status, headers and body.
+    struct Answer {
+        int status = 0;
+        QByteArray body;
+        QUrl url;  // after the redirects followed
+        QList<QNetworkReply::RawHeaderPair> headers;
+        QByteArray header(const QByteArray& name) const;
+    };
+    struct Exchange {
+        Exchange(PostStep s, QNetworkRequest r, QByteArray v = "GET", QByteArray b = {})
+            : step(s), request(std::move(r)), verb(std::move(v)), body(std::move(b))
+        {
+        }
+        PostStep step = PostStep::connecting;
+        QNetworkRequest request;
+        QByteArray verb = "GET";
+        QByteArray body;
+        bool makesThePost = false;  // the one request that makes the post
+        // Called instead of failing when the connection fails: for a request after the post was made.
+        std::function<void()> ifNoAnswer;
+    };
+    // Sends the request and gives `then` the server's answer, whatever its status. A failure of the
+    // connection (none, broken, a certificate, the time limit, a cancel) ends the post instead.
+    void send(Exchange exchange, std::function<void(const Answer&)> then);
+    void succeed(PostedEntry entry);
+    void fail(BlogError error);
+    // The error for an answer that is no success: wrong password (401), no right (403), not found (404),
+    // moved (3xx), server error (5xx), else refused; with the server's words.
+    BlogError errorOf(const Answer& answer, const QString& serverWords) const;
+    // Fails at once unless the address is one a secret may go to; true when it may.
+    bool addressIsSafe(const QUrl& address);
+
+    const BlogAccount m_account;
+    const QString m_secret;
+    const BlogPost m_post;
+    QNetworkAccessManager& m_network;
+
+private:
+    void onFinished();
+    void failConnection(BlogError error);
+
+    std::chrono::milliseconds m_timeout;
+    QTimer m_timer;
+    QPointer<QNetworkReply> m_reply;
+    std::function<void(const Answer&)> m_then;
+    std::function<void()> m_ifNoAnswer;
+    bool m_makesThePost = false;
+    bool m_sentWhole = false;
+    bool m_timedOut = false;
+    bool m_cancelled = false;
+    QStringList m_certificateErrors;
+    std::optional<Expected<PostedEntry, BlogError>> m_outcome;
+};
+
+// The poster for the account's kind of blog, not yet started; the caller owns it (and its parent).
+BlogPoster* makePoster(const BlogAccount& account, const QString& secret, const BlogPost& post,
+                       QNetworkAccessManager& network, std::chrono::milliseconds timeout, QObject* parent = nullptr);
+
+// What the server said, for a message: the "message" of a JSON error, an XML or HTML page's text (its
+// title when it has one), or plain text; one line, at most a few hundred characters.
+QString serverWordsOf(const QByteArray& body);
+
+// The request every poster sends: the program's name as the user agent, no cookies, no cache.
+QNetworkRequest blogRequest(const QUrl& url);
+
+}  // namespace harmona

@@ -1,0 +1,363 @@
+// 表 → ブログに投稿… and ファイル → ブログのアカウント… on the real main window, against a WordPress stand-in on
+// a loopback server (the real WordPress is in tests/blog/): the table as CHANGE writes it goes as the body,
+// nothing leaves before 投稿, each failure is told in the program's words and the site's, the secret comes
+// from the store or is asked for and never kept.
+#include "core/publish/BlogBody.h"
+#include "core/text/Cp932.h"
+#include "forms/BlogMessages.h"
+#include "forms/BlogPostDialog.h"
+#include "forms/CoreText.h"
+#include "forms/ScoreboardWindow.h"
+#include "tests/net/FakeWordPress.h"
+#include "tests/support/BlogServicesForTests.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <QAction>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using namespace harmona;
+using namespace harmona::testing_support;
+
+namespace {
+
+const QString Password = QStringLiteral("abcd EFGH ijkl MNOP qrst UVWX");
+
+class BlogPostingTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        platform.programDir = QString::fromStdString(dir.path());
+    }
+
+    // A WordPress account on the stand-in, its secret stored unless told otherwise.
+    QString addAccount(bool secretStored = true)
+    {
+        BlogAccount a;
+        a.kind = BlogKind::wordPress;
+        a.name = QStringLiteral("予想ブログ");
+        a.address = server.url(QStringLiteral("/blog")).toString();
+        a.user = QStringLiteral("kisha");
+        a.textBefore = QStringLiteral("今週の予想です。");
+        const QString id = blogs.accounts.save(a);
+        if (secretStored)
+            blogs.secrets.secrets[id] = Password;
+        return id;
+    }
+
+    // A race card of one runner, written with CHANGE; the table file's text.
+    std::string raceCardWritten()
+    {
+        enterRaceCard(QStringLiteral("みなと特別"));
+        fillHorse(QStringLiteral("ハルカゼ"), 1);
+        type(ui().edit("ownerNameEdit"), QStringLiteral("\"青山\" -- 牧場"));
+        click("registerButton");
+        click("writeTableButton");
+        EXPECT_EQ(lastMessage(), QStringLiteral("保存しました"));
+        platform.messages.clear();
+        const auto text = fromCp932(TempDir::read(dir.file("みなと特別")));
+        return text ? *text : std::string();
+    }
+
+    BlogPostDialog* openPostDialog()
+    {
+        window->findChild<QAction*>(QStringLiteral("blogPostAction"))->trigger();
+        auto* dialog = window->findChild<BlogPostDialog*>();
+        if (dialog)
+            (void)QTest::qWaitFor([&] { return !dialogUi(dialog).label("stateLabel")->text().contains(QStringLiteral("読んでいます")); });
+        return dialog;
+    }
+    static ControlsOf dialogUi(QWidget* dialog) { return ControlsOf(*dialog); }
+
+    // Presses 投稿 and waits for the post to end.
+    void post(BlogPostDialog* dialog)
+    {
+        click(dialogUi(dialog).button("postButton"));
+        (void)QTest::qWaitFor([&] { return dialogUi(dialog).button("postButton")->text() == QStringLiteral("投稿(&S)") &&
+                                     dialogUi(dialog).button("cancelButton")->text() != QStringLiteral("中止(&C)"); },
+                        10000);
+    }
+
+    QList<HttpRequest> postsSent() const
+    {
+        QList<HttpRequest> out;
+        for (const HttpRequest& r : server.requests) {
+            if (r.url().path().endsWith(QLatin1String("wp/v2/posts")))
+                out << r;
+        }
+        return out;
+    }
+
+    TempDir dir;
+    TestBlogServices blogs;
+    FakeWordPress wordpress;
+    LoopbackServer server{wordpress.handler()};
+};
+
+}  // namespace
+
+TEST_F(BlogPostingTest, TheRaceCardGoesAsADraftWhoseAddressOpensInTheBrowser)
+{
+    const QString id = addAccount();
+    const std::string file = raceCardWritten();
+    ASSERT_FALSE(file.empty());
+    BlogPostDialog* dialog = openPostDialog();
+    ASSERT_NE(dialog, nullptr);
+    const ControlsOf form = dialogUi(dialog);
+    EXPECT_EQ(form.edit("titleEdit")->text(), QStringLiteral("みなと特別出走表"));
+    EXPECT_EQ(form.get<QPlainTextEdit>("textBeforeEdit")->toPlainText(), QStringLiteral("今週の予想です。"));
+    EXPECT_TRUE(form.get<QRadioButton>("draftButton")->isChecked());
+    EXPECT_FALSE(form.edit("secretEdit")->isVisibleTo(dialog)) << "the stored secret is not asked for";
+    EXPECT_TRUE(form.edit("tagsEdit")->isEnabled());
+    EXPECT_TRUE(server.requests.isEmpty()) << "nothing goes out before 投稿";
+
+    form.get<QPlainTextEdit>("textAfterEdit")->setPlainText(QStringLiteral("以上です。"));
+    type(form.edit("categoriesEdit"), QStringLiteral("競馬 & 予想"));
+    post(dialog);
+    EXPECT_EQ(form.label("stateLabel")->text(), QStringLiteral("下書きとして投稿しました。"));
+    EXPECT_TRUE(platform.messages.empty());
+
+    // The body is the table file's table, with the texts around it.
+    ASSERT_EQ(postsSent().size(), 1);
+    const QJsonObject sent = QJsonDocument::fromJson(postsSent()[0].body).object();
+    const auto table = parseTableText(file);
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(sent.value(QLatin1String("content")).toString(),
+              QStringLiteral("<!-- wp:html -->") + fromCore(blogBody(*table, "今週の予想です。", "以上です。")) +
+                  QStringLiteral("<!-- /wp:html -->"));
+    EXPECT_EQ(sent.value(QLatin1String("status")).toString(), QStringLiteral("draft"));
+    EXPECT_EQ(sent.value(QLatin1String("title")).toString(), QStringLiteral("みなと特別出走表"));
+    EXPECT_EQ(postsSent()[0].header("Authorization"), "Basic " + ("kisha:" + Password).toUtf8().toBase64());
+
+    // Its address, opened by the button; the same post is not made twice.
+    const QString address = server.url(QStringLiteral("/blog/wp-admin/post.php?post=42&action=edit")).toString();
+    EXPECT_EQ(form.edit("addressEdit")->text(), address);
+    click(form.button("openButton"));
+    EXPECT_EQ(platform.openedUrls, QStringList{address});
+    EXPECT_FALSE(form.button("postButton")->isEnabled());
+    EXPECT_EQ(form.button("cancelButton")->text(), QStringLiteral("閉じる"));
+    // The account remembers its texts and is offered first next time.
+    EXPECT_EQ(blogs.accounts.account(id)->textAfter, QStringLiteral("以上です。"));
+    EXPECT_EQ(blogs.accounts.lastUsed(), id);
+}
+
+TEST_F(BlogPostingTest, ASecretNotStoredIsAskedForAtEachPostAndNeverKept)
+{
+    struct Case {
+        const char* what;
+        bool storeAvailable;
+        QString note;
+    };
+    const Case cases[] = {
+        {"not stored", true, QStringLiteral("アプリケーションパスワードは保管されていません。投稿のたびに入れて下さい。")},
+        {"no store", false, QStringLiteral("パスワードを保管する場所（キーリング）がありません。アプリケーションパスワードは投稿のたびに入れて下さい。")},
+    };
+    addAccount(false);
+    raceCardWritten();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        blogs.secrets.available = c.storeAvailable;
+        server.requests.clear();
+        platform.messages.clear();
+        BlogPostDialog* dialog = openPostDialog();
+        ASSERT_NE(dialog, nullptr);
+        const ControlsOf form = dialogUi(dialog);
+        EXPECT_TRUE(form.edit("secretEdit")->isVisibleTo(dialog));
+        EXPECT_EQ(form.caption("secretNote")->text(), c.note);
+
+        click(form.button("postButton"));
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text, QStringLiteral("「アプリケーションパスワード」を入れて下さい。"));
+        EXPECT_TRUE(server.requests.isEmpty());
+
+        type(form.edit("secretEdit"), QStringLiteral("typed pass"));
+        post(dialog);
+        EXPECT_EQ(form.label("stateLabel")->text(), QStringLiteral("下書きとして投稿しました。"));
+        ASSERT_EQ(postsSent().size(), 1);
+        EXPECT_EQ(postsSent()[0].header("Authorization"), "Basic " + QByteArray("kisha:typed pass").toBase64());
+        EXPECT_TRUE(blogs.secrets.secrets.empty()) << "a typed secret is not kept";
+        dialog->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(BlogPostingTest, AFailureIsToldAndTheFormStaysForAnotherTry)
+{
+    struct Case {
+        const char* what;
+        QString route;
+        HttpResponse answer;
+        bool publish;
+        BlogError error;
+    };
+    const Case cases[] = {
+        {"a wrong password", QStringLiteral("wp/v2/users/me"),
+         json(401, R"({"code":"incorrect_password","message":"The provided password is an invalid application password.","data":{"status":401}})"),
+         false, BlogError::said(BlogError::Why::wrongPassword, 401, QStringLiteral("The provided password is an invalid application password."))},
+        {"an author's 公開", QStringLiteral("wp/v2/posts"),
+         json(403, R"({"code":"rest_cannot_publish","message":"Sorry, you are not allowed to publish posts as this user.","data":{"status":403}})"),
+         true, BlogError::said(BlogError::Why::noRight, 403, QStringLiteral("Sorry, you are not allowed to publish posts as this user."))},
+    };
+    addAccount();
+    raceCardWritten();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wordpress.override = [&](const QString& route, const HttpRequest&) -> std::optional<HttpResponse> {
+            return route == c.route ? std::optional(c.answer) : std::nullopt;
+        };
+        platform.messages.clear();
+        BlogPostDialog* dialog = openPostDialog();
+        ASSERT_NE(dialog, nullptr);
+        const ControlsOf form = dialogUi(dialog);
+        if (c.publish)
+            click(form.get<QRadioButton>("publishButton"));
+        post(dialog);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text, blogPostMessage(c.error, BlogKind::wordPress, c.publish));
+        EXPECT_TRUE(platform.messages[0].text.contains(c.error.serverWords));
+        EXPECT_TRUE(platform.messages[0].text.endsWith(QStringLiteral("記事は投稿していません。")));
+        EXPECT_EQ(platform.messages[0].icon, MessageIcon::Stop);
+        EXPECT_EQ(form.label("stateLabel")->text(), QStringLiteral("投稿できませんでした。"));
+        EXPECT_TRUE(form.button("postButton")->isEnabled());
+        EXPECT_TRUE(form.edit("titleEdit")->isEnabled());
+        dialog->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(BlogPostingTest, ACancelSaysWhetherThePostMayHaveBeenMade)
+{
+    struct Case {
+        const char* what;
+        QString quietRoute;
+        QString state;
+        bool told;
+    };
+    const Case cases[] = {
+        {"during the login", QStringLiteral("wp/v2/users/me"), QStringLiteral("投稿を中止しました。記事は投稿していません。"), false},
+        {"during the post", QStringLiteral("wp/v2/posts"), QStringLiteral("投稿できたかどうか分かりません。"), true},
+    };
+    addAccount();
+    raceCardWritten();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wordpress.override = [&](const QString& route, const HttpRequest&) -> std::optional<HttpResponse> {
+            if (route != c.quietRoute)
+                return std::nullopt;
+            HttpResponse quiet;
+            quiet.manner = HttpResponse::Manner::never;
+            return quiet;
+        };
+        platform.messages.clear();
+        BlogPostDialog* dialog = openPostDialog();
+        ASSERT_NE(dialog, nullptr);
+        const ControlsOf form = dialogUi(dialog);
+        click(form.button("postButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return std::any_of(server.requests.begin(), server.requests.end(),
+                               [&](const HttpRequest& r) { return r.url().path().endsWith(c.quietRoute); });
+        }));
+        EXPECT_FALSE(form.edit("titleEdit")->isEnabled()) << "nothing changes while it posts";
+        ASSERT_EQ(form.button("cancelButton")->text(), QStringLiteral("中止(&C)"));
+        QTest::qWait(200);  // the whole request has gone out
+        click(form.button("cancelButton"));
+        EXPECT_EQ(form.label("stateLabel")->text(), c.state);
+        EXPECT_EQ(platform.messages.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("記事ができたかどうか分かりません。")));
+        }
+        EXPECT_TRUE(dialog->isVisible()) << "the form stays to say how it ended";
+        dialog->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(BlogPostingTest, AccountsAreKeptWithTheirSecretsInTheStoreAndRemovedWithThem)
+{
+    window->findChild<QAction*>(QStringLiteral("blogAccountsAction"))->trigger();
+    QWidget* dialog = window->findChild<QWidget*>(QStringLiteral("blogAccountsDialog"));
+    ASSERT_NE(dialog, nullptr);
+    const ControlsOf form(*dialog);
+
+    // The boxes follow the kind of blog.
+    QComboBox* kind = form.combo("kindCombo");
+    kind->setCurrentIndex(kind->findText(QStringLiteral("はてなブログ")));
+    emit kind->activated(kind->currentIndex());
+    EXPECT_EQ(form.caption("userCaption")->text(), QStringLiteral("はてな ID(&U)"));
+    EXPECT_EQ(form.caption("secretCaption")->text(), QStringLiteral("API キー(&W)"));
+    EXPECT_TRUE(form.combo("authCombo")->isVisibleTo(dialog));
+    EXPECT_TRUE(form.caption("whereLabel")->text().contains(QStringLiteral("詳細設定")));
+    type(form.edit("userEdit"), QStringLiteral("harmona"));
+    click(form.button("saveButton"));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, QStringLiteral("「ブログ ID」を入れて下さい。"));
+
+    kind->setCurrentIndex(kind->findText(QStringLiteral("WordPress")));
+    emit kind->activated(kind->currentIndex());
+    EXPECT_FALSE(form.edit("blogIdEdit")->isVisibleTo(dialog));
+    EXPECT_FALSE(form.combo("authCombo")->isVisibleTo(dialog));
+    type(form.edit("addressEdit"), QStringLiteral("http://example.jp/"));
+    type(form.edit("userEdit"), QStringLiteral("kisha"));
+    type(form.edit("secretEdit"), Password);
+    click(form.button("saveButton"));
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[1].text, blogAddressMessage(AddressProblem::notEncrypted, QStringLiteral("http://example.jp/")));
+    EXPECT_TRUE(blogs.accounts.accounts().isEmpty());
+
+    type(form.edit("addressEdit"), QStringLiteral("example.jp"));  // https taken for granted
+    click(form.button("saveButton"));
+    (void)QTest::qWaitFor([&] { return !blogs.secrets.secrets.empty(); });
+    ASSERT_EQ(blogs.accounts.accounts().size(), 1);
+    const BlogAccount saved = blogs.accounts.accounts()[0];
+    EXPECT_EQ(saved.address, QStringLiteral("https://example.jp"));
+    EXPECT_EQ(saved.name, QStringLiteral("example.jp"));
+    EXPECT_EQ(blogs.secrets.secrets[saved.id], Password);
+    EXPECT_EQ(form.label("stateLabel")->text(), QStringLiteral("保存しました。アプリケーションパスワードはキーリングに保管しました。"));
+    EXPECT_EQ(form.get<QListWidget>("accountList")->currentItem()->text(), QStringLiteral("example.jp（WordPress）"));
+    EXPECT_TRUE(form.edit("secretEdit")->text().isEmpty()) << "a secret is never shown again";
+
+    // Without a secret store the account is kept, its secret is not, and the user is told.
+    blogs.secrets.available = false;
+    type(form.edit("secretEdit"), QStringLiteral("new pass"));
+    click(form.button("saveButton"));
+    (void)QTest::qWaitFor([&] { return platform.messages.size() == 3u; });
+    ASSERT_EQ(platform.messages.size(), 3u);
+    EXPECT_EQ(platform.messages[2].text, secretNotKeptMessage({SecretOutcome::Status::noStore, {}, {}}, BlogKind::wordPress));
+    EXPECT_EQ(blogs.secrets.secrets[saved.id], Password);
+    blogs.secrets.available = true;
+
+    // Removed after the question, with its secret.
+    platform.answerMessage(MessageAnswer::Yes);
+    click(form.button("removeButton"));
+    (void)QTest::qWaitFor([&] { return blogs.secrets.secrets.empty(); });
+    EXPECT_TRUE(blogs.accounts.accounts().isEmpty());
+    EXPECT_TRUE(blogs.secrets.secrets.empty());
+    EXPECT_EQ(platform.messages[3].buttons, MessageButtons::YesNoDefaultNo);
+}
+
+TEST_F(BlogPostingTest, TheScoreboardGoesToTheBlogTooAndEachKindOffersWhatItTakes)
+{
+    BlogAccount hatena;
+    hatena.kind = BlogKind::hatena;
+    hatena.name = QStringLiteral("はてな");
+    hatena.user = QStringLiteral("harmona");
+    hatena.blogId = QStringLiteral("harmona.hatenablog.com");
+    blogs.accounts.setLastUsed(blogs.accounts.save(hatena));
+    window->findChild<QAction*>(QStringLiteral("scoreboardAction"))->trigger();
+    auto* scoreboard = window->findChild<ScoreboardWindow*>();
+    ASSERT_NE(scoreboard, nullptr);
+    click(ControlsOf(*scoreboard).button("blogButton"));
+    auto* dialog = scoreboard->findChild<BlogPostDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    (void)QTest::qWaitFor([&] { return dialogUi(dialog).button("postButton")->isEnabled() || dialogUi(dialog).edit("secretEdit")->isVisible(); });
+    const ControlsOf form = dialogUi(dialog);
+    EXPECT_EQ(form.edit("titleEdit")->text(), QStringLiteral("予想成績　全期間　0 レース")) << "the table's own caption";
+    EXPECT_EQ(form.combo("accountCombo")->currentText(), QStringLiteral("はてな（はてなブログ）"));
+    EXPECT_TRUE(form.edit("categoriesEdit")->isEnabled());
+    EXPECT_FALSE(form.edit("tagsEdit")->isEnabled()) << "はてなブログ takes categories only";
+    EXPECT_EQ(form.caption("secretCaption")->text(), QStringLiteral("API キー(&W)"));
+}
