@@ -1,7 +1,7 @@
 // The race history: a race recorded when CHANGE writes its results beside its race card, past races
 // imported from the table files in the program's folder, and the scoreboard window. Nothing of it is
 // opened before the user needs it.
-#include "core/history/History.h"
+#include "core/history/Import.h"
 #include "forms/CoreText.h"
 #include "forms/main/MainWindow.h"
 #include "forms/Messages.h"

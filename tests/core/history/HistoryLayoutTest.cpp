@@ -3,13 +3,17 @@
 #include "core/history/History.h"
 #include "core/history/Scoreboard.h"
 
+#include "tests/support/RaceFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <random>
 
 using namespace harmona;
 using namespace harmona::testing_support;
@@ -26,7 +30,7 @@ RecordedRunner runner(int number, std::string name, std::array<std::string, Pred
 // removed 桜花賞 and named predictors 1 and 3. They hold marks from all five predictors, a race where the
 // fifth gave none, a runner no one marked, 注 and ☆, ◎s that finished nowhere, odds that were not a number
 // and one name raced in two years.
-std::vector<RaceRecord> fixtureRaces()
+std::vector<RaceRecord> layout2Races()
 {
     return {
         {"みなと特別", "2026-04-05", "35.1",
@@ -60,37 +64,36 @@ std::optional<Recorded> recordedAs(History& history, const RaceRecord& race, Rec
     return recorded ? std::optional(*recorded) : std::nullopt;
 }
 
-// A copy of the fixture to open, so that the file in the source tree is never changed.
-std::string copyOfFixture(const TempDir& dir)
+// Runs `sql` on the file at `path` as another program would, and gives each row, its columns between bars.
+std::vector<std::string> sqlite(const std::string& path, const std::string& sql)
 {
-    const std::string path = dir.file(std::string(HistoryFileName));
-    std::filesystem::copy_file(std::string(HARMONA_HISTORY_FIXTURES) + "/layout2.sqlite", path);
-    return path;
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int done = sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int columns, char** values, char**) {
+            std::string row;
+            for (int c = 0; c < columns; ++c)
+                row += (c ? "|" : "") + std::string(values[c] ? values[c] : "NULL");
+            static_cast<std::vector<std::string>*>(out)->push_back(row);
+            return 0;
+        },
+        &rows, &error);
+    EXPECT_EQ(done, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return rows;
 }
 
-// The scoreboard's rows as the copy gives them, cells between bars, without the caption and headings.
-std::string scoreboardRows(History& history, const RaceFilter& filter)
+std::string layoutOf(const std::string& path)
 {
-    const auto board = history.scoreboard(filter);
-    EXPECT_TRUE(board);
-    std::string text = tableText(scoreboardTable(*board, *history.predictorNames(), ""));
-    text.erase(0, text.find('\n', text.find('\n') + 1) + 1);
-    std::replace(text.begin(), text.end(), '\t', '|');
-    return text;
+    return sqlite(path, "PRAGMA user_version").at(0);
 }
 
-}  // namespace
-
-TEST(HistoryLayout, AHistoryOfLayout2OpensWithTheSameScoreboardListAndRemovals)
-{
-    TempDir dir;
-    const std::string path = copyOfFixture(dir);
-    auto opened = History::open(path);
-    ASSERT_TRUE(opened) << opened.error().detail;
-    History& history = *opened;
-
-    // What the history of layout 2 showed for this file.
-    EXPECT_EQ(scoreboardRows(history, {}), R"(本紙|◎|4|2|1|0|1|50.0%|75.0%|75.0%|232.5%
+// What the history of layout 2 showed for the fixture: the whole of it, 2026, and the races named みなと.
+const char* const ScoreboardOfAll = R"(本紙|◎|4|2|1|0|1|50.0%|75.0%|75.0%|232.5%
 本紙|○|4|1|2|1|0|25.0%|75.0%|100.0%|112.5%
 本紙|▲|2|1|0|0|1|50.0%|50.0%|50.0%|775.0%
 本紙|△|2|0|1|1|0|0.0%|50.0%|100.0%|0.0%
@@ -118,8 +121,8 @@ TEST(HistoryLayout, AHistoryOfLayout2OpensWithTheSameScoreboardListAndRemovals)
 予想5|－|2|1|0|0|1|50.0%|50.0%|50.0%|390.0%
 予想5|☆|2|0|1|0|1|0.0%|50.0%|50.0%|0.0%
 予想5|注|1|0|1|0|0|0.0%|100.0%|100.0%|0.0%
-)");
-    EXPECT_EQ(scoreboardRows(history, {"2026-01-01", "2026-12-31", ""}), R"(本紙|◎|2|1|1|0|0|50.0%|100.0%|100.0%|390.0%
+)";
+const char* const ScoreboardOf2026 = R"(本紙|◎|2|1|1|0|0|50.0%|100.0%|100.0%|390.0%
 本紙|○|2|1|1|0|0|50.0%|100.0%|100.0%|225.0%
 本紙|▲|1|0|0|0|1|0.0%|0.0%|0.0%|0.0%
 本紙|△|1|0|0|1|0|0.0%|0.0%|100.0%|0.0%
@@ -146,8 +149,8 @@ TEST(HistoryLayout, AHistoryOfLayout2OpensWithTheSameScoreboardListAndRemovals)
 予想5|△|0|0|0|0|0||||
 予想5|－|2|1|0|0|1|50.0%|50.0%|50.0%|390.0%
 予想5|☆|1|0|1|0|0|0.0%|100.0%|100.0%|0.0%
-)");
-    EXPECT_EQ(scoreboardRows(history, {"", "", "みなと"}), R"(本紙|◎|2|2|0|0|0|100.0%|100.0%|100.0%|465.0%
+)";
+const char* const ScoreboardOfMinato = R"(本紙|◎|2|2|0|0|0|100.0%|100.0%|100.0%|465.0%
 本紙|○|2|0|2|0|0|0.0%|100.0%|100.0%|0.0%
 本紙|▲|1|0|0|0|1|0.0%|0.0%|0.0%|0.0%
 本紙|△|1|0|0|1|0|0.0%|0.0%|100.0%|0.0%
@@ -173,7 +176,44 @@ TEST(HistoryLayout, AHistoryOfLayout2OpensWithTheSameScoreboardListAndRemovals)
 予想5|△|0|0|0|0|0||||
 予想5|－|2|1|0|0|1|50.0%|50.0%|50.0%|390.0%
 予想5|☆|1|0|1|0|0|0.0%|100.0%|100.0%|0.0%
-)");
+)";
+
+// A copy of the fixture to open, so that the file in the source tree is never changed.
+std::string copyOfFixture(const TempDir& dir)
+{
+    const std::string path = dir.file(std::string(HistoryFileName));
+    std::filesystem::copy_file(std::string(HARMONA_HISTORY_FIXTURES) + "/layout2.sqlite", path);
+    return path;
+}
+
+// The scoreboard's rows as the copy gives them, cells between bars, without the caption and headings.
+std::string scoreboardRows(History& history, const RaceFilter& filter)
+{
+    const auto board = history.scoreboard(filter);
+    if (!board) {
+        ADD_FAILURE() << board.error().detail;
+        return {};
+    }
+    std::string text = tableText(scoreboardTable(*board, *history.predictorNames(), ""));
+    text.erase(0, text.find('\n', text.find('\n') + 1) + 1);
+    std::replace(text.begin(), text.end(), '\t', '|');
+    return text;
+}
+
+}  // namespace
+
+TEST(HistoryLayout, AHistoryOfLayout2OpensWithTheSameScoreboardListAndRemovals)
+{
+    TempDir dir;
+    const std::string path = copyOfFixture(dir);
+    auto opened = History::open(path);
+    ASSERT_TRUE(opened) << opened.error().detail;
+    History& history = *opened;
+
+    // What the history of layout 2 showed for this file.
+    EXPECT_EQ(scoreboardRows(history, {}), ScoreboardOfAll);
+    EXPECT_EQ(scoreboardRows(history, {"2026-01-01", "2026-12-31", ""}), ScoreboardOf2026);
+    EXPECT_EQ(scoreboardRows(history, {"", "", "みなと"}), ScoreboardOfMinato);
     EXPECT_EQ(history.scoreboard({})->races, 4);
     EXPECT_EQ(history.scoreboard({"2026-01-01", "2026-12-31", ""})->races, 2);
     EXPECT_EQ(history.scoreboard({"", "", "みなと"})->races, 2);
@@ -200,7 +240,7 @@ TEST(HistoryLayout, AHistoryOfLayout2OpensWithTheSameScoreboardListAndRemovals)
     EXPECT_EQ(*history.predictorNames(), (std::array<std::string, PredictorCount>{"本紙", "", "ハルコ", "", ""}));
 
     // Every race whole, and known by the same contents: recorded again, nothing changes.
-    const std::vector<RaceRecord> races = fixtureRaces();
+    const std::vector<RaceRecord> races = layout2Races();
     for (const RaceSummary& r : *list) {
         const auto kept = history.race(r.id);
         ASSERT_TRUE(kept);
@@ -213,4 +253,119 @@ TEST(HistoryLayout, AHistoryOfLayout2OpensWithTheSameScoreboardListAndRemovals)
     EXPECT_TRUE(history.races({"", "", "桜花賞"})->empty());
     EXPECT_EQ(recordedAs(history, removed, RecordedFrom::writtenTable), Recorded::added);
     EXPECT_EQ(history.races({"", "", "桜花賞"})->size(), 1u);
+    EXPECT_EQ(layoutOf(path), "3");
+}
+
+// A history written by the first layout, which knew a race by its name and day alone (and so kept no
+// removed races), is brought up to date when it is opened: every race kept, each known by its contents.
+TEST(HistoryLayout, AHistoryOfLayout1IsBroughtUpToDate)
+{
+    TempDir dir;
+    const std::string path = copyOfFixture(dir);
+    sqlite(path, "DROP INDEX race_by_contents; ALTER TABLE race DROP COLUMN contents; DROP TABLE removed_race; "
+                 "PRAGMA user_version = 1");
+
+    auto opened = History::open(path);
+    ASSERT_TRUE(opened) << opened.error().detail;
+    History& history = *opened;
+    EXPECT_EQ(layoutOf(path), "3");
+    EXPECT_EQ(scoreboardRows(history, {"2026-01-01", "2026-12-31", ""}), ScoreboardOf2026);
+    const std::vector<RaceRecord> races = layout2Races();
+    for (size_t i : {0u, 1u, 3u, 4u})
+        EXPECT_EQ(recordedAs(history, races[i], RecordedFrom::import), Recorded::unchanged) << races[i].name;
+    ASSERT_TRUE(history.removeRace(history.races({"", "", "すみれ"})->front().id));
+    EXPECT_EQ(recordedAs(history, races[1], RecordedFrom::import), Recorded::removedBefore);
+}
+
+// A layout step that cannot be done (here a place the program never writes) leaves the file as it was,
+// byte for byte, and says why.
+TEST(HistoryLayout, AHistoryThatCannotBeBroughtUpToDateIsLeftAsItWas)
+{
+    TempDir dir;
+    const std::string path = copyOfFixture(dir);
+    sqlite(path, "UPDATE runner SET place = -1 WHERE race_id = 1 AND number = 1");
+    const std::string before = TempDir::read(path);
+    const auto history = History::open(path);
+    ASSERT_FALSE(history);
+    EXPECT_EQ(history.error().problem, HistoryError::Problem::failed);
+    EXPECT_TRUE(TempDir::read(path) == before);
+    EXPECT_EQ(layoutOf(path), "2");
+}
+
+namespace {
+
+// Races of two names on two days, each in a few versions (put right after a mistake): what a season of
+// writing, correcting, importing and removing gives.
+std::vector<RaceRecord> seasonRaces()
+{
+    std::vector<RaceRecord> races;
+    const auto fixtures = fixtureRaces();
+    for (const std::string name : {"みなと特別", "すみれ賞"}) {
+        for (const std::string day : {"2026-04-05", "2026-04-12"}) {
+            for (int version = 0; version < 3; ++version) {
+                auto race = readRacePair(raceCardBytes(name, fixtures[size_t(version)].card),
+                                         resultsBytes(name, fixtures[size_t(version)].results));
+                EXPECT_TRUE(race);
+                race->day = day;
+                races.push_back(*race);
+            }
+        }
+    }
+    return races;
+}
+
+// Each tally as another program reads it, a row a line.
+std::string talliesOf(const std::string& path)
+{
+    std::string text;
+    for (const char* table : {"tally_by_race ORDER BY 1, 2, 3, 4", "tally_by_name ORDER BY 1, 2, 3",
+                              "tally_by_day ORDER BY 1, 2, 3", "tally_by_mark ORDER BY 1, 2"}) {
+        text += std::string(table) + "\n";
+        for (const std::string& row : sqlite(path, "SELECT * FROM " + std::string(table)))
+            text += row + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+// Whatever is recorded, replaced, removed and brought back, the tallies stay what the facts give: those of a
+// copy whose tallies are made again from its facts alone.
+TEST(HistoryLayout, TheTalliesKeepInStepWithTheFacts)
+{
+    TempDir dir;
+    const std::string path = dir.file(std::string(HistoryFileName));
+    const std::vector<RaceRecord> races = seasonRaces();
+    std::mt19937 random(20260405);
+    for (int round = 0; round < 4; ++round) {
+        {
+            auto opened = History::open(path);
+            ASSERT_TRUE(opened);
+            History& history = *opened;
+            for (int step = 0; step < 60; ++step) {
+                const int what = int(random() % 5);
+                if (what == 4) {
+                    const auto list = history.races({});
+                    if (!list->empty()) {
+                        ASSERT_TRUE(history.removeRace((*list)[random() % list->size()].id));
+                    }
+                    continue;
+                }
+                const RecordedFrom from = what == 3 ? RecordedFrom::import : RecordedFrom::writtenTable;
+                ASSERT_TRUE(history.record(races[random() % races.size()], from));
+            }
+        }
+        const std::string copy = dir.file("made-again.sqlite");
+        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+        sqlite(copy, "UPDATE tally_definition SET version = 0");
+        auto kept = History::open(path);
+        auto madeAgain = History::open(copy);
+        ASSERT_TRUE(kept && madeAgain);
+        const std::string tallies = talliesOf(path);
+        EXPECT_GT(std::count(tallies.begin(), tallies.end(), '\n'), 4) << round;
+        EXPECT_EQ(tallies, talliesOf(copy)) << round;
+        for (const RaceFilter& filter : {RaceFilter{}, RaceFilter{"2026-04-06", "", ""}, RaceFilter{"", "", "すみれ"},
+                                         RaceFilter{"", "2026-04-05", "特別"}})
+            EXPECT_EQ(*kept->scoreboard(filter), *madeAgain->scoreboard(filter)) << round;
+    }
 }

@@ -1,6 +1,8 @@
 // The race history: the scoreboard of a fixture worked out by hand, races replaced and removed, the
 // import of a folder, a file that is not the history left alone, and kills at any moment.
 #include "core/history/History.h"
+#include "core/history/Import.h"
+#include "core/history/ScoreColumns.h"
 
 #include "tests/support/RaceFiles.h"
 #include "tests/support/TempDir.h"
@@ -71,10 +73,14 @@ std::ostream& operator<<(std::ostream& out, const Row& r)
                << r.winReturn;
 }
 
+// The columns of the scoreboard, in order: 予想 印 頭数 1着 2着 3着 着外 勝率 連対率 複勝率 単勝回収率.
+constexpr int RunnersColumn = 2;
+
 Row rowOf(const MarkFigures& f)
 {
-    return {f.predictor, f.mark, f.runners, f.first, f.second, f.third, f.unplaced(), winRateText(f),
-            topTwoRateText(f), topThreeRateText(f), winReturnText(f)};
+    const auto count = [&f](int column) { return f.figures.at(size_t(column)).value; };
+    const auto text = [&f](int column) { return scoreText(f, column, {}); };
+    return {f.predictor, f.mark, count(2), count(3), count(4), count(5), count(6), text(7), text(8), text(9), text(10)};
 }
 
 std::vector<Row> rowsOf(History& history, const RaceFilter& filter, int predictor)
@@ -199,35 +205,6 @@ TEST(History, ARaceIsKnownByItsNameAndContentsAndReplacedOnlyOnItsDay)
     EXPECT_EQ(*history.race((*list)[0].id), kept);
 }
 
-// A history written by the first layout, which knew a race by its name and day alone, is brought up to
-// date when it is opened: every race kept, each known by its contents from then on.
-TEST(History, AHistoryOfTheFirstLayoutIsBroughtUpToDate)
-{
-    TempDir dir;
-    const std::string path = dir.file(std::string(HistoryFileName));
-    Scoreboard before;
-    {
-        History history = fixtureHistory(dir);
-        before = *history.scoreboard({});
-    }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "DROP INDEX race_by_contents; ALTER TABLE race DROP COLUMN contents; DROP TABLE removed_race; "
-                           "PRAGMA user_version = 1",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-
-    History history = openHistory(dir);
-    EXPECT_EQ(*history.scoreboard({}), before);
-    for (const FixtureRace& race : fixtureRaces())
-        EXPECT_EQ(outcome(history, fixtureRecord(race)), "unchanged") << race.name << race.day;
-    ASSERT_TRUE(history.removeRace(history.races({"", "", "すみれ"})->front().id));
-    EXPECT_EQ(outcome(history, fixtureRecord(fixtureRaces()[1]), RecordedFrom::import), "removedBefore");
-}
-
 // A race the user removed stays removed when the files it came from are imported again; writing its
 // results again is the user's own act and brings it back.
 TEST(History, ARemovedRaceComesBackOnlyWhenItsResultsAreWrittenAgain)
@@ -341,7 +318,7 @@ TEST(History, AFileThatIsNotTheHistoryIsRefusedAndLeftAsItIs)
         {"a history of a later version",
          [&](const std::string& p) {
              ASSERT_TRUE(History::open(p));
-             sqlite(p, "PRAGMA user_version = 3");
+             sqlite(p, "PRAGMA user_version = 4");
          },
          Problem::newerVersion},
         {"a damaged history",
@@ -515,7 +492,7 @@ TEST(History, AKillAtAnyMomentLeavesEveryRecordedRaceWhole)
         const auto board = history->scoreboard({});
         ASSERT_TRUE(board);
         for (const MarkFigures& f : board->rows)
-            tallied += f.predictor == 1 ? f.runners : 0;
+            tallied += f.predictor == 1 ? f.figures[RunnersColumn].value : 0;
         EXPECT_EQ(tallied, marked);
     }
 }
