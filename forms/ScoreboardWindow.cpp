@@ -4,6 +4,7 @@
 #include "forms/CoreText.h"
 #include "forms/Fonts.h"
 #include "forms/Messages.h"
+#include "forms/RaceHistory.h"
 #include "forms/TableExport.h"
 #include "forms/Texts.h"
 #include "forms/widgets/NotifyingLabel.h"
@@ -155,14 +156,14 @@ private:
     std::array<std::string, PredictorCount> m_names;
 };
 
-ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, History& history, QWidget* owner,
+ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, RaceHistory& history, QWidget* owner,
                                    std::function<QDate()> today)
     : QMainWindow(owner), m_platform(platform), m_fileOps(fileOps), m_history(history), m_today(std::move(today))
 {
     setWindowTitle(QStringLiteral("予想成績 - ハルモナ"));
     setFont(windowFont());
     createControls();
-    if (const auto names = m_history.predictorNames()) {
+    if (const auto names = m_history.history().predictorNames()) {
         m_names = *names;
         for (int p = 0; p < PredictorCount; ++p)
             predictorNameEdits[size_t(p)]->setText(fromCore(m_names[size_t(p)]));
@@ -183,6 +184,7 @@ ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, History
     connect(pictureButton, &QPushButton::clicked, this, &ScoreboardWindow::saveScoreboardPicture);
     connect(pageButton, &QPushButton::clicked, this, &ScoreboardWindow::saveScoreboardPage);
     connect(removeRaceButton, &QPushButton::clicked, this, &ScoreboardWindow::removeChosenRace);
+    connect(&m_history, &RaceHistory::changed, this, &ScoreboardWindow::onHistoryChanged);
     onPeriodChosen(periodCombo->currentIndex());
 }
 
@@ -408,10 +410,33 @@ void ScoreboardWindow::showPeriodDays(const RaceFilter& filter)
     toDateEdit->setDate(to);
 }
 
+void ScoreboardWindow::onHistoryChanged()
+{
+    if (isVisible())
+        refresh();
+    else
+        m_stale = true;
+}
+
+void ScoreboardWindow::showEvent(QShowEvent* event)
+{
+    if (m_stale)
+        refresh();
+    QMainWindow::showEvent(event);
+}
+
+void ScoreboardWindow::hideEvent(QHideEvent* event)
+{
+    // Shown again, it shows the history as it is then, and the periods as of that day.
+    m_stale = true;
+    QMainWindow::hideEvent(event);
+}
+
 void ScoreboardWindow::refresh()
 {
     m_filterTimer.stop();
-    History& history = m_history;
+    m_stale = false;
+    History& history = m_history.history();
     const RaceFilter filter = filterNow();
     auto names = history.predictorNames();
     auto board = names ? history.scoreboard(filter) : Expected<Scoreboard, HistoryError>(failure(names.error()));
@@ -456,9 +481,7 @@ void ScoreboardWindow::onPredictorNamed(int predictor)
     if (auto named = m_history.setPredictorName(predictor, toCore(name)); !named) {
         showFailure(named.error());
         predictorNameEdits[size_t(predictor - 1)]->setText(fromCore(m_names[size_t(predictor - 1)]));
-        return;
     }
-    refresh();
 }
 
 void ScoreboardWindow::removeChosenRace()
@@ -473,14 +496,13 @@ void ScoreboardWindow::removeChosenRace()
                                                     "過去のレースを取り込んでも記録されません（結果表を CHANGE で書き出し直すと、"
                                                     "また記録されます）。")
                                  .arg(fromCore(race->day).replace(QLatin1Char('-'), QLatin1Char('/')), fromCore(race->name));
-    if (!m_platform.ask(this, question, QStringLiteral("確認 - ハルモナ"), Platform::Default::No))
+    if (!m_platform.ask(this, question, ConfirmTitle, Platform::Default::No))
         return;
     if (auto removed = m_history.removeRace(race->id); !removed) {
         showFailure(removed.error());
         return;
     }
     const int row = current.row();
-    refresh();
     raceListView->setCurrentIndex(m_raceModel->index(std::min(row, m_raceModel->rowCount() - 1), 0));
 }
 

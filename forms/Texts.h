@@ -18,6 +18,7 @@ inline const QString FileDialogTitle = QStringLiteral("★Karvona★ - ハルモ
 
 // The title of field checks and of the confirmations of written files.
 inline const QString CheckTitle = QStringLiteral("確認！");
+inline const QString ConfirmTitle = QStringLiteral("確認 - ハルモナ");
 
 // Caption of a field as the editor shows it beside its box ("馬名", … "調子"); a mark is "印" and its
 // number, the note "備考". A screen reader names the boxes and labels by them too.
