@@ -73,14 +73,21 @@ std::ostream& operator<<(std::ostream& out, const Row& r)
                << r.winReturn;
 }
 
-// The columns of the scoreboard, in order: 予想 印 頭数 1着 2着 3着 着外 勝率 連対率 複勝率 単勝回収率.
-constexpr int RunnersColumn = 2;
+// The scoreboard's column of a heading.
+int columnOf(std::string_view heading)
+{
+    const auto column = std::find_if(ScoreColumns.begin(), ScoreColumns.end(),
+                                     [&](const ScoreColumn& c) { return c.heading == heading; });
+    EXPECT_NE(column, ScoreColumns.end()) << heading;
+    return int(column - ScoreColumns.begin());
+}
 
 Row rowOf(const MarkFigures& f)
 {
-    const auto count = [&f](int column) { return f.figures.at(size_t(column)).value; };
-    const auto text = [&f](int column) { return scoreText(f, column, {}); };
-    return {f.predictor, f.mark, count(2), count(3), count(4), count(5), count(6), text(7), text(8), text(9), text(10)};
+    const auto count = [&f](std::string_view heading) { return f.figures.at(size_t(columnOf(heading))).value; };
+    const auto text = [&f](std::string_view heading) { return scoreText(f, columnOf(heading), {}); };
+    return {f.predictor, f.mark, count("頭数"), count("1着"), count("2着"), count("3着"), count("着外"),
+            text("勝率"), text("連対率"), text("複勝率"), text("単勝回収率")};
 }
 
 std::vector<Row> rowsOf(History& history, const RaceFilter& filter, int predictor)
@@ -492,7 +499,7 @@ TEST(History, AKillAtAnyMomentLeavesEveryRecordedRaceWhole)
         const auto board = history->scoreboard({});
         ASSERT_TRUE(board);
         for (const MarkFigures& f : board->rows)
-            tallied += f.predictor == 1 ? f.figures[RunnersColumn].value : 0;
+            tallied += f.predictor == 1 ? f.figures[size_t(columnOf("頭数"))].value : 0;
         EXPECT_EQ(tallied, marked);
     }
 }
