@@ -3,7 +3,7 @@
 // rows in the same run. Prints one line a figure: the median, its ratio to that baseline, the targets.
 #include "bench/Timing.h"
 #include "core/text/Cp932.h"
-#include "core/history/History.h"
+#include "core/history/Import.h"
 #include "core/race/TableFile.h"
 
 #include <sqlite3.h>
@@ -146,22 +146,41 @@ int main()
     });
     std::printf("history of %d races of %d runners built in %.1f s\n", Races, Runners, buildMs / 1000);
 
-    // The scoreboard: every period the window offers, over the whole history.
-    const RaceFilter periods[] = {{}, {"2025-01-01", "2025-12-31", ""}, {"", "", "みなと"}};
+    // The scoreboard: the whole history, a year of it (the races run from 1990 to 2019), and the races of a
+    // name (a sixth of them).
+    const std::pair<const char*, RaceFilter> periods[] = {
+        {"all", {}}, {"a year", {"2010-01-01", "2010-12-31", ""}}, {"a name", {"", "", "みなと"}}};
     double worst = 0;
-    for (const RaceFilter& filter : periods)
-        worst = std::max(worst, medianOf(9, [&] {
-                             if (!history.scoreboard(filter))
-                                 std::abort();
-                         }));
-    const double scanMs = bareScan(path, "SELECT summary FROM race", 9);
-    report("scoreboard of 50,000 races (slowest period)", worst, scanMs, "SQLite reading the same rows", 100, 10);
+    std::string each;
+    for (const auto& [what, filter] : periods) {
+        const double ms = medianOf(9, [&] {
+            if (!history.scoreboard(filter))
+                std::abort();
+        });
+        worst = std::max(worst, ms);
+        char figure[64];
+        std::snprintf(figure, sizeof figure, "%s%s %.2f", each.empty() ? "" : ", ", what, ms);
+        each += figure;
+    }
+    const double tallyMs =
+        bareScan(path, "SELECT predictor, mark, day, runners, first, second, third, win_return FROM tally_by_day", 9);
+    report("scoreboard of 50,000 races (slowest period)", worst, tallyMs, "SQLite reading the day tallies", 100, 10);
+    std::printf("  (%s ms)\n", each.c_str());
 
+    // The race list as the window reads it: the order of every race, and the rows it shows and measures
+    // its columns by (the first thousand).
     const double listMs = medianOf(5, [&] {
+        const auto keys = history.raceKeys({});
+        if (!keys || keys->empty() || !history.races({}, keys->front(), 1000))
+            std::abort();
+    });
+    const double keysMs = bareScan(path, "SELECT id, day FROM race", 5);
+    report("race list of 50,000 races", listMs, keysMs, "SQLite reading the races' ids and days", 300, 20);
+    const double wholeListMs = medianOf(3, [&] {
         if (!history.races({}))
             std::abort();
     });
-    report("race list of 50,000 races", listMs, scanMs, "SQLite reading the same rows", 300, 20);
+    std::printf("  (every row of the list at once: %.1f ms)\n", wholeListMs);
 
     // Recording one more race, committed on its own, into the full history.
     std::vector<RaceRecord> more;
@@ -172,6 +191,9 @@ int main()
         if (!history.record(more[next++]))
             std::abort();
     });
+    // The rows a race writes: itself, its runners, their five marks, and a row in each of the four tallies
+    // for each predictor and mark it was given (five of each here).
+    constexpr int RowsARace = 1 + Runners + Runners * 5 + 4 * 5 * 5;
     double bareInsertMs = 0;
     {
         sqlite3* db = nullptr;
@@ -182,7 +204,7 @@ int main()
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
             sqlite3_stmt* insert = nullptr;
             sqlite3_prepare_v2(db, "INSERT INTO plain VALUES (?1, ?2, ?3)", -1, &insert, nullptr);
-            for (int n = 0; n <= Runners; ++n) {
+            for (int n = 0; n < RowsARace; ++n) {
                 sqlite3_bind_int(insert, 1, n);
                 sqlite3_bind_text(insert, 2, "ホース", -1, SQLITE_STATIC);
                 sqlite3_bind_text(insert, 3, "◎○▲△－", -1, SQLITE_STATIC);
@@ -194,14 +216,29 @@ int main()
         });
         sqlite3_close(db);
     }
-    report("recording one race", recordMs, bareInsertMs, "SQLite storing 19 plain rows", 20, 20);
+    report("recording one race", recordMs, bareInsertMs, "SQLite storing as many plain rows", 20, 20);
 
     // Opening the history as the scoreboard does, with its check of every page.
     const double openMs = medianOf(3, [&] {
         if (!History::open(path))
             std::abort();
     });
-    report("opening the history of 50,000 races", openMs, scanMs, "SQLite reading the race rows", 1000, 50);
+    const double raceRowsMs = bareScan(path, "SELECT name, day FROM race", 3);
+    report("opening the history of 50,000 races", openMs, raceRowsMs, "SQLite reading the race rows", 1000, 50);
+    std::printf("  (the history file: %.0f MiB)\n", double(std::filesystem::file_size(path)) / (1 << 20));
+
+    // The tallies made again from the facts, as a file of an earlier layout or tallies does on opening.
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "UPDATE tally_definition SET version = 0", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        const double rebuildMs = milliseconds([&] {
+            if (!History::open(path))
+                std::abort();
+        });
+        std::printf("tallies of 50,000 races made again from the facts on opening: %.1f s\n", rebuildMs / 1000);
+    }
 
     // Importing a folder of 10,000 pairs into a new history.
     const std::string tables = folder + "/tables";

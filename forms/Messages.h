@@ -1,6 +1,6 @@
 #pragma once
 // What the user is told when the core refuses or fails: its typed reasons in the program's words.
-#include "core/history/History.h"
+#include "core/history/Import.h"
 #include "core/files/HorseTableFile.h"
 #include "core/race/RaceBuild.h"
 #include "core/race/Registration.h"

@@ -5,6 +5,7 @@
 #include "forms/CoreText.h"
 #include "forms/Fonts.h"
 #include "forms/Messages.h"
+#include "forms/RaceHistory.h"
 #include "forms/TableExport.h"
 #include "forms/Texts.h"
 #include "forms/widgets/NotifyingLabel.h"
@@ -37,39 +38,74 @@ CalendarDay calendarDay(const QDate& date)
     return {date.year(), date.month(), date.day()};
 }
 
-// A rate's place in a sort: nothing counted goes below every rate.
-double sortValue(long numerator, long denominator)
+// The scoreboard's columns: the predictor and the mark, then the statistics, each of which 並べ替え offers.
+constexpr int FirstStatistic = 2;
+static_assert(!ScoreColumns[FirstStatistic - 1].isStatistic() && ScoreColumns[FirstStatistic].isStatistic());
+
+QString headingOf(int column)
 {
-    return denominator > 0 ? double(numerator) / double(denominator) : -1.0;
+    return fromCore(std::string(ScoreColumns[size_t(column)].heading));
+}
+
+// 並べ替え's words for a statistic sorted highest first ("頭数の多い順", "勝率の高い順") or turned round.
+QString sortItemText(int column, bool highestFirst)
+{
+    const bool count = ScoreColumns[size_t(column)].kind == ScoreColumn::Kind::count;
+    return headingOf(column) + (count ? (highestFirst ? QStringLiteral("の多い順") : QStringLiteral("の少ない順"))
+                                      : (highestFirst ? QStringLiteral("の高い順") : QStringLiteral("の低い順")));
+}
+
+Qt::Alignment alignmentOf(int column)
+{
+    switch (ScoreColumns[size_t(column)].kind) {
+    case ScoreColumn::Kind::predictor: return Qt::AlignLeft | Qt::AlignVCenter;
+    case ScoreColumn::Kind::mark: return Qt::AlignCenter;
+    case ScoreColumn::Kind::count:
+    case ScoreColumn::Kind::rate: break;
+    }
+    return Qt::AlignRight | Qt::AlignVCenter;
 }
 
 }  // namespace
 
 // The recorded races, newest first: the day, the race, its runners, the winner and each predictor's ◎
-// with where it finished. A model of its own, so that a list of fifty thousand races costs no widgets.
+// with where it finished. A model of its own, so that a list of fifty thousand races costs no widgets; it
+// knows every race's place at once, and reads the rest of a row, a block of rows at a time, when it is
+// first shown (the list measures its columns by the first thousand rows).
 class RaceListModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRaces(std::vector<RaceSummary> races, const std::array<std::string, PredictorCount>& names)
+    void setRaces(History* history, RaceFilter filter, std::vector<RaceKey> keys,
+                  const std::array<std::string, PredictorCount>& names)
     {
         beginResetModel();
-        m_races = std::move(races);
+        m_history = history;
+        m_filter = std::move(filter);
+        m_keys = std::move(keys);
+        m_rows.assign(m_keys.size(), std::nullopt);
         m_names = names;
         endResetModel();
     }
+    const RaceKey* key(int row) const { return row >= 0 && row < int(m_keys.size()) ? &m_keys[size_t(row)] : nullptr; }
     const RaceSummary* race(int row) const
     {
-        return row >= 0 && row < int(m_races.size()) ? &m_races[size_t(row)] : nullptr;
+        if (!key(row))
+            return nullptr;
+        if (!m_rows[size_t(row)])
+            readBlockOf(row);
+        return m_rows[size_t(row)] ? &*m_rows[size_t(row)] : nullptr;
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_races.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_keys.size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4 + PredictorCount; }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+            return {};
         const RaceSummary* r = race(index.row());
-        if (!r || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        if (!r)
             return {};
         switch (index.column()) {
         case 0: return QString::fromLatin1(r->day.c_str()).replace(QLatin1Char('-'), QLatin1Char('/'));
@@ -100,18 +136,36 @@ public:
     }
 
 private:
-    std::vector<RaceSummary> m_races;
+    static constexpr int Block = 200;
+
+    // A history that fails here has failed the refresh that read the keys a moment ago, which told the
+    // user; the rows stay blank.
+    void readBlockOf(int row) const
+    {
+        const int first = row - row % Block;
+        auto rows = m_history ? m_history->races(m_filter, m_keys[size_t(first)], Block)
+                              : Expected<std::vector<RaceSummary>, HistoryError>(std::vector<RaceSummary>());
+        if (!rows)
+            return;
+        for (size_t i = 0; i < rows->size() && first + i < m_rows.size(); ++i)
+            m_rows[first + i] = std::move((*rows)[i]);
+    }
+
+    History* m_history = nullptr;
+    RaceFilter m_filter;
+    std::vector<RaceKey> m_keys;
+    mutable std::vector<std::optional<RaceSummary>> m_rows;
     std::array<std::string, PredictorCount> m_names;
 };
 
-ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, History& history, QWidget* owner,
+ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, RaceHistory& history, QWidget* owner,
                                    std::function<QDate()> today)
     : QMainWindow(owner), m_platform(platform), m_fileOps(fileOps), m_history(history), m_today(std::move(today))
 {
     setWindowTitle(QStringLiteral("予想成績 - ハルモナ"));
     setFont(windowFont());
     createControls();
-    if (const auto names = m_history.predictorNames()) {
+    if (const auto names = m_history.history().predictorNames()) {
         m_names = *names;
         for (int p = 0; p < PredictorCount; ++p)
             predictorNameEdits[size_t(p)]->setText(fromCore(m_names[size_t(p)]));
@@ -133,6 +187,7 @@ ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, History
     connect(pageButton, &QPushButton::clicked, this, &ScoreboardWindow::saveScoreboardPage);
     connect(blogButton, &QPushButton::clicked, this, &ScoreboardWindow::postScoreboardToBlog);
     connect(removeRaceButton, &QPushButton::clicked, this, &ScoreboardWindow::removeChosenRace);
+    connect(&m_history, &RaceHistory::changed, this, &ScoreboardWindow::onHistoryChanged);
     onPeriodChosen(periodCombo->currentIndex());
 }
 
@@ -176,19 +231,16 @@ void ScoreboardWindow::createControls()
     sortCaption = new QLabel(QStringLiteral("並べ替え(&S)"), this);
     sortCombo = new QComboBox(this);
     sortCombo->addItem(QStringLiteral("予想と印の順"));
-    for (int c = int(ScoreColumn::runners); c < ScoreColumnCount; ++c) {
-        const bool count = ScoreColumn(c) < ScoreColumn::winRate;
-        sortCombo->addItem(fromCore(std::string(scoreHeading(ScoreColumn(c)))) +
-                           (count ? QStringLiteral("の多い順") : QStringLiteral("の高い順")));
-    }
+    for (int c = FirstStatistic; c < ScoreColumnCount; ++c)
+        sortCombo->addItem(sortItemText(c, true));
     sortCaption->setBuddy(sortCombo);
     raceCountLabel = new NotifyingLabel(this);
 
     m_scoreModel = new QStandardItemModel(0, ScoreColumnCount, this);
     for (int c = 0; c < ScoreColumnCount; ++c) {
-        auto* heading = new QStandardItem(fromCore(std::string(scoreHeading(ScoreColumn(c)))));
+        auto* heading = new QStandardItem(headingOf(c));
         // A first click on a count or a rate puts the highest first, as 並べ替え does.
-        heading->setData(c >= int(ScoreColumn::runners) ? Qt::DescendingOrder : Qt::AscendingOrder, Qt::InitialSortOrderRole);
+        heading->setData(c >= FirstStatistic ? Qt::DescendingOrder : Qt::AscendingOrder, Qt::InitialSortOrderRole);
         m_scoreModel->setHorizontalHeaderItem(c, heading);
     }
     m_sortedScores = new QSortFilterProxyModel(this);
@@ -309,24 +361,24 @@ void ScoreboardWindow::onSortChosen(int index)
 {
     // The first item is the scoreboard's own order; each other sorts by its column, highest first (the
     // last, when a heading turned the order round, is the order the table is already in).
-    if (index > ScoreColumnCount - int(ScoreColumn::runners))
+    if (index > ScoreColumnCount - FirstStatistic)
         return;
     if (index <= 0)
-        scoreboardView->sortByColumn(int(ScoreColumn::predictor), Qt::AscendingOrder);
+        scoreboardView->sortByColumn(0, Qt::AscendingOrder);
     else
-        scoreboardView->sortByColumn(int(ScoreColumn::runners) + index - 1, Qt::DescendingOrder);
+        scoreboardView->sortByColumn(FirstStatistic + index - 1, Qt::DescendingOrder);
 }
 
 void ScoreboardWindow::onSortedByHeading(int column, Qt::SortOrder order)
 {
     // 並べ替え says the order the table is in, whichever way it was chosen: a heading clicked a second
     // time turns the order round, which gets an item of its own at the end of the list while it lasts.
-    const int standing = 1 + ScoreColumnCount - int(ScoreColumn::runners);
+    const int standing = 1 + ScoreColumnCount - FirstStatistic;
     int item = -1;
-    if (column <= int(ScoreColumn::mark) && order == Qt::AscendingOrder)
+    if (column < FirstStatistic && order == Qt::AscendingOrder)
         item = 0;
-    else if (column >= int(ScoreColumn::runners) && order == Qt::DescendingOrder)
-        item = column - int(ScoreColumn::runners) + 1;
+    else if (column >= FirstStatistic && order == Qt::DescendingOrder)
+        item = column - FirstStatistic + 1;
     const QSignalBlocker quiet(sortCombo);
     if (item >= 0) {
         while (sortCombo->count() > standing)
@@ -335,11 +387,8 @@ void ScoreboardWindow::onSortedByHeading(int column, Qt::SortOrder order)
         return;
     }
     QString reversed = QStringLiteral("予想と印の逆順");
-    if (column >= int(ScoreColumn::runners)) {
-        const bool count = ScoreColumn(column) < ScoreColumn::winRate;
-        reversed = fromCore(std::string(scoreHeading(ScoreColumn(column)))) +
-                   (count ? QStringLiteral("の少ない順") : QStringLiteral("の低い順"));
-    }
+    if (column >= FirstStatistic)
+        reversed = sortItemText(column, false);
     if (sortCombo->count() == standing)
         sortCombo->addItem(reversed);
     else
@@ -356,8 +405,8 @@ void ScoreboardWindow::showPeriodDays(const RaceFilter& filter)
     auto dateOf = [](const std::string& day) { return QDate::fromString(QString::fromLatin1(day.c_str()), Qt::ISODate); };
     QDate from = dateOf(filter.from), to = dateOf(filter.to);
     if (!from.isValid()) {
-        const RaceSummary* newest = m_raceModel->race(0);
-        const RaceSummary* oldest = m_raceModel->race(m_raceModel->rowCount() - 1);
+        const RaceKey* newest = m_raceModel->key(0);
+        const RaceKey* oldest = m_raceModel->key(m_raceModel->rowCount() - 1);
         from = oldest ? dateOf(oldest->day) : m_today();
         to = newest ? dateOf(newest->day) : m_today();
     }
@@ -366,54 +415,63 @@ void ScoreboardWindow::showPeriodDays(const RaceFilter& filter)
     toDateEdit->setDate(to);
 }
 
+void ScoreboardWindow::onHistoryChanged()
+{
+    if (isVisible())
+        refresh();
+    else
+        m_stale = true;
+}
+
+void ScoreboardWindow::showEvent(QShowEvent* event)
+{
+    if (m_stale)
+        refresh();
+    QMainWindow::showEvent(event);
+}
+
+void ScoreboardWindow::hideEvent(QHideEvent* event)
+{
+    // Shown again, it shows the history as it is then, and the periods as of that day.
+    m_stale = true;
+    QMainWindow::hideEvent(event);
+}
+
 void ScoreboardWindow::refresh()
 {
     m_filterTimer.stop();
+    m_stale = false;
+    History& history = m_history.history();
     const RaceFilter filter = filterNow();
-    auto board = m_history.scoreboard(filter);
-    auto races = board ? m_history.races(filter) : Expected<std::vector<RaceSummary>, HistoryError>(failure(board.error()));
-    if (!board || !races) {
+    auto names = history.predictorNames();
+    auto board = names ? history.scoreboard(filter) : Expected<Scoreboard, HistoryError>(failure(names.error()));
+    auto races = board ? history.raceKeys(filter) : Expected<std::vector<RaceKey>, HistoryError>(failure(board.error()));
+    if (!races) {
         m_board = {};
         m_scoreModel->setRowCount(0);
-        m_raceModel->setRaces({}, m_names);
+        m_raceModel->setRaces(nullptr, {}, {}, m_names);
         raceCountLabel->setText(QString());
         removeRaceButton->setEnabled(false);
         showFailure(races.error());
         return;
     }
+    m_names = *names;
     m_board = std::move(*board);
     m_scoreModel->setRowCount(0);
     int order = 0;
     for (const MarkFigures& row : m_board.rows) {
         QList<QStandardItem*> items;
         for (int c = 0; c < ScoreColumnCount; ++c) {
-            const auto column = ScoreColumn(c);
-            auto* item = new QStandardItem(fromCore(scoreText(row, column, m_names)));
-            double key = 0;
-            switch (column) {
-            case ScoreColumn::predictor: key = order; break;
-            case ScoreColumn::mark: key = order; break;
-            case ScoreColumn::runners: key = double(row.runners); break;
-            case ScoreColumn::first: key = double(row.first); break;
-            case ScoreColumn::second: key = double(row.second); break;
-            case ScoreColumn::third: key = double(row.third); break;
-            case ScoreColumn::unplaced: key = double(row.unplaced()); break;
-            case ScoreColumn::winRate: key = sortValue(row.first, row.runners); break;
-            case ScoreColumn::topTwoRate: key = sortValue(row.first + row.second, row.runners); break;
-            case ScoreColumn::topThreeRate: key = sortValue(row.first + row.second + row.third, row.runners); break;
-            case ScoreColumn::winReturn: key = sortValue(row.winReturn, row.runners * 100); break;
-            }
-            item->setData(key, Qt::UserRole);
-            item->setTextAlignment(column == ScoreColumn::predictor ? Qt::AlignLeft | Qt::AlignVCenter
-                                   : column == ScoreColumn::mark    ? Qt::AlignCenter
-                                                                    : Qt::AlignRight | Qt::AlignVCenter);
+            auto* item = new QStandardItem(fromCore(scoreText(row, c, m_names)));
+            item->setData(scoreSortKey(row, c, order), Qt::UserRole);
+            item->setTextAlignment(alignmentOf(c));
             items.append(item);
         }
         m_scoreModel->appendRow(items);
         ++order;
     }
     scoreboardView->resizeColumnsToContents();
-    m_raceModel->setRaces(std::move(*races), m_names);
+    m_raceModel->setRaces(&history, filter, std::move(*races), m_names);
     raceListView->resizeColumnsToContents();
     raceCountLabel->setText(QStringLiteral("%1 レース").arg(m_board.races));
     removeRaceButton->setEnabled(m_raceModel->rowCount() > 0);
@@ -428,10 +486,7 @@ void ScoreboardWindow::onPredictorNamed(int predictor)
     if (auto named = m_history.setPredictorName(predictor, toCore(name)); !named) {
         showFailure(named.error());
         predictorNameEdits[size_t(predictor - 1)]->setText(fromCore(m_names[size_t(predictor - 1)]));
-        return;
     }
-    m_names[size_t(predictor - 1)] = toCore(name);
-    refresh();
 }
 
 void ScoreboardWindow::removeChosenRace()
@@ -446,14 +501,13 @@ void ScoreboardWindow::removeChosenRace()
                                                     "過去のレースを取り込んでも記録されません（結果表を CHANGE で書き出し直すと、"
                                                     "また記録されます）。")
                                  .arg(fromCore(race->day).replace(QLatin1Char('-'), QLatin1Char('/')), fromCore(race->name));
-    if (!m_platform.ask(this, question, QStringLiteral("確認 - ハルモナ"), Platform::Default::No))
+    if (!m_platform.ask(this, question, ConfirmTitle, Platform::Default::No))
         return;
     if (auto removed = m_history.removeRace(race->id); !removed) {
         showFailure(removed.error());
         return;
     }
     const int row = current.row();
-    refresh();
     raceListView->setCurrentIndex(m_raceModel->index(std::min(row, m_raceModel->rowCount() - 1), 0));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // 予想成績: how each predictor's marks finished over a period, from the race history, and the list of
 // the races recorded. The scoreboard can leave the program as the race tables do (clipboard, picture,
-// page); a race can be taken out of the history.
+// page); a race can be taken out of the history. It follows every change of the history, whoever made it.
 #include "core/files/FileIO.h"
 #include "core/history/History.h"
 #include "core/history/Scoreboard.h"
@@ -26,25 +26,28 @@ class QTableView;
 namespace harmona {
 
 class NotifyingLabel;
+class RaceHistory;
 class RaceListModel;
 
 class ScoreboardWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // `today` tells the date the periods are counted from (the clock's, but for tests).
-    ScoreboardWindow(Platform& platform, FileOps& fileOps, History& history, QWidget* owner,
+    // `history` is open. `today` tells the date the periods are counted from (the clock's, but for tests).
+    ScoreboardWindow(Platform& platform, FileOps& fileOps, RaceHistory& history, QWidget* owner,
                      std::function<QDate()> today = &QDate::currentDate);
     ~ScoreboardWindow() override;
-
-    // Reads the history again: after a race was recorded or an import.
-    void refresh();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // Esc closes it
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void createControls();
+    // Reads the history again, for the filter shown.
+    void refresh();
+    void onHistoryChanged();
     void onPeriodChosen(int index);
     void onSortChosen(int index);
     void onSortedByHeading(int column, Qt::SortOrder order);
@@ -84,7 +87,10 @@ private:
 
     Platform& m_platform;
     FileOps& m_fileOps;
-    History& m_history;
+    RaceHistory& m_history;
+    // What is shown may be behind the history: read again when the window is shown (a hidden window
+    // reads nothing).
+    bool m_stale = false;
     std::function<QDate()> m_today;
     std::array<std::string, PredictorCount> m_names;
     Scoreboard m_board;

@@ -29,19 +29,30 @@ DatabaseError errorOf(sqlite3* db, int code)
 
 Database::~Database()
 {
-    // Statements are finalised before this (each belongs to a scope shorter than the connection's).
-    if (m_db)
-        sqlite3_close(m_db);
+    close();
 }
 
-Database::Database(Database&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
+void Database::close()
+{
+    // Every other statement is finalised before this (each belongs to a scope shorter than the
+    // connection's); the kept ones go now.
+    m_cached.clear();
+    if (m_db)
+        sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+Database::Database(Database&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_cached(std::move(other.m_cached))
+{
+}
 
 Database& Database::operator=(Database&& other) noexcept
 {
     if (this != &other) {
-        if (m_db)
-            sqlite3_close(m_db);
+        close();
         m_db = std::exchange(other.m_db, nullptr);
+        m_cached = std::move(other.m_cached);
     }
     return *this;
 }
@@ -82,6 +93,24 @@ Expected<Statement, DatabaseError> Database::prepare(std::string_view sql)
     if (result != SQLITE_OK)
         return failure(errorOf(m_db, result));
     return Statement(m_db, statement);
+}
+
+bool Database::inTransaction() const
+{
+    return !sqlite3_get_autocommit(m_db);
+}
+
+Expected<Statement*, DatabaseError> Database::cached(const std::string& sql)
+{
+    auto kept = m_cached.find(sql);
+    if (kept == m_cached.end()) {
+        auto made = prepare(sql);
+        if (!made)
+            return failure(made.error());
+        kept = m_cached.emplace(sql, std::make_unique<Statement>(std::move(*made))).first;
+    }
+    kept->second->reset();
+    return kept->second.get();
 }
 
 std::int64_t Database::lastInsertId() const
@@ -196,19 +225,25 @@ bool Statement::isNull(int column) const
 
 Expected<Savepoint, DatabaseError> Savepoint::begin(Database& db)
 {
+    const bool outermost = !db.inTransaction();
     if (auto begun = db.execute("SAVEPOINT unit"); !begun)
         return failure(begun.error());
-    return Savepoint(db);
+    return Savepoint(db, outermost);
 }
 
 Savepoint::~Savepoint()
 {
-    // Not committed: undo all of it. ROLLBACK TO keeps the savepoint open, RELEASE then closes it.
+    // Not committed: undo all of it. ROLLBACK TO keeps the savepoint open, RELEASE then closes it; but
+    // for the unit that began the transaction that would commit it, emptied, which still writes the file's
+    // header: that one rolls the whole transaction back.
     if (m_db)
-        (void)m_db->execute("ROLLBACK TO unit; RELEASE unit");
+        (void)m_db->execute(m_outermost ? "ROLLBACK" : "ROLLBACK TO unit; RELEASE unit");
 }
 
-Savepoint::Savepoint(Savepoint&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
+Savepoint::Savepoint(Savepoint&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_outermost(other.m_outermost)
+{
+}
 
 Expected<void, DatabaseError> Savepoint::commit()
 {

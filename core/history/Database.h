@@ -4,8 +4,10 @@
 #include "core/Expected.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,7 +43,12 @@ public:
     Expected<void, DatabaseError> execute(std::string_view sql);
     // One statement, ready to bind and step.
     Expected<Statement, DatabaseError> prepare(std::string_view sql);
+    // The same, prepared once and kept with the connection for the statements run again and again (a
+    // race recorded takes a few dozen): ready to bind and step, until it is asked for again.
+    Expected<Statement*, DatabaseError> cached(const std::string& sql);
 
+    // Whether a transaction is open.
+    bool inTransaction() const;
     std::int64_t lastInsertId() const;
     // How many rows the last INSERT, UPDATE or DELETE changed.
     std::int64_t changes() const;
@@ -49,7 +56,9 @@ public:
 
 private:
     explicit Database(sqlite3* db) : m_db(db) {}
+    void close();
     sqlite3* m_db = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> m_cached;
 };
 
 class Statement {
@@ -100,8 +109,9 @@ public:
     Expected<void, DatabaseError> commit();
 
 private:
-    explicit Savepoint(Database& db) : m_db(&db) {}
+    Savepoint(Database& db, bool outermost) : m_db(&db), m_outermost(outermost) {}
     Database* m_db = nullptr;
+    bool m_outermost = false;  // it began the transaction
 };
 
 }  // namespace harmona

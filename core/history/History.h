@@ -1,12 +1,13 @@
 #pragma once
-// The race history: every race recorded from its table files, kept in one SQLite database file, and the
-// predictors' scoreboard made from it.
+// The race history: every race recorded from its table files, kept as facts in one SQLite database file
+// (HistoryFile.h holds its layout), and the figures made from them by queries.
 #include "core/history/Database.h"
 #include "core/history/RaceRecord.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,35 +41,37 @@ struct RaceFilter {
     std::string nameContains;
 };
 
-// How the runners one predictor gave one mark finished, over the races of a filter.
+// One figure of a scoreboard row: a count in `value`, or a rate as `value` over `over` (nothing counted
+// when `over` is 0).
+struct Figure {
+    long value = 0;
+    long over = 0;
+    bool operator==(const Figure& other) const = default;
+};
+
+// How the runners one predictor gave one mark finished, over the races of a filter: a figure for each of
+// the scoreboard's columns (ScoreColumns.h), in their order (the predictor's and the mark's stay empty).
 struct MarkFigures {
     int predictor = 0;  // 1 to 5
     std::string mark;
-    long runners = 0;
-    long first = 0;
-    long second = 0;
-    long third = 0;
-    long winReturn = 0;  // yen paid back by 100 yen to win on each of them
-
-    long unplaced() const { return runners - first - second - third; }  // 着外
+    std::vector<Figure> figures;
     bool operator==(const MarkFigures& other) const = default;
 };
 
 // The scoreboard: for each predictor in turn, a row for each of the four marks ◎ ○ ▲ △ (with noughts
-// where none was given) and then one for each other mark given at all (－ first).
+// where none was given) and then one for each other mark it gave at all (－ first).
 struct Scoreboard {
     std::vector<MarkFigures> rows;
     long races = 0;
     bool operator==(const Scoreboard& other) const = default;
 };
 
-// A rate as the scoreboard shows it, to one decimal place rounded half up: "33.3%"; empty when nothing
-// was counted.
-std::string percentText(long numerator, long denominator);
-inline std::string winRateText(const MarkFigures& f) { return percentText(f.first, f.runners); }
-inline std::string topTwoRateText(const MarkFigures& f) { return percentText(f.first + f.second, f.runners); }
-inline std::string topThreeRateText(const MarkFigures& f) { return percentText(f.first + f.second + f.third, f.runners); }
-inline std::string winReturnText(const MarkFigures& f) { return percentText(f.winReturn, f.runners * 100); }
+// Where a race stands in the race list, which is newest first: by its day, then by the order recorded.
+struct RaceKey {
+    std::int64_t id = 0;
+    std::string day;
+    bool operator==(const RaceKey& other) const = default;
+};
 
 // One race of the history as its list shows it.
 struct RaceSummary {
@@ -100,36 +103,26 @@ enum class Recorded {
 // brings back a race removed before) or an import of files already there.
 enum class RecordedFrom { writtenTable, import };
 
-// What an import of a folder's table files did.
-struct ImportReport {
-    struct Skipped {
-        std::string file;  // the race card's name (the results file's for a results table alone)
-        PairProblem problem;
-    };
-    long recorded = 0;  // added or replaced
-    long replaced = 0;
-    long unchanged = 0;
-    long removedBefore = 0;
-    std::vector<Skipped> skipped;
-    bool cancelled = false;
-    std::optional<HistoryError> error;  // the history failed: the import stopped there
-};
-
 class History {
 public:
-    // Opens the history at `path`, making it when there is no file. A file that is not the program's
-    // history, or is damaged, is refused and left exactly as it is.
+    // Opens the history at `path`, making it when there is no file and bringing a file of an earlier layout
+    // up to this one. A file that is not the program's history, or is damaged, is refused and left exactly
+    // as it is.
     static Expected<History, HistoryError> open(const std::string& path);
 
     // Records a race whole or not at all. A race of the same name on the same day is replaced.
     Expected<Recorded, HistoryError> record(const RaceRecord& race, RecordedFrom from = RecordedFrom::writtenTable);
-    // Removes a race and remembers that it was removed, so that an import does not bring it back.
+    // Takes a race out of the list and every figure, and remembers it, so that an import does not bring it
+    // back.
     Expected<void, HistoryError> removeRace(std::int64_t id);
 
     Expected<Scoreboard, HistoryError> scoreboard(const RaceFilter& filter);
-    // Newest first.
+    // The races of a filter in the list's order, newest first.
+    Expected<std::vector<RaceKey>, HistoryError> raceKeys(const RaceFilter& filter);
+    // The list's rows: of every race of the filter, or of `count` races from the one at `from` on.
     Expected<std::vector<RaceSummary>, HistoryError> races(const RaceFilter& filter);
-    // The race as recorded, runners in race card order.
+    Expected<std::vector<RaceSummary>, HistoryError> races(const RaceFilter& filter, const RaceKey& from, int count);
+    // The race as recorded, runners in race card order; a removed race is not there.
     Expected<RaceRecord, HistoryError> race(std::int64_t id);
 
     // The predictors' names, empty where none was given.
@@ -155,30 +148,14 @@ public:
 private:
     History(Database db, std::string path) : m_db(std::move(db)), m_path(std::move(path)) {}
     HistoryError errorOf(const DatabaseError& error) const;
+    Expected<void, HistoryError> check(const Expected<void, DatabaseError>& done) const;
     // Steps through every row of `statement`, handing each to `onRow`; false from it means the row is
     // not as the program writes it (the history is damaged).
     Expected<void, HistoryError> eachRow(Statement& statement, const std::function<bool()>& onRow) const;
-    // Brings a history of layout version 1 up to this version's layout, whole or not at all.
-    Expected<void, HistoryError> moveOnFromLayout1();
-    Expected<void, HistoryError> check(const Expected<void, DatabaseError>& done) const;
-    // Whether `sql` finds a row for the race's name (?1) and contents (?2).
-    Expected<bool, HistoryError> holds(std::string_view sql, const RaceRecord& race, std::int64_t contents);
+    Expected<std::vector<RaceSummary>, HistoryError> listRows(const RaceFilter& filter, const RaceKey* from, int count);
 
     Database m_db;
     std::string m_path;
 };
-
-// Every race card in `folder` whose results table is beside it, by file name, with the table files that
-// have no partner (a race card without results, results without a race card) as skipped.
-struct FolderPairs {
-    std::vector<std::string> raceCards;
-    std::vector<ImportReport::Skipped> alone;
-};
-FolderPairs findRacePairs(const std::string& folder);
-
-// Records every pair of `pairs` found in `folder`, each race whole. `goOn` hears how many pairs are done
-// of how many before each one; false stops the import there.
-ImportReport importRacePairs(History& history, const std::string& folder, const FolderPairs& pairs,
-                             const std::function<bool(size_t done, size_t total)>& goOn);
 
 }  // namespace harmona

@@ -60,48 +60,6 @@ RaceFilter periodFilter(Period period, CalendarDay today, CalendarDay from, Cale
     return filter;
 }
 
-std::string predictorLabel(int predictor, const std::array<std::string, PredictorCount>& names)
-{
-    const std::string& name = names.at(size_t(predictor - 1));
-    return name.empty() ? "予想" + std::to_string(predictor) : name;
-}
-
-std::string_view scoreHeading(ScoreColumn column)
-{
-    switch (column) {
-    case ScoreColumn::predictor: return "予想";
-    case ScoreColumn::mark: return "印";
-    case ScoreColumn::runners: return "頭数";
-    case ScoreColumn::first: return "1着";
-    case ScoreColumn::second: return "2着";
-    case ScoreColumn::third: return "3着";
-    case ScoreColumn::unplaced: return "着外";
-    case ScoreColumn::winRate: return "勝率";
-    case ScoreColumn::topTwoRate: return "連対率";
-    case ScoreColumn::topThreeRate: return "複勝率";
-    case ScoreColumn::winReturn: return "単勝回収率";
-    }
-    return {};
-}
-
-std::string scoreText(const MarkFigures& row, ScoreColumn column, const std::array<std::string, PredictorCount>& names)
-{
-    switch (column) {
-    case ScoreColumn::predictor: return predictorLabel(row.predictor, names);
-    case ScoreColumn::mark: return row.mark;
-    case ScoreColumn::runners: return std::to_string(row.runners);
-    case ScoreColumn::first: return std::to_string(row.first);
-    case ScoreColumn::second: return std::to_string(row.second);
-    case ScoreColumn::third: return std::to_string(row.third);
-    case ScoreColumn::unplaced: return std::to_string(row.unplaced());
-    case ScoreColumn::winRate: return winRateText(row);
-    case ScoreColumn::topTwoRate: return topTwoRateText(row);
-    case ScoreColumn::topThreeRate: return topThreeRateText(row);
-    case ScoreColumn::winReturn: return winReturnText(row);
-    }
-    return {};
-}
-
 HtmlTable scoreboardTable(const Scoreboard& board, const std::array<std::string, PredictorCount>& names,
                           std::string_view caption)
 {
@@ -116,7 +74,7 @@ HtmlTable scoreboardTable(const Scoreboard& board, const std::array<std::string,
     for (int c = 0; c < ScoreColumnCount; ++c) {
         HtmlCell cell;
         cell.heading = true;
-        cell.text = scoreHeading(ScoreColumn(c));
+        cell.text = ScoreColumns[size_t(c)].heading;
         headings.push_back(std::move(cell));
     }
     table.rows.push_back(std::move(headings));
@@ -124,11 +82,11 @@ HtmlTable scoreboardTable(const Scoreboard& board, const std::array<std::string,
         std::vector<HtmlCell> cells;
         for (int c = 0; c < ScoreColumnCount; ++c) {
             HtmlCell cell;
-            const auto column = ScoreColumn(c);
-            cell.text = scoreText(row, column, names);
-            cell.align = column == ScoreColumn::predictor ? HtmlCell::Align::none
-                         : column == ScoreColumn::mark    ? HtmlCell::Align::center
-                                                          : HtmlCell::Align::right;
+            const ScoreColumn::Kind kind = ScoreColumns[size_t(c)].kind;
+            cell.text = scoreText(row, c, names);
+            cell.align = kind == ScoreColumn::Kind::predictor ? HtmlCell::Align::none
+                         : kind == ScoreColumn::Kind::mark    ? HtmlCell::Align::center
+                                                              : HtmlCell::Align::right;
             cells.push_back(std::move(cell));
         }
         table.rows.push_back(std::move(cells));

@@ -1,7 +1,8 @@
 #pragma once
-// What the scoreboard window shows, without the window: which races a period takes, what each column
-// says, and the scoreboard as a table for the clipboard, a picture and a web page.
+// What the scoreboard window shows, without the window: which races a period takes, and the scoreboard as
+// a table for the clipboard, a picture and a web page.
 #include "core/history/History.h"
+#include "core/history/ScoreColumns.h"
 #include "core/publish/TableHtml.h"
 
 #include <array>
@@ -28,18 +29,8 @@ enum class Period { all, thisYear, lastThreeMonths, range };
 RaceFilter periodFilter(Period period, CalendarDay today, CalendarDay from, CalendarDay to,
                         std::string_view nameContains);
 
-// A predictor as the scoreboard names it: the name given, or 予想1 to 予想5.
-std::string predictorLabel(int predictor, const std::array<std::string, PredictorCount>& names);
-
-// The columns of the scoreboard, in order.
-enum class ScoreColumn { predictor, mark, runners, first, second, third, unplaced, winRate, topTwoRate, topThreeRate, winReturn };
-inline constexpr int ScoreColumnCount = 11;
-std::string_view scoreHeading(ScoreColumn column);
-// What a row shows in a column.
-std::string scoreText(const MarkFigures& row, ScoreColumn column, const std::array<std::string, PredictorCount>& names);
-
 // The scoreboard as a table: a caption across it (what it covers), the headings, a row a predictor and
-// mark, counts and rates aligned to the right.
+// mark, marks centred, counts and rates aligned to the right.
 HtmlTable scoreboardTable(const Scoreboard& board, const std::array<std::string, PredictorCount>& names,
                           std::string_view caption);
 

@@ -43,6 +43,7 @@ class NotifyingLabel;
 class GuideWindow;
 class PictureButton;
 class PreviewWindow;
+class RaceHistory;
 class RecoverySession;
 class RunnerListWindow;
 class ScoreboardWindow;
@@ -311,7 +312,7 @@ private:
     PreviewWindow* m_preview = nullptr;
     QTimer m_previewTimer;
     GuideWindow* m_guide = nullptr;
-    std::optional<History> m_history;
+    RaceHistory* m_history = nullptr;  // made at its first need
     ScoreboardWindow* m_scoreboard = nullptr;
     // Pages shown in the browser without being saved, until the program ends; made at the first such page.
     std::unique_ptr<QTemporaryDir> m_browserPages;

@@ -1,10 +1,11 @@
 // The race history: a race recorded when CHANGE writes its results beside its race card, past races
 // imported from the table files in the program's folder, and the scoreboard window. Nothing of it is
 // opened before the user needs it.
-#include "core/history/History.h"
+#include "core/history/Import.h"
 #include "forms/CoreText.h"
 #include "forms/main/MainWindow.h"
 #include "forms/Messages.h"
+#include "forms/RaceHistory.h"
 #include "forms/ScoreboardWindow.h"
 #include "forms/Texts.h"
 
@@ -16,31 +17,18 @@ namespace harmona {
 
 History* MainWindow::openHistory(const QString& before, const QString& after)
 {
-    if (m_history)
-        return &*m_history;
-    const auto folder = m_platform.programDirectory();
-    if (!folder) {
-        m_platform.stop(this, before + programFolderMessage(folder.error()) + after, AppTitle);
-        return nullptr;
-    }
-    auto history = History::open(toCore(QDir(*folder).filePath(fromCore(std::string(HistoryFileName)))));
-    if (!history) {
-        m_platform.stop(this, before + historyMessage(history.error()) + after, AppTitle);
-        return nullptr;
-    }
-    m_history.emplace(std::move(*history));
-    return &*m_history;
+    if (!m_history)
+        m_history = new RaceHistory(m_platform, this);
+    return m_history->open(before, after);
 }
 
 void MainWindow::showScoreboard()
 {
+    // Once made, the scoreboard follows every change of the history itself.
     if (!m_scoreboard) {
-        History* history = openHistory();
-        if (!history)
+        if (!openHistory())
             return;
-        m_scoreboard = new ScoreboardWindow(m_platform, m_fileOps, *history, this);
-    } else {
-        m_scoreboard->refresh();
+        m_scoreboard = new ScoreboardWindow(m_platform, m_fileOps, *m_history, this);
     }
     m_scoreboard->show();
     m_scoreboard->raise();
@@ -49,8 +37,7 @@ void MainWindow::showScoreboard()
 
 void MainWindow::importPastRaces()
 {
-    History* history = openHistory();
-    if (!history)
+    if (!openHistory())
         return;
     const auto folder = m_platform.programDirectory();
     if (!folder)
@@ -70,13 +57,11 @@ void MainWindow::importPastRaces()
     progress.setMinimumDuration(500);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    const ImportReport report = importRacePairs(*history, where, pairs, [&progress](size_t done, size_t) {
+    const ImportReport report = m_history->importRacePairs(where, pairs, [&progress](size_t done, size_t) {
         progress.setValue(int(done));
         return !progress.wasCanceled();
     });
     progress.close();
-    if (m_scoreboard && m_scoreboard->isVisible())
-        m_scoreboard->refresh();
     const QString text = importReportMessage(report);
     if (report.error)
         m_platform.stop(this, text, AppTitle);
@@ -101,15 +86,10 @@ void MainWindow::recordWrittenResults()
         m_platform.stop(this, notRecorded + pairProblemText(race.error()) + later, AppTitle);
         return;
     }
-    History* history = openHistory(notRecorded, later);
-    if (!history)
+    if (!openHistory(notRecorded, later))
         return;
-    if (auto recorded = history->record(*race); !recorded) {
+    if (auto recorded = m_history->record(*race); !recorded)
         m_platform.stop(this, notRecorded + historyMessage(recorded.error()) + later, AppTitle);
-        return;
-    }
-    if (m_scoreboard && m_scoreboard->isVisible())
-        m_scoreboard->refresh();
 }
 
 }  // namespace harmona

@@ -2,6 +2,7 @@
 // scoreboard's names, order, removal and ways out, the import of past races, and a history file that
 // cannot be used.
 #include "core/history/History.h"
+#include "forms/RaceHistory.h"
 #include "forms/ScoreboardWindow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/RaceFiles.h"
@@ -299,8 +300,9 @@ TEST_F(HistoryWindowTest, TheDateBoxesShowThePeriodsDays)
             ASSERT_TRUE(history->record(*race));
         }
     }
-    auto history = History::open(historyPath());
-    ScoreboardWindow board(platform, systemFileOps(), *history, nullptr, [] { return QDate(2026, 6, 20); });
+    RaceHistory history(platform, nullptr);
+    ASSERT_TRUE(history.open());
+    ScoreboardWindow board(platform, systemFileOps(), history, nullptr, [] { return QDate(2026, 6, 20); });
     const ControlsOf controls(board);
     auto* period = controls.combo("periodCombo");
     auto* from = controls.get<QDateEdit>("fromDateEdit");
@@ -327,4 +329,71 @@ TEST_F(HistoryWindowTest, TheDateBoxesShowThePeriodsDays)
     to->setDate(QDate(2025, 1, 1));
     EXPECT_EQ(controls.label("raceCountLabel")->text(), QStringLiteral("2 レース"));
     EXPECT_EQ(shown(), "2026-05-01～2025-01-01");  // as typed: the user's own boxes are not changed
+}
+
+// The scoreboard follows the history whoever changes it: shown, at once; hidden, when it is shown again.
+TEST_F(HistoryWindowTest, TheScoreboardFollowsTheHistoryShownOrHidden)
+{
+    trigger("scoreboardAction");
+    ASSERT_NE(scoreboard(), nullptr);
+    const QTableView* races = view("raceListView");
+    EXPECT_EQ(races->model()->rowCount(), 0);
+
+    raceDay(QStringLiteral("みなと特別"), {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}}, {QStringLiteral("アオイ")});
+    EXPECT_EQ(races->model()->rowCount(), 1);
+    EXPECT_EQ(board().label("raceCountLabel")->text(), QStringLiteral("1 レース"));
+
+    QTest::keyClick(scoreboard(), Qt::Key_Escape);
+    ASSERT_FALSE(scoreboard()->isVisible());
+    const FixtureRace past = fixtureRaces()[2];
+    TempDir::write(dir.file("昔のレース"), raceCardBytes("昔のレース", past.card));
+    TempDir::write(dir.file("昔のレース結果"), resultsBytes("昔のレース", past.results));
+    trigger("importAction");
+    ASSERT_TRUE(lastMessage().startsWith(QStringLiteral("1 レースを成績に記録しました。")));
+    trigger("scoreboardAction");
+    EXPECT_EQ(races->model()->rowCount(), 2);
+    EXPECT_EQ(board().label("raceCountLabel")->text(), QStringLiteral("2 レース"));
+    EXPECT_EQ(rowTexts(view("scoreboardView"), 0).mid(0, 4), QStringList({"予想1", "◎", "2", "2"}));
+}
+
+// A long list reads its rows a block at a time as they are shown: each row is the race the history lists
+// there, on either side of a block's edge, with a name filter too.
+TEST_F(HistoryWindowTest, ALongRaceListShowsEveryRaceInItsPlace)
+{
+    {
+        auto history = History::open(historyPath());
+        ASSERT_TRUE(history);
+        const FixtureRace fixture = fixtureRaces()[0];
+        auto race = readRacePair(raceCardBytes(fixture.name, fixture.card), resultsBytes(fixture.name, fixture.results));
+        ASSERT_TRUE(race);
+        auto batch = history->batch();
+        for (int i = 0; i < 450; ++i) {
+            race->name = "レース" + std::to_string(i % 150);
+            race->day = std::to_string(2000 + i / 336) + "-" + (i / 28 % 12 < 9 ? "0" : "") + std::to_string(i / 28 % 12 + 1) +
+                        "-" + (i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1);
+            race->runners[0].winPayout = 100 + i;
+            ASSERT_TRUE(history->record(*race));
+        }
+        ASSERT_TRUE(batch->commit());
+    }
+    trigger("scoreboardAction");
+    ASSERT_NE(scoreboard(), nullptr);
+    auto history = History::open(historyPath());
+    for (const QString& name : {QString(), QStringLiteral("レース1")}) {
+        SCOPED_TRACE(name.toStdString());
+        QLineEdit* filter = board().edit("raceNameFilterEdit");
+        filter->setText(name);
+        QTest::keyClick(filter, Qt::Key_Return);
+        const auto listed = history->races({"", "", name.toStdString()});
+        const QTableView* races = view("raceListView");
+        ASSERT_EQ(races->model()->rowCount(), int(listed->size()));
+        for (int row : {0, 1, 199, 200, 201, 399, 400, int(listed->size()) - 1}) {
+            if (row >= int(listed->size()))
+                continue;
+            const RaceSummary& race = (*listed)[size_t(row)];
+            EXPECT_EQ(rowTexts(races, row).mid(0, 2),
+                      QStringList({QString::fromStdString(race.day).replace('-', '/'), QString::fromStdString(race.name)}))
+                << row;
+        }
+    }
 }

@@ -1,6 +1,8 @@
 // The race history: the scoreboard of a fixture worked out by hand, races replaced and removed, the
 // import of a folder, a file that is not the history left alone, and kills at any moment.
 #include "core/history/History.h"
+#include "core/history/Import.h"
+#include "core/history/ScoreColumns.h"
 
 #include "tests/support/RaceFiles.h"
 #include "tests/support/TempDir.h"
@@ -71,10 +73,21 @@ std::ostream& operator<<(std::ostream& out, const Row& r)
                << r.winReturn;
 }
 
+// The scoreboard's column of a heading.
+int columnOf(std::string_view heading)
+{
+    const auto column = std::find_if(ScoreColumns.begin(), ScoreColumns.end(),
+                                     [&](const ScoreColumn& c) { return c.heading == heading; });
+    EXPECT_NE(column, ScoreColumns.end()) << heading;
+    return int(column - ScoreColumns.begin());
+}
+
 Row rowOf(const MarkFigures& f)
 {
-    return {f.predictor, f.mark, f.runners, f.first, f.second, f.third, f.unplaced(), winRateText(f),
-            topTwoRateText(f), topThreeRateText(f), winReturnText(f)};
+    const auto count = [&f](std::string_view heading) { return f.figures.at(size_t(columnOf(heading))).value; };
+    const auto text = [&f](std::string_view heading) { return scoreText(f, columnOf(heading), {}); };
+    return {f.predictor, f.mark, count("頭数"), count("1着"), count("2着"), count("3着"), count("着外"),
+            text("勝率"), text("連対率"), text("複勝率"), text("単勝回収率")};
 }
 
 std::vector<Row> rowsOf(History& history, const RaceFilter& filter, int predictor)
@@ -199,35 +212,6 @@ TEST(History, ARaceIsKnownByItsNameAndContentsAndReplacedOnlyOnItsDay)
     EXPECT_EQ(*history.race((*list)[0].id), kept);
 }
 
-// A history written by the first layout, which knew a race by its name and day alone, is brought up to
-// date when it is opened: every race kept, each known by its contents from then on.
-TEST(History, AHistoryOfTheFirstLayoutIsBroughtUpToDate)
-{
-    TempDir dir;
-    const std::string path = dir.file(std::string(HistoryFileName));
-    Scoreboard before;
-    {
-        History history = fixtureHistory(dir);
-        before = *history.scoreboard({});
-    }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "DROP INDEX race_by_contents; ALTER TABLE race DROP COLUMN contents; DROP TABLE removed_race; "
-                           "PRAGMA user_version = 1",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-
-    History history = openHistory(dir);
-    EXPECT_EQ(*history.scoreboard({}), before);
-    for (const FixtureRace& race : fixtureRaces())
-        EXPECT_EQ(outcome(history, fixtureRecord(race)), "unchanged") << race.name << race.day;
-    ASSERT_TRUE(history.removeRace(history.races({"", "", "すみれ"})->front().id));
-    EXPECT_EQ(outcome(history, fixtureRecord(fixtureRaces()[1]), RecordedFrom::import), "removedBefore");
-}
-
 // A race the user removed stays removed when the files it came from are imported again; writing its
 // results again is the user's own act and brings it back.
 TEST(History, ARemovedRaceComesBackOnlyWhenItsResultsAreWrittenAgain)
@@ -341,7 +325,7 @@ TEST(History, AFileThatIsNotTheHistoryIsRefusedAndLeftAsItIs)
         {"a history of a later version",
          [&](const std::string& p) {
              ASSERT_TRUE(History::open(p));
-             sqlite(p, "PRAGMA user_version = 3");
+             sqlite(p, "PRAGMA user_version = 4");
          },
          Problem::newerVersion},
         {"a damaged history",
@@ -515,7 +499,7 @@ TEST(History, AKillAtAnyMomentLeavesEveryRecordedRaceWhole)
         const auto board = history->scoreboard({});
         ASSERT_TRUE(board);
         for (const MarkFigures& f : board->rows)
-            tallied += f.predictor == 1 ? f.runners : 0;
+            tallied += f.predictor == 1 ? f.figures[size_t(columnOf("頭数"))].value : 0;
         EXPECT_EQ(tallied, marked);
     }
 }

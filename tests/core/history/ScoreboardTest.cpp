@@ -36,7 +36,9 @@ TEST(Scoreboard, TheTableHasTheCaptionTheHeadingsAndARowForEachMark)
 {
     Scoreboard board;
     board.races = 2;
-    board.rows = {{1, "◎", 3, 2, 1, 0, 930}, {2, "▲", 0, 0, 0, 0, 0}};
+    // ◎ of 本紙: 3 runners, 2 won and 1 was second; 100 yen on each to win came to 930 yen.
+    board.rows = {{1, "◎", {{}, {}, {3}, {2}, {1}, {0}, {0}, {2, 3}, {3, 3}, {3, 3}, {930, 300}}},
+                  {2, "▲", std::vector<Figure>(ScoreColumnCount)}};
     const HtmlTable table = scoreboardTable(board, {"本紙", "", "", "", ""}, "全期間（2 レース）");
     ASSERT_EQ(table.rows.size(), 4u);
     EXPECT_EQ(table.rows[0].size(), 1u);
@@ -57,4 +59,36 @@ TEST(Scoreboard, TheTableHasTheCaptionTheHeadingsAndARowForEachMark)
     EXPECT_EQ(table.rows[2][10].align, HtmlCell::Align::right);
     // It goes to the clipboard and a page as any race table does.
     EXPECT_NE(tableText(table).find("本紙\t◎\t3\t2\t1\t0\t0\t66.7%"), std::string::npos);
+}
+
+// Sorted by a count or a rate, the highest comes first; a rate of nothing counted goes below every rate,
+// 0.0% included; by the predictor or the mark, the scoreboard's own order.
+TEST(Scoreboard, EachColumnSortsByItsFigure)
+{
+    const auto row = [](Figure figure) {
+        MarkFigures f{1, "◎", std::vector<Figure>(ScoreColumnCount)};
+        for (Figure& each : f.figures)
+            each = figure;
+        return f;
+    };
+    struct Case {
+        const char* what;
+        int column;
+        Figure higher, lower;
+    };
+    const Case cases[] = {
+        {"a count", 2, {3}, {2}},
+        {"a count against none", 6, {1}, {0}},
+        {"a rate", 7, {1, 3}, {1, 4}},
+        {"a rate of none against nothing counted", 8, {0, 5}, {0, 0}},
+        {"a return over 100%", 10, {780, 100}, {150, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(scoreSortKey(row(c.higher), c.column, 9), scoreSortKey(row(c.lower), c.column, 0));
+    }
+    for (int column : {0, 1})
+        EXPECT_LT(scoreSortKey(row({5}), column, 0), scoreSortKey(row({5}), column, 1));
+    EXPECT_EQ(scoreText(row({0, 0}), 8, {}), "");
+    EXPECT_EQ(scoreText(row({0, 5}), 8, {}), "0.0%");
 }

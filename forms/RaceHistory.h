@@ -1,0 +1,47 @@
+#pragma once
+// The race history as the windows share it: opened at its first need, the one way to change it, and a
+// signal each time it changed, which the windows that show it follow.
+#include "core/history/History.h"
+#include "core/history/Import.h"
+#include "platform/Platform.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace harmona {
+
+class RaceHistory : public QObject {
+    Q_OBJECT
+public:
+    // Why the history cannot be used is told over `window`, which owns this.
+    RaceHistory(Platform& platform, QWidget* window);
+
+    // The history in the program's folder, opened at its first need; nullptr when it cannot be used, which
+    // the user is told, between `before` and `after`.
+    History* open(const QString& before = {}, const QString& after = {});
+    // The history open() opened.
+    History& history() { return *m_history; }
+
+    // The changes, each followed by changed() when the history is other than it was.
+    Expected<Recorded, HistoryError> record(const RaceRecord& race);
+    Expected<void, HistoryError> removeRace(std::int64_t id);
+    Expected<void, HistoryError> setPredictorName(int predictor, std::string_view name);
+    ImportReport importRacePairs(const std::string& folder, const FolderPairs& pairs,
+                                 const std::function<bool(size_t done, size_t total)>& goOn);
+
+signals:
+    // A race was recorded, removed or imported, or a predictor named.
+    void changed();
+
+private:
+    Platform& m_platform;
+    QWidget* m_window;
+    std::optional<History> m_history;
+};
+
+}  // namespace harmona
