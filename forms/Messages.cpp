@@ -213,11 +213,26 @@ QString browserPageNotWrittenMessage(const QString& path, const FileError& error
     return QStringLiteral("「%1」を書けませんでした。\n").arg(path) + describeFileError(error.errorNumber);
 }
 
-QString recoveryFolderMessage(const QString& folder, int errorNumber)
+QString recoveryFolderMessage(const QString& folder, const StateFolderError& error)
 {
-    return QStringLiteral("作業を守る復元ファイルを置けません（%1）。\n異常終了すると、保存していない作業は失われます。")
-        .arg(folder.isEmpty() ? QStringLiteral("ホームフォルダが見つかりません")
-                              : QStringLiteral("フォルダ「%1」: %2").arg(folder, describeFileError(errorNumber)));
+    const QString why = folder.isEmpty() ? QStringLiteral("ホームフォルダが見つかりません")
+                        : error.why == StateFolderError::Why::notOwn
+                            ? QStringLiteral("フォルダ「%1」は、ほかのユーザーのものです").arg(folder)
+                            : QStringLiteral("フォルダ「%1」: %2").arg(folder, describeFileError(error.errorNumber));
+    return QStringLiteral("作業を守る復元ファイルを置けません（%1）。\n異常終了すると、保存していない作業は失われます。").arg(why);
+}
+
+QString recoveryNotWrittenMessage(const QString& folder, int errorNumber)
+{
+    return QStringLiteral("作業を守る復元ファイルを書けなくなりました（フォルダ「%1」: %2）。\n"
+                          "今、異常終了すると、保存していない作業は失われます。\n"
+                          "書けるようになるまで書き直しを続け、書けたらお知らせします。")
+        .arg(folder, describeFileError(errorNumber));
+}
+
+QString recoveryWrittenAgainMessage()
+{
+    return QStringLiteral("作業を守る復元ファイルを、また書けるようになりました。\n保存していない作業は、また守られています。");
 }
 
 namespace {

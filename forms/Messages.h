@@ -5,6 +5,7 @@
 #include "core/race/RaceBuild.h"
 #include "core/race/Registration.h"
 #include "core/recovery/Recovery.h"
+#include "core/recovery/RecoverySession.h"
 #include "core/race/TableFile.h"
 #include "platform/Platform.h"
 
@@ -34,9 +35,13 @@ QString exportNotSavedMessage(const QString& path, const FileError& error);
 // Why the page for the browser was not written at `path`.
 QString browserPageNotWrittenMessage(const QString& path, const FileError& error);
 
-// Why this copy of the program keeps no recovery file: no home folder (an empty `folder`), or the folder
-// could not be made (`errorNumber`).
-QString recoveryFolderMessage(const QString& folder, int errorNumber);
+// Why this copy of the program keeps no recovery file: no home folder (an empty `folder`), the folder
+// could not be made or made private, or it is another user's.
+QString recoveryFolderMessage(const QString& folder, const StateFolderError& error);
+// That the recovery file in `folder` cannot be written now (`errorNumber`), so unsaved work is not kept;
+// and, once it can be again, that it is.
+QString recoveryNotWrittenMessage(const QString& folder, int errorNumber);
+QString recoveryWrittenAgainMessage();
 // Why the recovery file another copy left cannot be used, and where it went: set aside at `setAside`, or
 // left at `path` because moving it failed (`asideError`).
 QString unusableRecoveryMessage(const RecoveryError& error, const Expected<std::string, int>& setAside,

@@ -73,6 +73,12 @@ struct WriteOptions {
 Expected<WriteReport, FileError> writeFileAtomically(const std::string& path, std::string_view bytes,
                                                      FileOps& ops = systemFileOps(), WriteOptions options = {});
 
+// The same for a file of the program's own that is for the user alone: the new file has exactly the
+// permissions `mode` whatever the umask, and a symbolic link at the path is replaced itself, never written
+// through. Nothing of an old file is kept or asked about (its permissions, owner, attributes, other names).
+Expected<void, FileError> writePrivateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+                                                     FileOps& ops = systemFileOps());
+
 // The bytes of a file, given out as a reader asks for them. Only a regular file is opened: a FIFO, a
 // device or a socket would block or never end, so it is refused before it is opened.
 class FileSource : public ByteSource {

@@ -299,6 +299,7 @@ void MainWindow::endProgram()
     if (m_recovery)
         m_recovery->close();
     m_recoveryTimer.stop();
+    m_recoveryRetryTimer.stop();
     m_ending = true;
     m_platform.quit();
 }

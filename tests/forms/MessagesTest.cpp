@@ -67,10 +67,14 @@ TEST(Messages, WhyATableModeWasNotEntered)
 // The recovery file's failures, as the start and the recovery offer have always worded them.
 TEST(Messages, WhyWorkCannotBeKeptOrBroughtBack)
 {
-    EXPECT_EQ(recoveryFolderMessage({}, 0),
+    using Why = StateFolderError::Why;
+    EXPECT_EQ(recoveryFolderMessage({}, {Why::system, ENOENT}),
               QStringLiteral("作業を守る復元ファイルを置けません（ホームフォルダが見つかりません）。\n異常終了すると、保存していない作業は失われます。"));
-    EXPECT_EQ(recoveryFolderMessage(QStringLiteral("/h/.local/state/harmona"), EACCES),
+    EXPECT_EQ(recoveryFolderMessage(QStringLiteral("/h/.local/state/harmona"), {Why::system, EACCES}),
               QStringLiteral("作業を守る復元ファイルを置けません（フォルダ「/h/.local/state/harmona」: 書き込む権限がありません。）。\n"
+                             "異常終了すると、保存していない作業は失われます。"));
+    EXPECT_EQ(recoveryFolderMessage(QStringLiteral("/h/.local/state/harmona"), {Why::notOwn, 0}),
+              QStringLiteral("作業を守る復元ファイルを置けません（フォルダ「/h/.local/state/harmona」は、ほかのユーザーのものです）。\n"
                              "異常終了すると、保存していない作業は失われます。"));
     using P = RecoveryError::Problem;
     EXPECT_EQ(unusableRecoveryMessage({P::damaged, {}}, std::string("/s/a.recovery-unreadable-1"), "/s/a.recovery"),
