@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -168,6 +169,7 @@ QString unfitFileMessage(const ReadError& error, DataFile kind)
 {
     const QString unfit = QStringLiteral("指定したファイルは不適合です。");
     const int line = static_cast<int>(error.record);
+    const int lines = kind == DataFile::horseTable ? HorseTable::RecordCount : 1 + RunnerList::RecordCount;
     const int expected = kind == DataFile::horseTable ? HorseRecord::FieldCount : line == 1 ? 3 : RunnerRecord::ColumnCount;
     switch (error.problem) {
     case ReadProblem::wrongFieldCount:
@@ -179,15 +181,54 @@ QString unfitFileMessage(const ReadError& error, DataFile kind)
                            .arg(expected);
     case ReadProblem::cutShort:
         return unfit + QStringLiteral("\nファイルの終わりが欠けています（%1 行目が途中で切れています）。").arg(line);
+    case ReadProblem::linesMissing:
+        if (line == 1)
+            return unfit + QStringLiteral("\nファイルが空です。");
+        return unfit + QStringLiteral("\nファイルの終わりが欠けています（%1 行目以降がありません。%2 行あるはずです）。").arg(line).arg(lines);
     case ReadProblem::utf8NotHeld:
         return unfit + QStringLiteral("\nUTF-8 のファイルで、%1に Shift_JIS で扱えない文字「%2」があります。")
                            .arg(fieldPlace(error, kind), fromCore(error.character));
     case ReadProblem::notAFile:
     case ReadProblem::fieldMissing:
     case ReadProblem::fieldTooLong:
-    case ReadProblem::notShiftJis: break;
+    case ReadProblem::notShiftJis:
+    case ReadProblem::twoReadings: break;
     }
     return unfit;
+}
+
+namespace {
+
+// Where two readings of a text part: a short piece of each from a little before the first character in
+// which they differ, so that a long field shows what matters.
+std::pair<QString, QString> whereReadingsDiffer(const QString& a, const QString& b)
+{
+    constexpr qsizetype Before = 10, Shown = 30;
+    qsizetype same = 0;
+    while (same < a.size() && same < b.size() && a.at(same) == b.at(same))
+        ++same;
+    const qsizetype from = std::max<qsizetype>(0, same - Before);
+    auto piece = [&](const QString& text) {
+        QString shown = text.mid(from, Shown);
+        if (from > 0)
+            shown.prepend(QStringLiteral("…"));
+        if (from + Shown < text.size())
+            shown.append(QStringLiteral("…"));
+        return shown;
+    };
+    return {piece(a), piece(b)};
+}
+
+}  // namespace
+
+QString twoReadingsQuestion(const ReadError& error, DataFile kind)
+{
+    const auto [shiftJis, utf8] = whereReadingsDiffer(fromCore(error.shiftJisText), fromCore(error.utf8Text));
+    return QStringLiteral("このファイルは Shift_JIS としても UTF-8 としても読めますが、読み方で文字が変わります。\n"
+                          "%1:\n　Shift_JIS なら「%2」\n　UTF-8 なら「%3」\n\n"
+                          "Shift_JIS として読みますか？\n"
+                          "（「いいえ」なら UTF-8 として読みます。このプログラムが保存したファイルは Shift_JIS です。）")
+        .arg(fieldPlace(error, kind), shiftJis, utf8);
 }
 
 QString programFolderMessage(const FolderError& error)

@@ -60,8 +60,11 @@ QString replaceOtherFileQuestion(const QString& name, const QString& folder);
 // The two kinds of file the program reads.
 enum class DataFile { horseTable, runnerList };
 // Why a file is not one to load: "指定したファイルは不適合です。", with what is wrong where the file is
-// wrong in its shape, cut short, or UTF-8 text that no box holds.
+// wrong in its shape, cut short (the first line cut or missing), or UTF-8 text that no box holds.
 QString unfitFileMessage(const ReadError& error, DataFile kind);
+// The question for a file that reads both as Shift_JIS and as UTF-8, differently (twoReadings): where the
+// two first differ and how each reads there, Shift_JIS first; Yes reads it as Shift_JIS.
+QString twoReadingsQuestion(const ReadError& error, DataFile kind);
 
 // Why a race was not recorded from its pair of table files: "結果表：ファイルが途中で切れています" and
 // the like (which file, and what is wrong with it).

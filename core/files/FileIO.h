@@ -108,12 +108,13 @@ Expected<FileContent, int> readSmallFile(const std::string& path, size_t limit);
 // A whole file of the program's read as readWhole() reads bytes; fails when `path` is not a regular file
 // that can be read.
 template <typename T, typename FieldPlaces>
-Expected<T, ReadError> loadWhole(const std::string& path, FieldPlaces fieldPlaces, std::span<const size_t> recordSizes)
+Expected<T, ReadError> loadWhole(const std::string& path, FieldPlaces fieldPlaces, std::span<const size_t> recordSizes,
+                                 TextEncoding encoding = TextEncoding::undecided)
 {
     FileSource source(path);
     if (!source.isOpen())
-        return failure(ReadError{ReadProblem::notAFile, 0, 0, 0, 0, {}});
-    return readWhole<T>(source, fieldPlaces, recordSizes);
+        return failure(ReadError{ReadProblem::notAFile, 0, 0, 0, 0, {}, {}, {}});
+    return readWhole<T>(source, fieldPlaces, recordSizes, encoding);
 }
 
 // The name a temporary file of this process takes, when it takes one: a file of this shape that no save

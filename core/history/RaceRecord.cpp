@@ -1,7 +1,6 @@
 #include "core/history/RaceRecord.h"
 
 #include "core/text/Cp932.h"
-#include "core/files/FieldReader.h"
 #include "core/files/FileIO.h"
 #include "core/race/TableFile.h"
 #include "core/publish/TableHtml.h"
@@ -83,7 +82,10 @@ struct ReadTable {
 
 Expected<ReadTable, PairProblem> readTable(std::string_view bytes, File file)
 {
-    if (readsAsUtf8(bytes))
+    // The program writes its tables in Shift_JIS: bytes that are Shift_JIS are read so, even when they
+    // happen to be UTF-8 as well.
+    auto text = fromCp932(bytes);
+    if (!text && utf8::isWellFormed(bytes))
         return problem(Kind::utf8, file);
     if (!bytes.starts_with(TableFirstLine))
         return problem(Kind::notAsWritten, file);

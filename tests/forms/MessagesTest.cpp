@@ -1,5 +1,6 @@
 // The words for what the core refuses or fails at: each reason with the text the user reads.
 #include "forms/Messages.h"
+#include "core/files/RunnerList.h"
 #include "tests/support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -89,4 +90,25 @@ TEST(Messages, WhyWorkCannotBeKeptOrBroughtBack)
               QStringLiteral("「/t/表.png」を保存できませんでした。\nディスクの空き容量が足りません。"));
     EXPECT_EQ(browserPageNotWrittenMessage(QStringLiteral("/tmp/p/表.html"), FileError{"/tmp/p/表.html", EIO, false}),
               QStringLiteral("「/tmp/p/表.html」を書けませんでした。\nディスクの読み書きに失敗しました。"));
+}
+
+// A file that reads two ways shows where they part: a little before the first character that differs,
+// not the whole of a long field.
+TEST(Messages, TheTwoReadingsOfAFileFromWhereTheyDiffer)
+{
+    ReadError twoReadings;
+    twoReadings.problem = ReadProblem::twoReadings;
+    twoReadings.record = 4;
+    twoReadings.fieldInRecord = RunnerRecord::note;
+    const std::string same(60, 'a');
+    twoReadings.shiftJisText = same + "谺掀" + same;
+    twoReadings.utf8Text = same + "欝v" + same;
+    const QString text = twoReadingsQuestion(twoReadings, DataFile::runnerList);
+    const QString tail(18, QLatin1Char('a'));
+    EXPECT_TRUE(text.contains(QStringLiteral("出走馬 3 の「備考」:\n　Shift_JIS なら「…aaaaaaaaaa谺掀%1…」\n　UTF-8 なら「…aaaaaaaaaa欝v%1…」")
+                                  .arg(tail)))
+        << text.toStdString();
+    twoReadings.shiftJisText = "谺掀";
+    twoReadings.utf8Text = "欝v";
+    EXPECT_TRUE(twoReadingsQuestion(twoReadings, DataFile::horseTable).contains(QStringLiteral("レコード 4 の「馬主」:")));
 }
