@@ -380,3 +380,28 @@ TEST(RecoverySession, ReportsOnceWhenWritingStopsAndOnceWhenItWorksAgain)
     EXPECT_EQ(reports.size(), 3u);
 }
 
+// The recovery file names its encoding, so it is never guessed: work whose Shift_JIS is UTF-8 text as well
+// comes back as it was; and a file that goes on past its last line is not the program's.
+TEST(RecoveryFile, IsReadInTheEncodingItNamesAndNoFurther)
+{
+    WorkingState state = sampleState();
+    state.table.record(2)[HorseField::horseName] = "谺掀";  // 欝v in UTF-8
+    state.table.record(3)[HorseField::horseName] = "篝選";
+    const std::string bytes = *encodeRecovery(state);
+    EXPECT_TRUE(bytes.starts_with("\"harmona-recovery\",\"2\",\"Shift_JIS\"\r\n"));
+    const auto back = decodeRecovery(bytes);
+    ASSERT_TRUE(back.has_value()) << static_cast<int>(back.error().problem);
+    EXPECT_EQ(*back, state);
+
+    std::string named = bytes;
+    named.replace(named.find("Shift_JIS"), 9, "UTF-8");
+    EXPECT_EQ(decodeRecovery(named).error().problem, RecoveryError::Problem::damaged);
+
+    TempDir dir;
+    const std::string path = dir.file("a.recovery");
+    TempDir::write(path, bytes + std::string(1 << 20, '\0'));  // a megabyte of zeros after it
+    const auto followed = loadRecovery(path);
+    ASSERT_FALSE(followed.has_value());
+    EXPECT_EQ(followed.error().problem, RecoveryError::Problem::damaged);
+    EXPECT_FALSE(decodeRecovery(bytes + "\r\n").has_value());
+}
