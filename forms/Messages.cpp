@@ -1,7 +1,8 @@
 #include "forms/Messages.h"
 
-#include "core/text/Cp932.h"
+#include "core/files/FileName.h"
 #include "core/files/RunnerList.h"
+#include "core/text/Cp932.h"
 #include "forms/CoreText.h"
 #include "forms/Texts.h"
 
@@ -139,6 +140,13 @@ QString tableFileMessage(const TableFileError& error, const QString& name)
         return QStringLiteral("レース名「%1」はファイル名に使えません。\n「.」や「..」だけの名前はフォルダを指します。別の名前で表を作り直して下さい。").arg(name);
     case Problem::nameNotBare:
         return QStringLiteral("レース名「%1」はファイル名に使えません。\n「/」を含まない名前で表を作り直して下さい。").arg(name);
+    case Problem::nameHasControl:
+        return QStringLiteral("レース名「%1」はファイル名に使えません。\n改行などの制御文字を含まない名前で表を作り直して下さい。").arg(name);
+    case Problem::nameTooLong:
+        return QStringLiteral("レース名「%1」はファイル名に使えません。\n長すぎます（ファイル名は %2 バイトまでで、漢字やかなは 1 文字 3 バイトです）。"
+                              "短い名前で表を作り直して下さい。")
+            .arg(name)
+            .arg(MaxFileNameBytes);
     case Problem::characterNotKept:
         return QStringLiteral("「%1」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。")
             .arg(fromCore(error.character));
