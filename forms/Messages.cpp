@@ -338,6 +338,7 @@ QString pairProblemText(const PairProblem& problem)
     case Kind::captionsDiffer: why = QStringLiteral("表題が出走表のレース名と合いません"); break;
     case Kind::noRunners: why = QStringLiteral("出走馬がいません"); break;
     case Kind::noWinner: why = QStringLiteral("1着の馬がいません"); break;
+    case Kind::placeMissing: why = QStringLiteral("%1着の馬がいません（着順は 1 から順に続くはずです）").arg(problem.place); break;
     case Kind::marksUnclear:
         why = QStringLiteral("「%1」の予想の印が5人分そろっていないため、どの予想の印か分かりません").arg(horse);
         break;

@@ -91,7 +91,6 @@ Expected<ReadTable, PairProblem> readTable(std::string_view bytes, File file)
         return problem(Kind::notAsWritten, file);
     if (!bytes.ends_with("</TABLE>\r\n"))
         return problem(Kind::cutShort, file);
-    auto text = fromCp932(bytes);
     if (!text)
         return problem(Kind::notShiftJis, file);
     auto table = parseTableText(*text);
@@ -237,6 +236,14 @@ Expected<Results, PairProblem> readResults(std::string_view bytes)
         return problem(Kind::notAsWritten, File::results);
     if (results.finishers.empty() || results.finishers.front().place != 1)
         return problem(Kind::noWinner, File::results);
+    // Each finisher takes the next place as it is registered, so a place skipped was edited by hand.
+    for (size_t i = 0; i < results.finishers.size(); ++i) {
+        if (const int expected = static_cast<int>(i) + 1; results.finishers[i].place != expected) {
+            PairProblem skipped{Kind::placeMissing, File::results, {}, 0};
+            skipped.place = expected;
+            return failure(skipped);
+        }
+    }
     std::set<std::string> names;
     for (const Finisher& finisher : results.finishers) {
         if (!names.insert(finisher.name).second)

@@ -95,6 +95,14 @@ TEST(Messages, WhyWorkCannotBeKeptOrBroughtBack)
               QStringLiteral("「/tmp/p/表.html」を書けませんでした。\nディスクの読み書きに失敗しました。"));
 }
 
+// Why a pair of table files is not recorded, and why the history cannot be used.
+TEST(Messages, WhyARaceIsNotRecorded)
+{
+    PairProblem skipped{PairProblem::Kind::placeMissing, PairProblem::File::results, {}, 0};
+    skipped.place = 6;
+    EXPECT_EQ(pairProblemText(skipped), QStringLiteral("結果表：6着の馬がいません（着順は 1 から順に続くはずです）"));
+}
+
 // A file that reads two ways shows where they part: a little before the first character that differs,
 // not the whole of a long field.
 TEST(Messages, TheTwoReadingsOfAFileFromWhereTheyDiffer)
