@@ -358,6 +358,9 @@ QString historyMessage(const HistoryError& error)
     case Problem::cannotOpen:
         return QStringLiteral("成績の記録ファイル「%1」を開けませんでした。\n").arg(path) +
                (error.errorNumber != 0 ? describeFileError(error.errorNumber) : fromCore(error.detail));
+    case Problem::danglingLink:
+        return QStringLiteral("成績の記録ファイル「%1」を開けませんでした。\nシンボリックリンクの指す先「%2」がありません。").arg(path, fromCore(error.detail)) +
+               untouched;
     case Problem::notOurs:
         return QStringLiteral("「%1」は、このプログラムの成績の記録ファイルではないため、使えません。").arg(path) + untouched +
                QStringLiteral("\nこのファイルを別のフォルダへ移すと、新しい記録ファイルを作ります。");

@@ -101,6 +101,9 @@ TEST(Messages, WhyARaceIsNotRecorded)
     PairProblem skipped{PairProblem::Kind::placeMissing, PairProblem::File::results, {}, 0};
     skipped.place = 6;
     EXPECT_EQ(pairProblemText(skipped), QStringLiteral("結果表：6着の馬がいません（着順は 1 から順に続くはずです）"));
+    EXPECT_EQ(historyMessage({HistoryError::Problem::danglingLink, "/d/予想成績.sqlite", "/media/usb/予想成績.sqlite", 0}),
+              QStringLiteral("成績の記録ファイル「/d/予想成績.sqlite」を開けませんでした。\n"
+                             "シンボリックリンクの指す先「/media/usb/予想成績.sqlite」がありません。\nファイルには手を付けていません。"));
 }
 
 // A file that reads two ways shows where they part: a little before the first character that differs,
