@@ -19,4 +19,11 @@ FileDialogSettings dataFileDialog(QWidget* owner, const FileType& firstType, Pla
     return s;
 }
 
+TextEncoding askTextEncoding(QWidget* owner, Platform& platform, const ReadError& twoReadings, DataFile kind)
+{
+    return platform.ask(owner, twoReadingsQuestion(twoReadings, kind), AppTitle, Platform::Default::Yes)
+               ? TextEncoding::shiftJis
+               : TextEncoding::utf8;
+}
+
 }  // namespace harmona

@@ -1,12 +1,14 @@
 #include "forms/Messages.h"
 
-#include "core/text/Cp932.h"
+#include "core/files/FileName.h"
 #include "core/files/RunnerList.h"
+#include "core/text/Cp932.h"
 #include "forms/CoreText.h"
 #include "forms/Texts.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -138,6 +140,13 @@ QString tableFileMessage(const TableFileError& error, const QString& name)
         return QStringLiteral("レース名「%1」はファイル名に使えません。\n「.」や「..」だけの名前はフォルダを指します。別の名前で表を作り直して下さい。").arg(name);
     case Problem::nameNotBare:
         return QStringLiteral("レース名「%1」はファイル名に使えません。\n「/」を含まない名前で表を作り直して下さい。").arg(name);
+    case Problem::nameHasControl:
+        return QStringLiteral("レース名「%1」はファイル名に使えません。\n改行などの制御文字を含まない名前で表を作り直して下さい。").arg(name);
+    case Problem::nameTooLong:
+        return QStringLiteral("レース名「%1」はファイル名に使えません。\n長すぎます（ファイル名は %2 バイトまでで、漢字やかなは 1 文字 3 バイトです）。"
+                              "短い名前で表を作り直して下さい。")
+            .arg(name)
+            .arg(MaxFileNameBytes);
     case Problem::characterNotKept:
         return QStringLiteral("「%1」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。")
             .arg(fromCore(error.character));
@@ -168,6 +177,7 @@ QString unfitFileMessage(const ReadError& error, DataFile kind)
 {
     const QString unfit = QStringLiteral("指定したファイルは不適合です。");
     const int line = static_cast<int>(error.record);
+    const int lines = kind == DataFile::horseTable ? HorseTable::RecordCount : 1 + RunnerList::RecordCount;
     const int expected = kind == DataFile::horseTable ? HorseRecord::FieldCount : line == 1 ? 3 : RunnerRecord::ColumnCount;
     switch (error.problem) {
     case ReadProblem::wrongFieldCount:
@@ -179,15 +189,54 @@ QString unfitFileMessage(const ReadError& error, DataFile kind)
                            .arg(expected);
     case ReadProblem::cutShort:
         return unfit + QStringLiteral("\nファイルの終わりが欠けています（%1 行目が途中で切れています）。").arg(line);
+    case ReadProblem::linesMissing:
+        if (line == 1)
+            return unfit + QStringLiteral("\nファイルが空です。");
+        return unfit + QStringLiteral("\nファイルの終わりが欠けています（%1 行目以降がありません。%2 行あるはずです）。").arg(line).arg(lines);
     case ReadProblem::utf8NotHeld:
         return unfit + QStringLiteral("\nUTF-8 のファイルで、%1に Shift_JIS で扱えない文字「%2」があります。")
                            .arg(fieldPlace(error, kind), fromCore(error.character));
     case ReadProblem::notAFile:
     case ReadProblem::fieldMissing:
     case ReadProblem::fieldTooLong:
-    case ReadProblem::notShiftJis: break;
+    case ReadProblem::notShiftJis:
+    case ReadProblem::twoReadings: break;
     }
     return unfit;
+}
+
+namespace {
+
+// Where two readings of a text part: a short piece of each from a little before the first character in
+// which they differ, so that a long field shows what matters.
+std::pair<QString, QString> whereReadingsDiffer(const QString& a, const QString& b)
+{
+    constexpr qsizetype Before = 10, Shown = 30;
+    qsizetype same = 0;
+    while (same < a.size() && same < b.size() && a.at(same) == b.at(same))
+        ++same;
+    const qsizetype from = std::max<qsizetype>(0, same - Before);
+    auto piece = [&](const QString& text) {
+        QString shown = text.mid(from, Shown);
+        if (from > 0)
+            shown.prepend(QStringLiteral("…"));
+        if (from + Shown < text.size())
+            shown.append(QStringLiteral("…"));
+        return shown;
+    };
+    return {piece(a), piece(b)};
+}
+
+}  // namespace
+
+QString twoReadingsQuestion(const ReadError& error, DataFile kind)
+{
+    const auto [shiftJis, utf8] = whereReadingsDiffer(fromCore(error.shiftJisText), fromCore(error.utf8Text));
+    return QStringLiteral("このファイルは Shift_JIS としても UTF-8 としても読めますが、読み方で文字が変わります。\n"
+                          "%1:\n　Shift_JIS なら「%2」\n　UTF-8 なら「%3」\n\n"
+                          "Shift_JIS として読みますか？\n"
+                          "（「いいえ」なら UTF-8 として読みます。このプログラムが保存したファイルは Shift_JIS です。）")
+        .arg(fieldPlace(error, kind), shiftJis, utf8);
 }
 
 QString programFolderMessage(const FolderError& error)
@@ -213,11 +262,26 @@ QString browserPageNotWrittenMessage(const QString& path, const FileError& error
     return QStringLiteral("「%1」を書けませんでした。\n").arg(path) + describeFileError(error.errorNumber);
 }
 
-QString recoveryFolderMessage(const QString& folder, int errorNumber)
+QString recoveryFolderMessage(const QString& folder, const StateFolderError& error)
 {
-    return QStringLiteral("作業を守る復元ファイルを置けません（%1）。\n異常終了すると、保存していない作業は失われます。")
-        .arg(folder.isEmpty() ? QStringLiteral("ホームフォルダが見つかりません")
-                              : QStringLiteral("フォルダ「%1」: %2").arg(folder, describeFileError(errorNumber)));
+    const QString why = folder.isEmpty() ? QStringLiteral("ホームフォルダが見つかりません")
+                        : error.why == StateFolderError::Why::notOwn
+                            ? QStringLiteral("フォルダ「%1」は、ほかのユーザーのものです").arg(folder)
+                            : QStringLiteral("フォルダ「%1」: %2").arg(folder, describeFileError(error.errorNumber));
+    return QStringLiteral("作業を守る復元ファイルを置けません（%1）。\n異常終了すると、保存していない作業は失われます。").arg(why);
+}
+
+QString recoveryNotWrittenMessage(const QString& folder, int errorNumber)
+{
+    return QStringLiteral("作業を守る復元ファイルを書けなくなりました（フォルダ「%1」: %2）。\n"
+                          "今、異常終了すると、保存していない作業は失われます。\n"
+                          "書けるようになるまで書き直しを続け、書けたらお知らせします。")
+        .arg(folder, describeFileError(errorNumber));
+}
+
+QString recoveryWrittenAgainMessage()
+{
+    return QStringLiteral("作業を守る復元ファイルを、また書けるようになりました。\n保存していない作業は、また守られています。");
 }
 
 namespace {
@@ -274,6 +338,7 @@ QString pairProblemText(const PairProblem& problem)
     case Kind::captionsDiffer: why = QStringLiteral("表題が出走表のレース名と合いません"); break;
     case Kind::noRunners: why = QStringLiteral("出走馬がいません"); break;
     case Kind::noWinner: why = QStringLiteral("1着の馬がいません"); break;
+    case Kind::placeMissing: why = QStringLiteral("%1着の馬がいません（着順は 1 から順に続くはずです）").arg(problem.place); break;
     case Kind::marksUnclear:
         why = QStringLiteral("「%1」の予想の印が5人分そろっていないため、どの予想の印か分かりません").arg(horse);
         break;
@@ -293,6 +358,9 @@ QString historyMessage(const HistoryError& error)
     case Problem::cannotOpen:
         return QStringLiteral("成績の記録ファイル「%1」を開けませんでした。\n").arg(path) +
                (error.errorNumber != 0 ? describeFileError(error.errorNumber) : fromCore(error.detail));
+    case Problem::danglingLink:
+        return QStringLiteral("成績の記録ファイル「%1」を開けませんでした。\nシンボリックリンクの指す先「%2」がありません。").arg(path, fromCore(error.detail)) +
+               untouched;
     case Problem::notOurs:
         return QStringLiteral("「%1」は、このプログラムの成績の記録ファイルではないため、使えません。").arg(path) + untouched +
                QStringLiteral("\nこのファイルを別のフォルダへ移すと、新しい記録ファイルを作ります。");

@@ -5,6 +5,7 @@
 #include "core/race/RaceBuild.h"
 #include "core/race/Registration.h"
 #include "core/recovery/Recovery.h"
+#include "core/recovery/RecoverySession.h"
 #include "core/race/TableFile.h"
 #include "platform/Platform.h"
 
@@ -34,9 +35,13 @@ QString exportNotSavedMessage(const QString& path, const FileError& error);
 // Why the page for the browser was not written at `path`.
 QString browserPageNotWrittenMessage(const QString& path, const FileError& error);
 
-// Why this copy of the program keeps no recovery file: no home folder (an empty `folder`), or the folder
-// could not be made (`errorNumber`).
-QString recoveryFolderMessage(const QString& folder, int errorNumber);
+// Why this copy of the program keeps no recovery file: no home folder (an empty `folder`), the folder
+// could not be made or made private, or it is another user's.
+QString recoveryFolderMessage(const QString& folder, const StateFolderError& error);
+// That the recovery file in `folder` cannot be written now (`errorNumber`), so unsaved work is not kept;
+// and, once it can be again, that it is.
+QString recoveryNotWrittenMessage(const QString& folder, int errorNumber);
+QString recoveryWrittenAgainMessage();
 // Why the recovery file another copy left cannot be used, and where it went: set aside at `setAside`, or
 // left at `path` because moving it failed (`asideError`).
 QString unusableRecoveryMessage(const RecoveryError& error, const Expected<std::string, int>& setAside,
@@ -55,8 +60,11 @@ QString replaceOtherFileQuestion(const QString& name, const QString& folder);
 // The two kinds of file the program reads.
 enum class DataFile { horseTable, runnerList };
 // Why a file is not one to load: "指定したファイルは不適合です。", with what is wrong where the file is
-// wrong in its shape, cut short, or UTF-8 text that no box holds.
+// wrong in its shape, cut short (the first line cut or missing), or UTF-8 text that no box holds.
 QString unfitFileMessage(const ReadError& error, DataFile kind);
+// The question for a file that reads both as Shift_JIS and as UTF-8, differently (twoReadings): where the
+// two first differ and how each reads there, Shift_JIS first; Yes reads it as Shift_JIS.
+QString twoReadingsQuestion(const ReadError& error, DataFile kind);
 
 // Why a race was not recorded from its pair of table files: "結果表：ファイルが途中で切れています" and
 // the like (which file, and what is wrong with it).

@@ -208,6 +208,9 @@ void RunnerListWindow::openRunnerListFile()
     emit fileChosen(*path);
     // The whole list is read aside first: a file that fails part-way changes nothing.
     auto loaded = loadRunnerList(toCore(*path));
+    if (!loaded && loaded.error().problem == ReadProblem::twoReadings)
+        loaded = loadRunnerList(toCore(*path),
+                                askTextEncoding(parentWidget(), m_platform, loaded.error(), DataFile::runnerList));
     if (!loaded) {
         m_platform.notice(parentWidget(), unfitFileMessage(loaded.error(), DataFile::runnerList), AppTitle);
         return;

@@ -1,5 +1,6 @@
 #include "forms/TableExport.h"
 
+#include "core/files/FileName.h"
 #include "forms/CoreText.h"
 #include "forms/FileDialogs.h"
 #include "forms/Fonts.h"
@@ -17,7 +18,8 @@ std::optional<QString> askWhere(QWidget* owner, Platform& platform, const FileTy
 {
     FileDialogSettings settings = dataFileDialog(owner, type, platform);
     settings.types = {settings.types.first()};
-    settings.initialName = name + QLatin1Char('.') + suffix;
+    // A name the user typed is a name, not a path: it is proposed as one file in the dialog's folder.
+    settings.initialName = fromCore(*fileNameFrom(toCore(name), toCore(QLatin1Char('.') + suffix), UnfitName::replace));
     settings.defaultSuffix = suffix;
     settings.confirmOverwrite = true;
     const auto path = platform.saveFileDialog(settings);

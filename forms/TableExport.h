@@ -19,11 +19,13 @@ void copyTableToClipboard(Platform& platform, const HtmlTable& table);
 // Writes what the user asked for, atomically, and says so or why not.
 bool writeExport(QWidget* owner, Platform& platform, FileOps& fileOps, const QString& path, std::string_view bytes);
 
-// Asks where, proposing `<name>.png` in the program's folder, and writes the table's picture there.
+// Asks where, proposing `<name>.png` in the program's folder (a name made fit for a file, see fileNameFrom),
+// and writes the table's picture there.
 void saveTablePictureAs(QWidget* owner, Platform& platform, FileOps& fileOps, const HtmlTable& table,
                         const QString& name);
 
-// Asks where, proposing `<name>.html`, and writes the page there: the path written, or nullopt.
+// Asks where, proposing `<name>.html` (made fit likewise), and writes the page there: the path written, or
+// nullopt.
 std::optional<QString> saveTablePageAs(QWidget* owner, Platform& platform, FileOps& fileOps, std::string_view page,
                                        const QString& name);
 

@@ -1,6 +1,6 @@
 // Any bytes: the reader ends, every field it finds is part of the input, and the fields it
-// decodes come back the same after writing them out and reading them again, unless the Shift_JIS
-// written is also UTF-8 that the reader takes for UTF-8 (see readsAsUtf8).
+// decodes come back the same after writing them out and reading them again: as they are, or, where the
+// Shift_JIS written is UTF-8 text too, as the Shift_JIS of the two readings handed back.
 #include "core/files/FieldReader.h"
 #include "core/files/FieldWriter.h"
 #include "fuzz/FuzzCheck.h"
@@ -34,12 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;  // a decoded character that has no way back (none is known)
     const auto written = writer.bytes();
     FUZZ_CHECK(written.has_value());  // what the writer took, its converter writes
-    if (harmona::readsAsUtf8(*written))
-        return 0;  // the rare Shift_JIS that is also UTF-8 of Japanese text: read as that
     harmona::FieldReader again(*written);
-    const auto reread = again.nextFields(decoded->size());
+    auto reread = again.nextFields(decoded->size());
+    if (!reread) {
+        FUZZ_CHECK(reread.error().problem == harmona::ReadProblem::twoReadings);
+        harmona::FieldReader asShiftJis(*written, harmona::TextEncoding::shiftJis);
+        reread = asShiftJis.nextFields(decoded->size());
+        FUZZ_CHECK(!asShiftJis.nextRaw().has_value());
+    } else {
+        FUZZ_CHECK(!again.nextRaw().has_value());
+    }
     FUZZ_CHECK(reread.has_value());
     FUZZ_CHECK(*reread == *decoded);
-    FUZZ_CHECK(!again.nextRaw().has_value());
     return 0;
 }

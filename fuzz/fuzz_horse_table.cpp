@@ -1,5 +1,6 @@
-// Any bytes as a horse table file: a table that loads saves and loads back the same, unless the
-// Shift_JIS it saves as is also UTF-8 that the reader takes for UTF-8 (see readsAsUtf8).
+// Any bytes as a horse table file: a table that loads saves and loads back the same. Where its Shift_JIS
+// reads as UTF-8 text too, the two readings are handed back for the user to choose from, and Shift_JIS,
+// the first of them, gives the table back.
 #include "core/files/FieldReader.h"
 #include "core/files/HorseTableFile.h"
 #include "fuzz/FuzzCheck.h"
@@ -11,9 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const auto encoded = harmona::encodeHorseTable(*table);
     FUZZ_CHECK(encoded.has_value());
-    if (harmona::readsAsUtf8(*encoded))
-        return 0;
-    const auto reloaded = harmona::decodeHorseTable(*encoded);
+    auto reloaded = harmona::decodeHorseTable(*encoded);
+    if (!reloaded) {
+        FUZZ_CHECK(reloaded.error().problem == harmona::ReadProblem::twoReadings);
+        reloaded = harmona::decodeHorseTable(*encoded, harmona::TextEncoding::shiftJis);
+    }
     FUZZ_CHECK(reloaded.has_value());
     FUZZ_CHECK(*reloaded == *table);
     return 0;

@@ -11,6 +11,17 @@ namespace harmona {
 
 namespace {
 
+ReadError readError(ReadProblem problem, size_t field, size_t record = 0, size_t fieldInRecord = 0, size_t found = 0)
+{
+    ReadError error;
+    error.problem = problem;
+    error.field = field;
+    error.record = record;
+    error.fieldInRecord = fieldInRecord;
+    error.fieldsFound = found;
+    return error;
+}
+
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isSeparator(char c) { return c == ',' || isLineEnd(c); }
 constexpr size_t ChunkSize = 64 * 1024;
@@ -33,9 +44,15 @@ ReadScratch& scratch()
 
 }  // namespace
 
-FieldReader::FieldReader(std::string_view bytes) : m_data(bytes.data()), m_size(bytes.size()) {}
+FieldReader::FieldReader(std::string_view bytes, TextEncoding encoding)
+    : m_encoding(encoding), m_data(bytes.data()), m_size(bytes.size())
+{
+}
 
-FieldReader::FieldReader(ByteSource& source) : m_source(&source), m_sourceEnded(false) {}
+FieldReader::FieldReader(ByteSource& source, TextEncoding encoding)
+    : m_encoding(encoding), m_source(&source), m_sourceEnded(false)
+{
+}
 
 FieldReader::~FieldReader() = default;
 
@@ -223,10 +240,10 @@ Expected<void, ReadError> FieldReader::readFields(std::span<std::string* const> 
         const size_t before = joined.size();
         if (!appendRaw(joined)) {
             const bool tooLong = joined.size() - before > MaxFieldBytes || available(1);
-            return failure(ReadError{tooLong ? ReadProblem::fieldTooLong : ReadProblem::fieldMissing, i + 1, 0, 0, 0, {}});
+            return failure(readError(tooLong ? ReadProblem::fieldTooLong : ReadProblem::fieldMissing, i + 1));
         }
         if (joined.find(FieldJoin, before) != std::string::npos)  // a control character no box shows
-            return failure(ReadError{ReadProblem::notShiftJis, i + 1, 0, 0, 0, {}});
+            return failure(readError(ReadProblem::notShiftJis, i + 1));
     }
     return storeDecoded(joined, into, {});
 }
@@ -240,20 +257,23 @@ Expected<void, ReadError> FieldReader::readRecords(std::span<std::string* const>
     for (size_t r = 0; r < recordSizes.size(); ++r) {
         for (size_t f = 1; f <= recordSizes[r]; ++f) {
             auto refused = [&](ReadProblem problem, size_t found = 0) {
-                return failure(ReadError{problem, field + 1, r + 1, f, found, {}});
+                return failure(readError(problem, field + 1, r + 1, f, found));
             };
             if (field > 0)
                 joined += FieldJoin;
             const size_t before = joined.size();
             if (!appendRaw(joined)) {
-                const bool tooLong = joined.size() - before > MaxFieldBytes || available(1);
-                return refused(tooLong ? ReadProblem::fieldTooLong : ReadProblem::fieldMissing);
+                if (joined.size() - before > MaxFieldBytes || available(1))
+                    return refused(ReadProblem::fieldTooLong);
+                // The file ends where the field should begin: after a line end the line is missing, and
+                // every one after it; after a comma the line is cut.
+                return refused(f == 1 ? ReadProblem::linesMissing : ReadProblem::cutShort);
             }
             if (joined.find(FieldJoin, before) != std::string::npos)  // a control character no box shows
                 return refused(ReadProblem::notShiftJis);
             const bool last = f == recordSizes[r];
             if (m_end == End::fileEnd)  // a file of the program ends with the line end of its last record
-                return refused(last && r + 1 == recordSizes.size() ? ReadProblem::cutShort : ReadProblem::fieldMissing);
+                return refused(ReadProblem::cutShort);
             if (m_end == End::lineEnd && !last)
                 return refused(ReadProblem::wrongFieldCount, f);
             if (m_end == End::comma && last)
@@ -279,32 +299,34 @@ std::pair<size_t, size_t> placeOf(size_t index, std::span<const size_t> recordSi
     return {0, 0};
 }
 
-// What the fields' bytes are: UTF-8 when the file began with a byte-order mark, or when they are
-// well-formed UTF-8 holding a three-byte character, as Japanese text in UTF-8 always does. Shift_JIS
-// that is well-formed UTF-8 as well is rare (its kana and most kanji begin with bytes that no UTF-8
-// character begins with). Without a three-byte character it is always Shift_JIS: half-width kana pair
-// up into two-byte UTF-8 characters (ﾎｱ is α), and a table the program saved must read back as it was.
 enum class Encoding { shiftJis, utf8 };
-Encoding encodingOf(std::string_view joined, bool byteOrderMark)
+
+// True when bytes that are well-formed UTF-8 hold a character of three bytes or more.
+bool hasLongerCharacter(std::string_view utf8Text)
 {
-    if (byteOrderMark)
-        return Encoding::utf8;
-    bool threeBytes = false;
-    for (size_t i = 0; i < joined.size();) {
-        const char32_t c = utf8::decode(joined, i);
-        if (c == utf8::Malformed)
-            return Encoding::shiftJis;
-        threeBytes = threeBytes || c >= 0x800;
+    return std::any_of(utf8Text.begin(), utf8Text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+}
+
+// The first field, from 1, whose text differs between `a` and `b` (fields joined by FieldJoin), with its
+// two texts; field 0 when none does.
+struct Difference {
+    size_t field = 0;
+    std::string_view a, b;
+};
+Difference firstDifference(std::string_view a, std::string_view b)
+{
+    for (size_t field = 1;; ++field) {
+        const size_t endA = std::min(a.find(FieldJoin), a.size()), endB = std::min(b.find(FieldJoin), b.size());
+        if (a.substr(0, endA) != b.substr(0, endB))
+            return {field, a.substr(0, endA), b.substr(0, endB)};
+        if (endA == a.size() || endB == b.size())
+            return {};
+        a.remove_prefix(endA + 1);
+        b.remove_prefix(endB + 1);
     }
-    return threeBytes ? Encoding::utf8 : Encoding::shiftJis;
 }
 
 }  // namespace
-
-bool readsAsUtf8(std::string_view bytes)
-{
-    return encodingOf(bytes, false) == Encoding::utf8;
-}
 
 // Decodes the joined fields and stores each into its place; every field is checked before any is stored,
 // so a failure changes nothing.
@@ -314,15 +336,18 @@ Expected<void, ReadError> FieldReader::storeDecoded(std::string_view joined, std
     const size_t count = into.size();
     auto refused = [&](ReadProblem problem, size_t field, std::string character = {}) {
         const auto [record, inRecord] = placeOf(field - 1, recordSizes);
-        return failure(ReadError{problem, field, record, inRecord, 0, std::move(character)});
+        ReadError error = readError(problem, field, record, inRecord);
+        error.character = std::move(character);
+        return failure(std::move(error));
     };
     auto& [unused, decoder, found] = scratch();
     found.clear();
 
-    const bool asUtf8 = encodingOf(joined, m_byteOrderMark) == Encoding::utf8;
-    std::string heldText;  // UTF-8 fields as the boxes hold them
-    if (asUtf8) {
-        // Each field as a box would hold it: the look-alikes the file keeps, or the first character none holds.
+    // Each field as a box would hold it when the bytes are UTF-8: the look-alikes the file keeps, or the
+    // first character none holds.
+    std::string heldText;
+    auto readAsUtf8 = [&]() -> Expected<void, ReadError> {
+        heldText.clear();
         for (size_t field = 1, begin = 0; begin <= joined.size(); ++field) {
             const size_t join = std::min(joined.find(FieldJoin, begin), joined.size());
             const std::string_view raw = joined.substr(begin, join - begin);
@@ -338,13 +363,44 @@ Expected<void, ReadError> FieldReader::storeDecoded(std::string_view joined, std
                 heldText += FieldJoin;
             begin = join + 1;
         }
+        return {};
+    };
+
+    const bool mayBeShiftJis = m_encoding != TextEncoding::utf8 && !m_byteOrderMark;
+    const std::optional<std::string_view> shiftJis = mayBeShiftJis ? decoder.decodeFields(joined) : std::nullopt;
+    Encoding encoding = Encoding::shiftJis;
+    if (m_byteOrderMark) {
+        if (m_encoding == TextEncoding::shiftJis)
+            return refused(ReadProblem::notShiftJis, 1);  // a byte-order mark is no Shift_JIS
+        encoding = Encoding::utf8;
+    } else if (m_encoding != TextEncoding::undecided) {
+        encoding = m_encoding == TextEncoding::utf8 ? Encoding::utf8 : Encoding::shiftJis;
+    } else if (hasLongerCharacter(joined) && utf8::isWellFormed(joined)) {
+        // Shift_JIS is seldom well-formed UTF-8 (its kana and most kanji begin with bytes that begin no
+        // UTF-8 character), but a few pairings are, even in text the program wrote. Then a UTF-8 reading
+        // that is not the one meant shows itself: a character no box could have held, or no Japanese at
+        // all (Japanese in UTF-8 has characters of three bytes; half-width kana pair up into two-byte ones,
+        // ﾎｱ into α). When both readings could be meant, only the user knows which.
+        if (!shiftJis) {
+            encoding = Encoding::utf8;
+        } else if (readAsUtf8()) {
+            if (const Difference d = firstDifference(*shiftJis, heldText); d.field != 0) {
+                ReadError error = refused(ReadProblem::twoReadings, d.field).error;
+                error.shiftJisText = d.a;
+                error.utf8Text = d.b;
+                return failure(std::move(error));
+            }
+        }
     }
-    std::string_view text = heldText;
-    if (!asUtf8) {
-        const auto decoded = decoder.decodeFields(joined);
-        if (!decoded)
+    std::string_view text;
+    if (encoding == Encoding::utf8) {
+        if (auto held = readAsUtf8(); !held)
+            return held;
+        text = heldText;
+    } else {
+        if (!shiftJis)
             return refused(ReadProblem::notShiftJis, firstFieldNotDecoded(joined));
-        text = *decoded;
+        text = *shiftJis;
     }
 
     const char* p = text.data();

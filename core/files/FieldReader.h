@@ -9,8 +9,12 @@
 // next separator and loses its trailing blanks. A last field without a line end runs to the end of
 // the file.
 //
-// The program writes Shift_JIS. A file that begins with a UTF-8 byte-order mark, or whose fields are
-// well-formed UTF-8 holding a character of three bytes or more, is read as UTF-8 (see readsAsUtf8).
+// The program writes Shift_JIS, and an editor may have saved a file as UTF-8. A file that begins with a
+// UTF-8 byte-order mark is UTF-8. Otherwise the fields are read both ways: bytes that are only one of
+// the two are that one; bytes that are both are Shift_JIS when the UTF-8 reading holds a character no
+// box holds, or no character of three bytes (no Japanese), and otherwise the two readings are handed
+// back to the caller to choose between (twoReadings): either may be meant, and a table the program saved
+// must never come back changed. A caller that knows the encoding names it.
 //
 // The reader takes bytes from its source only as far as the fields asked for need them, so whatever
 // follows the last of them is never read. A field longer than the program can write (MaxFieldBytes,
@@ -29,6 +33,13 @@
 
 namespace harmona {
 
+// How a file's bytes are taken as text.
+enum class TextEncoding {
+    undecided,  // as the bytes show (see above)
+    shiftJis,
+    utf8,
+};
+
 // Why the fields of a file could not be read.
 enum class ReadProblem {
     notAFile,         // not a regular file that can be read
@@ -36,8 +47,11 @@ enum class ReadProblem {
     fieldTooLong,     // longer than any field the program writes, or a run of blanks that long
     notShiftJis,      // bytes that are not Shift_JIS, or a control character that no box shows
     wrongFieldCount,  // a record holds fewer or more fields than it should
-    cutShort,         // the last record has no line end, or its last quoted field never closes
+    cutShort,         // the file ends inside `record`: before its line end, or inside a field of it
+    linesMissing,     // the file ends at the line end before `record`: it and the records after it are missing
     utf8NotHeld,      // UTF-8 text with a character that no box can hold (`character`)
+    twoReadings,      // text both as Shift_JIS and as UTF-8, and the two differ: `field` is the first field
+                      // where they do, `shiftJisText` and `utf8Text` its two readings
 };
 
 struct ReadError {
@@ -47,13 +61,8 @@ struct ReadError {
     std::size_t fieldInRecord = 0;
     std::size_t fieldsFound = 0;  // wrongFieldCount: how many the record has (one more than it may, at most)
     std::string character;        // utf8NotHeld: the character, as UTF-8
+    std::string shiftJisText, utf8Text;  // twoReadings: the first field that differs, read each way
 };
-
-// True when the reader takes fields of these bytes for UTF-8 without a byte-order mark: well-formed
-// UTF-8 holding a character of three bytes or more. Shift_JIS is rarely that (its kana and most kanji
-// begin with bytes that begin no UTF-8 character), but a few pairings of rarer kanji with other
-// characters are: such a file, even one the program wrote, reads as UTF-8.
-bool readsAsUtf8(std::string_view bytes);
 
 // Where the reader's bytes come from.
 class ByteSource {
@@ -68,8 +77,8 @@ public:
     // The reader looks at the raw bytes; separators and quotes never occur inside a double-byte
     // Shift_JIS character, so the fields are found before the text is decoded. Bytes in memory are
     // read where they are; a source is read a chunk at a time into a buffer of the reader's own.
-    explicit FieldReader(std::string_view bytes);
-    explicit FieldReader(ByteSource& source);
+    explicit FieldReader(std::string_view bytes, TextEncoding encoding = TextEncoding::undecided);
+    explicit FieldReader(ByteSource& source, TextEncoding encoding = TextEncoding::undecided);
     ~FieldReader();
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
@@ -96,6 +105,9 @@ public:
     // line end or a last quoted field that never closes fails the read, and nothing is changed.
     Expected<void, ReadError> readRecords(std::span<std::string* const> into, std::span<const size_t> recordSizes);
 
+    // True when no byte follows what has been read (one more byte is looked for, no more).
+    bool atEnd() { return !available(1); }
+
 private:
     // How the last field read ended.
     enum class End { comma, lineEnd, fileEnd };
@@ -113,6 +125,7 @@ private:
     void skipByteOrderMark();
     static size_t firstFieldNotDecoded(std::string_view joined);
 
+    TextEncoding m_encoding = TextEncoding::undecided;
     ByteSource* m_source = nullptr;
     bool m_sourceEnded = true;
     const char* m_data = nullptr;  // the bytes in memory, or the reader's own buffer
@@ -131,9 +144,10 @@ private:
 // record has. What follows the last record is not read; on failure nothing was stored anywhere but the
 // discarded T.
 template <typename T, typename Input, typename FieldPlaces>
-Expected<T, ReadError> readWhole(Input&& input, FieldPlaces fieldPlaces, std::span<const size_t> recordSizes)
+Expected<T, ReadError> readWhole(Input&& input, FieldPlaces fieldPlaces, std::span<const size_t> recordSizes,
+                                 TextEncoding encoding = TextEncoding::undecided)
 {
-    FieldReader reader(std::forward<Input>(input));
+    FieldReader reader(std::forward<Input>(input), encoding);
     T staged;
     const auto into = fieldPlaces(staged);
     if (const auto read = reader.readRecords(into, recordSizes); !read)

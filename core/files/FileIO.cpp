@@ -226,11 +226,12 @@ public:
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
 
-    // 0, or the error number. `unnamed` tries a file without a name first.
-    int create(bool unnamed)
+    // 0, or the error number. `unnamed` tries a file without a name first. The file is made with
+    // `mode`, less what the umask takes.
+    int create(bool unnamed, mode_t mode)
     {
         if (unnamed) {
-            m_fd = m_ops.open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            m_fd = m_ops.open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
             if (m_fd >= 0)
                 return 0;
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
@@ -238,7 +239,7 @@ public:
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
             m_name = nextName();
-            m_fd = m_ops.open(m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            m_fd = m_ops.open(m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (m_fd >= 0) {
                 // Held until the file is closed, so no other copy of the program takes it for left behind.
                 // Where the file system has no locks, its age alone keeps it.
@@ -320,21 +321,31 @@ private:
 
 }  // namespace
 
-Expected<WriteReport, FileError> writeFileAtomically(const std::string& path, std::string_view bytes, FileOps& ops,
-                                                     WriteOptions options)
+namespace {
+
+// A write as writeFileAtomically() does it, or, given `privateMode`, as writePrivateFileAtomically() does.
+Expected<WriteReport, FileError> writeAtomically(const std::string& path, std::string_view bytes, FileOps& ops,
+                                                 WriteOptions options, std::optional<mode_t> privateMode)
 {
     bool oldFileKept = false;
     auto fail = [&](int err) { return failure(FileError{path, err, oldFileKept, 0}); };
 
-    const auto resolved = resolveTarget(path, ops);
+    const bool isPrivate = privateMode.has_value();
+    const auto resolved = isPrivate ? std::optional(path) : resolveTarget(path, ops);
     if (!resolved)
         return fail(errno);
     const std::string& target = *resolved;
 
     struct stat existing {};
-    const bool targetExists = ops.stat(target.c_str(), &existing) == 0;
+    const bool targetExists = (isPrivate ? ops.lstat(target.c_str(), &existing) : ops.stat(target.c_str(), &existing)) == 0;
     oldFileKept = targetExists;
-    if (targetExists) {
+    if (targetExists && isPrivate) {
+        // A link, or a file of any permissions and names, is replaced; only what no file may replace is not.
+        if (S_ISDIR(existing.st_mode))
+            return fail(EISDIR);
+        if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
+            return fail(EINVAL);
+    } else if (targetExists) {
         if (S_ISDIR(existing.st_mode))
             return fail(EISDIR);
         if (!S_ISREG(existing.st_mode))
@@ -357,10 +368,13 @@ Expected<WriteReport, FileError> writeFileAtomically(const std::string& path, st
     int err = 0;
     for (bool unnamed : {true, false}) {
         Temporary temp(folder, ops);
-        if ((err = temp.create(unnamed)) != 0)
+        if ((err = temp.create(unnamed, isPrivate ? *privateMode : 0666)) != 0)
             return fail(err);
         WriteReport report;
-        if (targetExists && !carryOver(temp.fd(), target, existing, report, ops))
+        // A private file has its permissions whatever the umask took from them, before any byte is in it.
+        if (isPrivate && ops.fchmod(temp.fd(), *privateMode) != 0)
+            return fail(errno);
+        if (targetExists && !isPrivate && !carryOver(temp.fd(), target, existing, report, ops))
             return fail(errno);
         for (size_t written = 0; written < bytes.size();) {
             const ssize_t n = ops.write(temp.fd(), bytes.data() + written, bytes.size() - written);
@@ -388,6 +402,22 @@ Expected<WriteReport, FileError> writeFileAtomically(const std::string& path, st
         return report;
     }
     return fail(err);
+}
+
+}  // namespace
+
+Expected<WriteReport, FileError> writeFileAtomically(const std::string& path, std::string_view bytes, FileOps& ops,
+                                                     WriteOptions options)
+{
+    return writeAtomically(path, bytes, ops, options, std::nullopt);
+}
+
+Expected<void, FileError> writePrivateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+                                                     FileOps& ops)
+{
+    if (auto written = writeAtomically(path, bytes, ops, {}, mode); !written)
+        return failure(written.error());
+    return {};
 }
 
 FileSource::FileSource(const std::string& path)

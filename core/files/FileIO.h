@@ -73,6 +73,12 @@ struct WriteOptions {
 Expected<WriteReport, FileError> writeFileAtomically(const std::string& path, std::string_view bytes,
                                                      FileOps& ops = systemFileOps(), WriteOptions options = {});
 
+// The same for a file of the program's own that is for the user alone: the new file has exactly the
+// permissions `mode` whatever the umask, and a symbolic link at the path is replaced itself, never written
+// through. Nothing of an old file is kept or asked about (its permissions, owner, attributes, other names).
+Expected<void, FileError> writePrivateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+                                                     FileOps& ops = systemFileOps());
+
 // The bytes of a file, given out as a reader asks for them. Only a regular file is opened: a FIFO, a
 // device or a socket would block or never end, so it is refused before it is opened.
 class FileSource : public ByteSource {
@@ -102,12 +108,13 @@ Expected<FileContent, int> readSmallFile(const std::string& path, size_t limit);
 // A whole file of the program's read as readWhole() reads bytes; fails when `path` is not a regular file
 // that can be read.
 template <typename T, typename FieldPlaces>
-Expected<T, ReadError> loadWhole(const std::string& path, FieldPlaces fieldPlaces, std::span<const size_t> recordSizes)
+Expected<T, ReadError> loadWhole(const std::string& path, FieldPlaces fieldPlaces, std::span<const size_t> recordSizes,
+                                 TextEncoding encoding = TextEncoding::undecided)
 {
     FileSource source(path);
     if (!source.isOpen())
-        return failure(ReadError{ReadProblem::notAFile, 0, 0, 0, 0, {}});
-    return readWhole<T>(source, fieldPlaces, recordSizes);
+        return failure(ReadError{ReadProblem::notAFile, 0, 0, 0, 0, {}, {}, {}});
+    return readWhole<T>(source, fieldPlaces, recordSizes, encoding);
 }
 
 // The name a temporary file of this process takes, when it takes one: a file of this shape that no save

@@ -52,14 +52,14 @@ constexpr auto recordSizes = [] {
 
 }  // namespace
 
-Expected<HorseTable, ReadError> decodeHorseTable(std::string_view bytes)
+Expected<HorseTable, ReadError> decodeHorseTable(std::string_view bytes, TextEncoding encoding)
 {
-    return readWhole<HorseTable>(bytes, fieldPlaces, recordSizes);
+    return readWhole<HorseTable>(bytes, fieldPlaces, recordSizes, encoding);
 }
 
-Expected<HorseTable, ReadError> decodeHorseTable(ByteSource& source)
+Expected<HorseTable, ReadError> decodeHorseTable(ByteSource& source, TextEncoding encoding)
 {
-    return readWhole<HorseTable>(source, fieldPlaces, recordSizes);
+    return readWhole<HorseTable>(source, fieldPlaces, recordSizes, encoding);
 }
 
 Expected<WriteReport, SaveError> saveHorseTable(const std::string& path, const HorseTable& table, FileOps& ops,
@@ -74,9 +74,9 @@ Expected<WriteReport, SaveError> saveHorseTable(const std::string& path, const H
     return *written;
 }
 
-Expected<HorseTable, ReadError> loadHorseTable(const std::string& path)
+Expected<HorseTable, ReadError> loadHorseTable(const std::string& path, TextEncoding encoding)
 {
-    return loadWhole<HorseTable>(path, fieldPlaces, recordSizes);
+    return loadWhole<HorseTable>(path, fieldPlaces, recordSizes, encoding);
 }
 
 }  // namespace harmona

@@ -28,9 +28,10 @@ Expected<std::string, BadField> encodeHorseTable(const HorseTable& table);
 // A whole table from a file's bytes: 80 records of exactly 14 fields, each ended by a line end; what
 // follows them is not read. Fails when a record holds other than 14 fields, the file ends before the last
 // record's line end, or a field is not one the program could have written (not valid Shift_JIS, too long,
-// a control character); a UTF-8 file is read as such when every character is one a box holds.
-Expected<HorseTable, ReadError> decodeHorseTable(std::string_view bytes);
-Expected<HorseTable, ReadError> decodeHorseTable(ByteSource& source);
+// a control character); a UTF-8 file is read as such when every character is one a box holds. Bytes that
+// read both ways, and differently, fail with the two readings (twoReadings) unless `encoding` names one.
+Expected<HorseTable, ReadError> decodeHorseTable(std::string_view bytes, TextEncoding encoding = TextEncoding::undecided);
+Expected<HorseTable, ReadError> decodeHorseTable(ByteSource& source, TextEncoding encoding = TextEncoding::undecided);
 
 // Why a save wrote nothing: a field the file cannot hold, or the write itself; the old file is then as
 // it was.
@@ -42,6 +43,6 @@ Expected<WriteReport, SaveError> saveHorseTable(const std::string& path, const H
 
 // Reads a whole table from `path`; fails when it is not a regular file, cannot be read or is not a
 // horse table.
-Expected<HorseTable, ReadError> loadHorseTable(const std::string& path);
+Expected<HorseTable, ReadError> loadHorseTable(const std::string& path, TextEncoding encoding = TextEncoding::undecided);
 
 }  // namespace harmona

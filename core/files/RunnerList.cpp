@@ -42,19 +42,19 @@ constexpr auto recordSizes = [] {
 
 }  // namespace
 
-Expected<RunnerList, ReadError> decodeRunnerList(std::string_view bytes)
+Expected<RunnerList, ReadError> decodeRunnerList(std::string_view bytes, TextEncoding encoding)
 {
-    return readWhole<RunnerList>(bytes, fieldPlaces, recordSizes);
+    return readWhole<RunnerList>(bytes, fieldPlaces, recordSizes, encoding);
 }
 
-Expected<RunnerList, ReadError> decodeRunnerList(ByteSource& source)
+Expected<RunnerList, ReadError> decodeRunnerList(ByteSource& source, TextEncoding encoding)
 {
-    return readWhole<RunnerList>(source, fieldPlaces, recordSizes);
+    return readWhole<RunnerList>(source, fieldPlaces, recordSizes, encoding);
 }
 
-Expected<RunnerList, ReadError> loadRunnerList(const std::string& path)
+Expected<RunnerList, ReadError> loadRunnerList(const std::string& path, TextEncoding encoding)
 {
-    return loadWhole<RunnerList>(path, fieldPlaces, recordSizes);
+    return loadWhole<RunnerList>(path, fieldPlaces, recordSizes, encoding);
 }
 
 }  // namespace harmona

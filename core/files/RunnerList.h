@@ -52,9 +52,10 @@ struct RunnerList {
 // line ended by a line end; what follows the 31st line is not read. Fails when a line holds another
 // number of fields, the file ends before the last line end, a field is not one the program could hold
 // (not Shift_JIS, too long, a control character), or the file is not a regular file that can be read.
-// A UTF-8 file is read as such when every character is one a box holds.
-Expected<RunnerList, ReadError> decodeRunnerList(std::string_view bytes);
-Expected<RunnerList, ReadError> decodeRunnerList(ByteSource& source);
-Expected<RunnerList, ReadError> loadRunnerList(const std::string& path);
+// A UTF-8 file is read as such when every character is one a box holds; bytes that read both ways, and
+// differently, fail with the two readings (twoReadings) unless `encoding` names one.
+Expected<RunnerList, ReadError> decodeRunnerList(std::string_view bytes, TextEncoding encoding = TextEncoding::undecided);
+Expected<RunnerList, ReadError> decodeRunnerList(ByteSource& source, TextEncoding encoding = TextEncoding::undecided);
+Expected<RunnerList, ReadError> loadRunnerList(const std::string& path, TextEncoding encoding = TextEncoding::undecided);
 
 }  // namespace harmona

@@ -21,6 +21,7 @@ inline constexpr std::string_view HistoryFileName = "予想成績.sqlite";
 struct HistoryError {
     enum class Problem {
         cannotOpen,    // the system or SQLite refused the file (`detail`, `errorNumber`)
+        danglingLink,  // the name is a symbolic link to nothing (`detail`: where it leads)
         notOurs,       // a file of that name that is not the program's history
         damaged,       // the program's history, but damaged
         newerVersion,  // written by a later version of the program, whose layout this one does not know

@@ -4,6 +4,7 @@
 #include "core/history/RaceFacts.h"
 #include "core/history/Tallies.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -121,14 +122,17 @@ DROP TABLE layout2_removed_race;
 
 // ---- The file: the program's history, or something to leave alone. ----
 
-enum class FileLook { missing, ours, notOurs, unreadable };
+enum class FileLook { missing, ours, notOurs, unreadable, danglingLink };
 
 FileLook lookAt(const std::string& path, int& errorNumber)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         errorNumber = errno;
-        return errno == ENOENT ? FileLook::missing : FileLook::unreadable;
+        if (errno != ENOENT)
+            return FileLook::unreadable;
+        // A link to nothing is not a history to make: the name is taken, and the file meant is elsewhere.
+        return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? FileLook::danglingLink : FileLook::missing;
     }
     if (!S_ISREG(st.st_mode))
         return FileLook::notOurs;
@@ -256,6 +260,11 @@ Expected<Database, HistoryError> openHistoryFile(const std::string& path)
         if (auto made = makeHistory(path); !made)
             return failure(made.error());
         look = lookAt(path, errorNumber);
+    }
+    if (look == FileLook::danglingLink) {
+        std::string target(4096, '\0');
+        target.resize(size_t(std::max<ssize_t>(::readlink(path.c_str(), target.data(), target.size()), 0)));
+        return failure(HistoryError{Problem::danglingLink, path, target, 0});
     }
     if (look == FileLook::unreadable || look == FileLook::missing)
         return failure(HistoryError{Problem::cannotOpen, path, {}, errorNumber});

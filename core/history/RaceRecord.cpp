@@ -1,7 +1,6 @@
 #include "core/history/RaceRecord.h"
 
 #include "core/text/Cp932.h"
-#include "core/files/FieldReader.h"
 #include "core/files/FileIO.h"
 #include "core/race/TableFile.h"
 #include "core/publish/TableHtml.h"
@@ -83,13 +82,15 @@ struct ReadTable {
 
 Expected<ReadTable, PairProblem> readTable(std::string_view bytes, File file)
 {
-    if (readsAsUtf8(bytes))
+    // The program writes its tables in Shift_JIS: bytes that are Shift_JIS are read so, even when they
+    // happen to be UTF-8 as well.
+    auto text = fromCp932(bytes);
+    if (!text && utf8::isWellFormed(bytes))
         return problem(Kind::utf8, file);
     if (!bytes.starts_with(TableFirstLine))
         return problem(Kind::notAsWritten, file);
     if (!bytes.ends_with("</TABLE>\r\n"))
         return problem(Kind::cutShort, file);
-    auto text = fromCp932(bytes);
     if (!text)
         return problem(Kind::notShiftJis, file);
     auto table = parseTableText(*text);
@@ -235,6 +236,14 @@ Expected<Results, PairProblem> readResults(std::string_view bytes)
         return problem(Kind::notAsWritten, File::results);
     if (results.finishers.empty() || results.finishers.front().place != 1)
         return problem(Kind::noWinner, File::results);
+    // Each finisher takes the next place as it is registered, so a place skipped was edited by hand.
+    for (size_t i = 0; i < results.finishers.size(); ++i) {
+        if (const int expected = static_cast<int>(i) + 1; results.finishers[i].place != expected) {
+            PairProblem skipped{Kind::placeMissing, File::results, {}, 0};
+            skipped.place = expected;
+            return failure(skipped);
+        }
+    }
     std::set<std::string> names;
     for (const Finisher& finisher : results.finishers) {
         if (!names.insert(finisher.name).second)

@@ -54,6 +54,7 @@ struct PairProblem {
         captionsDiffer,    // the results table's caption is not the race card's followed by 結果
         noRunners,         // the race card has no runner
         noWinner,          // the results table has no winner
+        placeMissing,      // the places skip `place`: they run 1, 2, 3 … in a table the program wrote
         marksUnclear,      // a runner's marks are not four, five or none: whose is which is unknown
         runnerNotOnCard,   // a horse of the results is not on the race card
         sameNameTwice,     // a horse appears twice in one table
@@ -65,6 +66,7 @@ struct PairProblem {
     File file = File::raceCard;
     std::string horse;
     int errorNumber = 0;
+    int place = 0;  // placeMissing: the first place that is not there
 };
 
 // The name of the results table of the race card `cardName`.

@@ -1,7 +1,8 @@
 #include "core/race/TableFile.h"
 
-#include "core/text/Cp932.h"
+#include "core/files/FileName.h"
 #include "core/publish/Html.h"
+#include "core/text/Cp932.h"
 
 #include <sys/stat.h>
 
@@ -40,12 +41,6 @@ std::string assembleResults(const std::string& caption, const std::string& final
            rowsOf(slots) + "</TABLE>\r\n";
 }
 
-bool isBareFileName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 namespace {
 
 std::string pathIn(const std::string& folder, const std::string& name)
@@ -57,7 +52,7 @@ std::string pathIn(const std::string& folder, const std::string& name)
 
 TableFileTarget tableFileTarget(const std::string& folder, const std::string& name)
 {
-    if (!isBareFileName(name))
+    if (!fileNameFrom(name, "", UnfitName::refuse))
         return TableFileTarget::nothing;
     const std::string path = pathIn(folder, name);
     struct stat st {};
@@ -82,10 +77,15 @@ Expected<WriteReport, TableFileError> writeTableFile(const std::string& folder, 
     auto refused = [](Problem problem, std::string character = {}, FileError file = {}) {
         return failure(TableFileError{problem, std::move(character), std::move(file)});
     };
-    if (name == "." || name == "..")
-        return refused(Problem::nameIsFolder);
-    if (!isBareFileName(name))
-        return refused(Problem::nameNotBare);
+    if (const auto fileName = fileNameFrom(name, "", UnfitName::refuse); !fileName) {
+        switch (fileName.error()) {
+        case FileNameProblem::empty:
+        case FileNameProblem::separator: return refused(Problem::nameNotBare);
+        case FileNameProblem::folder: return refused(Problem::nameIsFolder);
+        case FileNameProblem::control: return refused(Problem::nameHasControl);
+        case FileNameProblem::tooLong: return refused(Problem::nameTooLong);
+        }
+    }
     if (std::string bad = firstCharacterNotKept(content); !bad.empty())
         return refused(Problem::characterNotKept, std::move(bad));
     const auto bytes = toCp932(content);

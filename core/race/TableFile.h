@@ -16,14 +16,13 @@ inline constexpr std::string_view TableFirstLine = "<TABLE  border=2>\r\n";
 std::string assembleRaceCard(const std::string& caption, const RaceSlots& slots);
 std::string assembleResults(const std::string& caption, const std::string& finalThreeF, const RaceSlots& slots);
 
-// True when the race name can name a file in the table folder as it stands.
-bool isBareFileName(const std::string& name);
-
 // Why a table file was not written; nothing was written then.
 struct TableFileError {
     enum class Problem {
         nameIsFolder,      // "." or "..": the name of a folder
-        nameNotBare,       // a "/" (or a NUL) in the name
+        nameNotBare,       // a "/" in the name
+        nameHasControl,    // a control character in the name
+        nameTooLong,       // longer than a file name may be (MaxFileNameBytes)
         characterNotKept,  // `character` has no Shift_JIS form that reads back as itself
         notConverted,      // the system's converter refused the table
         writeFailed,       // `file` says why
@@ -33,6 +32,8 @@ struct TableFileError {
     FileError file;
 };
 
+// Table files are named by the race exactly (fileNameFrom, refusing what cannot stand), so that the race
+// card and its results table find each other by their names.
 // What a table file of `name` in `folder` would replace: nothing (or something the write refuses anyway),
 // a table file the program wrote (it begins with TableFirstLine), or another file.
 enum class TableFileTarget { nothing, programTable, otherFile };

@@ -12,12 +12,18 @@ namespace harmona {
 namespace {
 
 constexpr std::string_view Magic = "harmona-recovery";
-// 1: the first; 2: the editor's line, and the race line's mode before where 1 kept the banner.
+// 1: the first; 2: the signature on a line of its own, naming the encoding, the editor's line, and the race
+// line's mode before where 1 kept the banner.
 constexpr int Version = 2;
+// The file's encoding, named in its signature so that it is never guessed: a recovery file holds what the
+// boxes hold, which Shift_JIS always can. Version 1 named none, and was Shift_JIS too.
+constexpr std::string_view Encoding = "Shift_JIS";
 
-// The file's lines: a header, the 80 horse records, what the editor shows beyond its record (from version
-// 2), the race, then a line for each slot.
-constexpr size_t HeaderFields = 6;  // magic, version, changed at, horse table path, table folder, cursor
+// The file's lines: the signature (magic, version, encoding), a header, the 80 horse records, what the
+// editor shows beyond its record, the race, then a line for each slot. Version 1 had the magic and the
+// version at the head of the header's line, and no editor line.
+constexpr size_t SignatureFields = 3;
+constexpr size_t HeaderFields = 4;  // changed at, horse table path, table folder, cursor
 constexpr size_t EditorFields = 2 * 5;  // each mark list's current row, then each one's selected row
 constexpr size_t RaceFields = 12;
 constexpr size_t SlotFields = 2 + HorseRecord::FieldCount + 4;  // name, row kind, the editor's values
@@ -29,7 +35,11 @@ bool hasEditorLine(int version)
 
 std::vector<size_t> recordSizes(int version)
 {
-    std::vector<size_t> sizes = {HeaderFields};
+    std::vector<size_t> sizes;
+    if (version == 1)
+        sizes = {2 + HeaderFields};
+    else
+        sizes = {SignatureFields, HeaderFields};
     sizes.insert(sizes.end(), HorseTable::RecordCount, HorseRecord::FieldCount);
     if (hasEditorLine(version))
         sizes.push_back(EditorFields);
@@ -159,8 +169,9 @@ Expected<std::string, FieldPlace> encodeRecovery(const WorkingState& state)
             return failure(FieldPlace{record, written.error() + 1});
         return {};
     };
-    const std::vector<std::string> header = {std::string(Magic), std::to_string(Version),
-                                             std::to_string(state.changedAt), encodePath(state.horseTablePath),
+    if (auto written = line({std::string(Magic), std::to_string(Version), std::string(Encoding)}); !written)
+        return failure(written.error());
+    const std::vector<std::string> header = {std::to_string(state.changedAt), encodePath(state.horseTablePath),
                                              encodePath(state.tableFolder), std::to_string(state.cursor)};
     if (auto written = line(header); !written)
         return failure(written.error());
@@ -204,6 +215,7 @@ namespace {
 // Where each field of the file goes while it is read: plain text first, turned into the state after.
 struct Staged {
     int version = Version;
+    std::array<std::string, SignatureFields> signature;  // version 1: the magic and the version alone
     std::array<std::string, HeaderFields> header;
     HorseTable table;
     std::array<std::string, EditorFields> editor;  // from version 2
@@ -214,6 +226,8 @@ struct Staged {
 std::vector<std::string*> fieldPlaces(Staged& staged)
 {
     std::vector<std::string*> places;
+    for (size_t i = 0; i < (staged.version == 1 ? 2 : SignatureFields); ++i)
+        places.push_back(&staged.signature[i]);
     for (std::string& f : staged.header)
         places.push_back(&f);
     for (int n = 1; n <= HorseTable::RecordCount; ++n) {
@@ -314,10 +328,10 @@ Expected<WorkingState, RecoveryError> decodeStaged(const Staged& s)
     const auto damaged = failure(RecoveryError{RecoveryError::Problem::damaged, {}});
     WorkingState state;
     state.table = s.table;
-    const auto changedAt = numberOf<std::int64_t>(s.header[2]);
-    const auto horseTablePath = decodePath(s.header[3]);
-    const auto tableFolder = decodePath(s.header[4]);
-    const auto cursor = numberOf<int>(s.header[5]);
+    const auto changedAt = numberOf<std::int64_t>(s.header[0]);
+    const auto horseTablePath = decodePath(s.header[1]);
+    const auto tableFolder = decodePath(s.header[2]);
+    const auto cursor = numberOf<int>(s.header[3]);
     if (!changedAt || !horseTablePath || !tableFolder || !cursor || *cursor < 1 || *cursor > HorseTable::RecordCount)
         return damaged;
     state.changedAt = *changedAt;
@@ -332,23 +346,27 @@ Expected<WorkingState, RecoveryError> decodeStaged(const Staged& s)
 template <typename Input>
 Expected<WorkingState, RecoveryError> readRecovery(Input&& input, std::string_view head)
 {
-    // The header's first two fields first: whose file it is, and of which version.
+    // The signature first, as bytes: whose file it is, of which version, in which encoding.
     FieldReader first(head);
-    const auto opening = first.nextFields(2);
-    if (!opening || (*opening)[0] != Magic)
+    const auto magic = first.nextRaw(), versionText = first.nextRaw();
+    if (!magic || *magic != Magic || !versionText)
         return failure(RecoveryError{RecoveryError::Problem::notRecovery, {}});
-    const auto version = numberOf<int>((*opening)[1]);
+    const auto version = numberOf<int>(*versionText);
     if (!version || *version < 1)
         return failure(RecoveryError{RecoveryError::Problem::damaged, {}});
     if (*version > Version)
         return failure(RecoveryError{RecoveryError::Problem::newerVersion, {}});
+    if (*version > 1 && first.nextRaw() != std::optional<std::string>(Encoding))
+        return failure(RecoveryError{RecoveryError::Problem::damaged, {}});
 
-    FieldReader reader(std::forward<Input>(input));
+    FieldReader reader(std::forward<Input>(input), TextEncoding::shiftJis);
     Staged staged;
     staged.version = *version;
     const auto places = fieldPlaces(staged);
     if (const auto read = reader.readRecords(places, recordSizes(staged.version)); !read)
         return failure(RecoveryError{RecoveryError::Problem::damaged, read.error()});
+    if (!reader.atEnd())
+        return failure(RecoveryError{RecoveryError::Problem::damaged, {}});  // the program writes nothing after the slots
     return decodeStaged(staged);
 }
 
@@ -361,11 +379,16 @@ Expected<WorkingState, RecoveryError> decodeRecovery(std::string_view bytes)
 
 Expected<WorkingState, RecoveryError> loadRecovery(const std::string& path)
 {
-    // The header is read on its own from the file's first bytes; then the whole file, as strictly as a
+    // The signature is read on its own from the file's first bytes; then the whole file, as strictly as a
     // horse table.
+    auto notAFile = [] {
+        ReadError read;
+        read.problem = ReadProblem::notAFile;
+        return failure(RecoveryError{RecoveryError::Problem::damaged, read});
+    };
     FileSource headSource(path);
     if (!headSource.isOpen())
-        return failure(RecoveryError{RecoveryError::Problem::damaged, ReadError{ReadProblem::notAFile, 0, 0, 0, 0, {}}});
+        return notAFile();
     std::string head(256, '\0');
     size_t got = 0;
     while (got < head.size()) {
@@ -377,7 +400,7 @@ Expected<WorkingState, RecoveryError> loadRecovery(const std::string& path)
     head.resize(got);
     FileSource source(path);
     if (!source.isOpen())
-        return failure(RecoveryError{RecoveryError::Problem::damaged, ReadError{ReadProblem::notAFile, 0, 0, 0, 0, {}}});
+        return notAFile();
     return readRecovery(source, head);
 }
 

@@ -36,7 +36,7 @@ struct WorkingState {
 };
 
 // A recovery file's bytes: lines of quoted fields in Shift_JIS, as a horse table file, every field no
-// longer than a box holds. A path goes in with its bytes outside plain ASCII written as %XX, so any name
+// longer than a box holds; its first line names the program, the version and the encoding. A path goes in with its bytes outside plain ASCII written as %XX, so any name
 // the file system allows fits. Fails on a field a file cannot hold, saying where.
 Expected<std::string, FieldPlace> encodeRecovery(const WorkingState& state);
 
@@ -51,9 +51,10 @@ struct RecoveryError {
     ReadError read;
 };
 
-// A recovery file read back as strictly as a horse table file; nothing of a file that fails is trusted.
-// A file of the first version (no editor line; the banner where the mode before now stands) is read too:
-// the mode before as the idle start, no mark chosen in the lists.
+// A recovery file read back as strictly as a horse table file, in the encoding its first line names, and
+// with nothing after its last line; nothing of a file that fails is trusted. A file of the first version
+// (Shift_JIS, its signature at the head of the header, no editor line, the banner where the mode before
+// now stands) is read too: the mode before as the idle start, no mark chosen in the lists.
 Expected<WorkingState, RecoveryError> decodeRecovery(std::string_view bytes);
 Expected<WorkingState, RecoveryError> loadRecovery(const std::string& path);
 

@@ -87,17 +87,45 @@ void LeftBehind::discard()
         ::close(std::exchange(m_lockFd, -1));
 }
 
-Expected<std::unique_ptr<RecoverySession>, int> RecoverySession::open(const std::string& folder)
+namespace {
+
+// The state folder, made when it is missing, for the user alone. It is looked at as it is opened (through
+// a link, should it be one), so what is checked is the folder that is used.
+Expected<void, StateFolderError> makePrivateFolder(const std::string& folder)
 {
+    using Why = StateFolderError::Why;
     std::error_code ec;
-    if (!fs::exists(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec)
-            return failure(ec.value());
-        ::chmod(folder.c_str(), 0700);  // what the user typed is for the user alone
-    }
-    if (!fs::is_directory(folder, ec))
-        return failure(ENOTDIR);
+    if (const fs::path parent = fs::path(folder).parent_path(); !parent.empty())
+        fs::create_directories(parent, ec);
+    if (ec)
+        return failure(StateFolderError{Why::system, ec.value()});
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return failure(StateFolderError{Why::system, errno});
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return failure(StateFolderError{Why::system, errno});  // ENOTDIR: a file of that name
+    struct stat st {};
+    StateFolderError error{Why::system, 0};
+    if (::fstat(fd, &st) != 0)
+        error.errorNumber = errno;
+    else if (st.st_uid != ::geteuid())
+        error.why = Why::notOwn;  // another user could read what is typed, or change what is offered back
+    else if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)
+        error.errorNumber = errno;  // made by hand, or by another program, for others to enter too
+    ::close(fd);
+    if (error.why == Why::notOwn || error.errorNumber != 0)
+        return failure(error);
+    return {};
+}
+
+}  // namespace
+
+Expected<std::unique_ptr<RecoverySession>, StateFolderError> RecoverySession::open(const std::string& folder,
+                                                                                    FileOps& ops)
+{
+    if (auto made = makePrivateFolder(folder); !made)
+        return failure(made.error());
+    auto systemError = [](int errorNumber) { return failure(StateFolderError{StateFolderError::Why::system, errorNumber}); };
     for (int attempt = 0; attempt < 10; ++attempt) {
         const std::string id = newId();
         const std::string lock = pathOf(folder, id, LockSuffix);
@@ -105,22 +133,22 @@ Expected<std::unique_ptr<RecoverySession>, int> RecoverySession::open(const std:
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return failure(errno);
+            return systemError(errno);
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (::fchmod(fd, 0600) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
             ::close(fd);
             ::unlink(lock.c_str());
-            return failure(err);
+            return systemError(err);
         }
-        return std::unique_ptr<RecoverySession>(new RecoverySession(folder, id, fd));
+        return std::unique_ptr<RecoverySession>(new RecoverySession(folder, id, fd, ops));
     }
-    return failure(EEXIST);
+    return systemError(EEXIST);
 }
 
-RecoverySession::RecoverySession(std::string folder, std::string id, int lockFd)
+RecoverySession::RecoverySession(std::string folder, std::string id, int lockFd, FileOps& ops)
     : m_folder(std::move(folder)), m_id(std::move(id)), m_path(pathOf(m_folder, m_id, RecoverySuffix)),
-      m_lockFd(lockFd)
+      m_lockFd(lockFd), m_ops(ops)
 {
 }
 
@@ -161,7 +189,8 @@ std::unique_ptr<LeftBehind> RecoverySession::takeLeftBehind()
             return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
         };
         std::error_code timeError;
-        if (endsWith(RecoverySuffix) && it->is_regular_file(timeError))
+        // A link of that name is no file a copy wrote: it is neither offered nor read through.
+        if (endsWith(RecoverySuffix) && fs::is_regular_file(it->symlink_status(timeError)))
             candidates.push_back({name.substr(0, name.size() - RecoverySuffix.size()), it->last_write_time(timeError)});
         else if (endsWith(LockSuffix))
             lockFiles.push_back(name.substr(0, name.size() - LockSuffix.size()));
@@ -238,6 +267,19 @@ void RecoverySession::close()
         ::close(std::exchange(m_lockFd, -1));
 }
 
+void RecoverySession::setWriteReport(std::function<void(int)> report)
+{
+    std::lock_guard lock(m_reportMutex);
+    m_report = std::move(report);
+}
+
+void RecoverySession::report(int errorNumber)
+{
+    std::lock_guard lock(m_reportMutex);
+    if (m_report)
+        m_report(errorNumber);
+}
+
 void RecoverySession::run()
 {
     for (;;) {
@@ -251,13 +293,21 @@ void RecoverySession::run()
             m_pending.reset();
             m_busy = true;
         }
-        bool failed = false;
+        int err = 0;
         if (request.state) {
-            const auto bytes = encodeRecovery(*request.state);
-            failed = !bytes || !writeFileAtomically(m_path, *bytes);
+            // Replaced whole, never written in place or through a link, and for the user alone.
+            if (const auto bytes = encodeRecovery(*request.state); !bytes)
+                err = EILSEQ;  // a field no file holds: the boxes never let one in
+            else if (const auto written = writePrivateFileAtomically(m_path, *bytes, 0600, m_ops); !written)
+                err = written.error().errorNumber != 0 ? written.error().errorNumber : EIO;
+            if ((err != 0) != m_writingFails) {
+                m_writingFails = err != 0;
+                report(err);
+            }
         } else if (::unlink(m_path.c_str()) != 0 && errno != ENOENT) {
-            failed = true;
+            err = errno;
         }
+        const bool failed = err != 0;
         {
             std::lock_guard lock(m_mutex);
             m_busy = false;

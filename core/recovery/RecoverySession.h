@@ -6,9 +6,11 @@
 // its session, and is offered to the next copy that starts. Locks hold across processes in other
 // sandboxes too, so a process number decides nothing.
 #include "core/Expected.h"
+#include "core/files/FileIO.h"
 #include "core/recovery/Recovery.h"
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,11 +42,24 @@ private:
     int m_lockFd;
 };
 
+// Why there is no place to keep a recovery file.
+struct StateFolderError {
+    enum class Why {
+        system,   // the folder could not be made, opened or made private: `errorNumber`
+        notOwn,   // the folder (or the one a link there leads to) belongs to another user
+    };
+    Why why = Why::system;
+    int errorNumber = 0;
+};
+
 class RecoverySession {
 public:
-    // Takes a place of its own in `folder`, which is made when it is missing: the session, or the error
-    // number when there is no place to keep a recovery file.
-    static Expected<std::unique_ptr<RecoverySession>, int> open(const std::string& folder);
+    // Takes a place of its own in `folder`, which is made when it is missing, for the user alone: what is
+    // typed is kept there, so a folder that others may enter is made private first, and one that is not
+    // the user's own is not used. The session, or why there is no place to keep a recovery file. The
+    // recovery file is written through `ops`.
+    static Expected<std::unique_ptr<RecoverySession>, StateFolderError> open(const std::string& folder,
+                                                                             FileOps& ops = systemFileOps());
     ~RecoverySession();  // writes what was asked last, then lets go of its lock: its file stays for the next start
     RecoverySession(const RecoverySession&) = delete;
     RecoverySession& operator=(const RecoverySession&) = delete;
@@ -62,16 +77,23 @@ public:
     void remove();
     // Waits until what was asked is done; false when the last write failed.
     bool flush();
+    // Told, on the writing thread, each time the recovery file stops being written (the error number of
+    // the write that failed) and each time it is written again after that (0): once each way, however
+    // many writes fail in between. Replacing or clearing it waits for a call under way to end, so that
+    // whatever it calls may go once it is cleared.
+    void setWriteReport(std::function<void(int errorNumber)> report);
     // A proper end: nothing pending is written, the recovery file and the lock file go.
     void close();
 
 private:
-    RecoverySession(std::string folder, std::string id, int lockFd);
+    RecoverySession(std::string folder, std::string id, int lockFd, FileOps& ops);
     void run();
     void startWriterOnce();
+    void report(int errorNumber);
 
     std::string m_folder, m_id, m_path;
     int m_lockFd;
+    FileOps& m_ops;
 
     struct Request {
         std::optional<WorkingState> state;  // nullopt: remove the file
@@ -82,6 +104,9 @@ private:
     bool m_busy = false;
     bool m_stopping = false;
     bool m_lastWriteFailed = false;
+    bool m_writingFails = false;  // since the last write that failed, none has worked (the writing thread's)
+    std::mutex m_reportMutex;
+    std::function<void(int)> m_report;
     std::thread m_thread;
 };
 

@@ -67,6 +67,15 @@ std::string encode(char32_t c)
     return s;
 }
 
+bool isWellFormed(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        if (decode(s, i) == Malformed)
+            return false;
+    }
+    return true;
+}
+
 std::size_t count(std::string_view s)
 {
     std::size_t n = 0;

@@ -40,6 +40,9 @@ void append(std::string& out, char32_t c);
 // One character as UTF-8.
 std::string encode(char32_t c);
 
+// True when every byte of the text belongs to a well-formed character.
+bool isWellFormed(std::string_view s);
+
 // The number of characters in the text; each malformed byte counts as one.
 std::size_t count(std::string_view s);
 

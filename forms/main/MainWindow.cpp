@@ -1,6 +1,7 @@
 // The main window's controls: where each one sits (twips), its face, its lists and the start state.
 #include "forms/main/MainWindow.h"
 
+#include "core/recovery/RecoverySession.h"
 #include "forms/ControlNames.h"
 #include "forms/Faces.h"
 #include "forms/FocusChain.h"
@@ -154,6 +155,15 @@ MainWindow::MainWindow(Platform& platform, FileOps& fileOps, RecoverySession* re
     m_recoveryTimer.setSingleShot(true);
     m_recoveryTimer.setInterval(1000);
     connect(&m_recoveryTimer, &QTimer::timeout, this, &MainWindow::keepRecoveryNow);
+    m_recoveryRetryTimer.setInterval(10 * 1000);
+    connect(&m_recoveryRetryTimer, &QTimer::timeout, this, &MainWindow::keepRecoveryNow);
+    if (m_recovery) {
+        // Told on the writing thread; followed on this one, unless the window has gone by then.
+        m_recovery->setWriteReport([this](int errorNumber) {
+            QMetaObject::invokeMethod(this, [this, errorNumber] { followRecoveryWriting(errorNumber); },
+                                      Qt::QueuedConnection);
+        });
+    }
     m_previewTimer.setSingleShot(true);
     m_previewTimer.setInterval(0);
     connect(&m_previewTimer, &QTimer::timeout, this, &MainWindow::refreshPreview);
@@ -162,6 +172,8 @@ MainWindow::MainWindow(Platform& platform, FileOps& fileOps, RecoverySession* re
 // The horse search belongs to no window, so it goes with the main window at the end of the run.
 MainWindow::~MainWindow()
 {
+    if (m_recovery)
+        m_recovery->setWriteReport(nullptr);
     delete m_horseSearchDialog;
 }
 

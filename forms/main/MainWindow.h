@@ -255,6 +255,9 @@ private:
 
     // Something the user may lose changed: the recovery file follows within a second, the preview at once.
     void noteChange();
+    // The recovery file stopped being written (`errorNumber`) or is written again (0): the user is told,
+    // and while it fails it is tried again now and then, changes or not.
+    void followRecoveryWriting(int errorNumber);
 
     // From the table to the web page (MainWindowPublishing.cpp).
     // The text CHANGE would write now, and the name of its file; nullopt outside the two table modes.
@@ -305,6 +308,7 @@ private:
 
     RecoverySession* m_recovery;
     QTimer m_recoveryTimer;
+    QTimer m_recoveryRetryTimer;
     std::int64_t m_lastChange = 0;
 
     bool m_centringWithFrame = false;

@@ -255,6 +255,8 @@ void MainWindow::openHorseTableFile()
     fileChosenIn(*path);
     // The whole file is read aside first: a file that fails part-way changes nothing.
     auto loaded = loadHorseTable(toCore(*path));
+    if (!loaded && loaded.error().problem == ReadProblem::twoReadings)
+        loaded = loadHorseTable(toCore(*path), askTextEncoding(this, m_platform, loaded.error(), DataFile::horseTable));
     if (!loaded) {
         m_platform.notice(this, unfitFileMessage(loaded.error(), DataFile::horseTable), AppTitle);
         return;
@@ -299,6 +301,7 @@ void MainWindow::endProgram()
     if (m_recovery)
         m_recovery->close();
     m_recoveryTimer.stop();
+    m_recoveryRetryTimer.stop();
     m_ending = true;
     m_platform.quit();
 }

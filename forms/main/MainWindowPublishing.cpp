@@ -1,8 +1,9 @@
 // From the table to the web page: the preview, the table on the clipboard, a picture of it, a UTF-8 page
 // and the browser. Each starts from the very text CHANGE would write now, and writes nothing without an
 // action of the user.
-#include "core/text/Cp932.h"
 #include "core/files/FileIO.h"
+#include "core/files/FileName.h"
+#include "core/text/Cp932.h"
 #include "core/race/TableFile.h"
 #include "core/publish/TableHtml.h"
 #include "forms/CoreText.h"
@@ -52,10 +53,11 @@ void MainWindow::refreshPreview()
         return;
     }
     const auto bytes = toCp932(toCore(*text));
-    const QString path = QDir(m_tableFolder).filePath(tableFileName());
+    // A name CHANGE refuses has no file.
+    const auto name = fileNameFrom(m_race.tableFileName(), "", UnfitName::refuse);
     std::string onDisk;
     bool present = false;
-    if (FileSource file(toCore(path)); file.isOpen()) {
+    if (FileSource file(name ? toCore(QDir(m_tableFolder).filePath(fromCore(*name))) : std::string()); file.isOpen()) {
         present = true;
         char chunk[4096];
         while (const auto n = file.read(chunk, sizeof chunk)) {
@@ -128,7 +130,8 @@ void MainWindow::openTableInBrowser()
             m_platform.stop(this, QStringLiteral("ページを置く一時フォルダを作れませんでした。"), AppTitle);
             return;
         }
-        path = m_browserPages->filePath(tableFileName() + QStringLiteral(".html"));
+        // The race name as a name in the program's own folder, never a path out of it.
+        path = m_browserPages->filePath(fromCore(*fileNameFrom(m_race.tableFileName(), ".html", UnfitName::replace)));
         const auto written = writeFileAtomically(toCore(path), *page, m_fileOps, {.splitHardLinks = true});
         if (!written) {
             m_platform.stop(this, browserPageNotWrittenMessage(path, written.error()), AppTitle);

@@ -3,8 +3,10 @@
 #include "core/recovery/RecoverySession.h"
 #include "forms/CoreText.h"
 #include "forms/main/MainWindow.h"
+#include "forms/Messages.h"
 #include "forms/PreviewWindow.h"
 #include "forms/ScopedFlag.h"
+#include "forms/Texts.h"
 
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -89,6 +91,21 @@ void MainWindow::keepRecoveryNow()
         m_recovery->write(workingState());
     else
         m_recovery->remove();
+}
+
+void MainWindow::followRecoveryWriting(int errorNumber)
+{
+    if (m_ending || !m_recovery)
+        return;
+    const QString folder = fromCore(m_recovery->folder());
+    if (errorNumber != 0) {
+        // Once, not at every key: the writing goes on being tried, and the next message says it works.
+        m_recoveryRetryTimer.start();
+        m_platform.stop(this, recoveryNotWrittenMessage(folder, errorNumber), AppTitle);
+    } else {
+        m_recoveryRetryTimer.stop();
+        m_platform.notice(this, recoveryWrittenAgainMessage(), AppTitle);
+    }
 }
 
 }  // namespace harmona

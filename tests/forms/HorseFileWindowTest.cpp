@@ -115,12 +115,18 @@ TEST_F(HorseFileWindowTest, AnUnfitFileChangesNothingAndKeepsRunning)
     TempDir::write(dir.file("short.csv"), emptyLines(79));
     TempDir::write(dir.file("bad-bytes.csv"), emptyLines(79) + "\"\x82\"" + emptyLine.substr(2));
     TempDir::write(dir.file("empty.csv"), "");
-    for (const char* name : {"short.csv", "bad-bytes.csv", "empty.csv", "missing.csv"}) {
+    const std::pair<const char*, QString> cases[] = {
+        {"short.csv", QStringLiteral("\nファイルの終わりが欠けています（80 行目以降がありません。80 行あるはずです）。")},
+        {"bad-bytes.csv", {}},
+        {"empty.csv", QStringLiteral("\nファイルが空です。")},
+        {"missing.csv", {}},
+    };
+    for (const auto& [name, reason] : cases) {
         platform.messages.clear();
         platform.answerOpen(path(name));
         click("openButton");
         ASSERT_EQ(platform.messages.size(), 1u) << name;
-        EXPECT_EQ(platform.messages[0].text, QStringLiteral("指定したファイルは不適合です。"));
+        EXPECT_EQ(platform.messages[0].text, QStringLiteral("指定したファイルは不適合です。") + reason);
         EXPECT_EQ(platform.messages[0].title, QStringLiteral("★Karvona★ -　ハルモナ"));
         EXPECT_EQ(platform.messages[0].buttons, MessageButtons::Ok);
         EXPECT_EQ(platform.messages[0].icon, MessageIcon::None);
@@ -224,15 +230,15 @@ TEST_F(HorseFileWindowTest, OpeningOverUnsavedChangesAsksFirst)
     TempDir::write(dir.file("short.csv"), emptyLines(3));
     platform.answerOpen(path("short.csv"));
     click("openButton");
-    EXPECT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。\nファイルの終わりが欠けています（4 行目以降がありません。80 行あるはずです）。"));
     platform.answerOpen(path("other.csv"));
     platform.answerMessage(MessageAnswer::Yes);
     click("openButton");
     EXPECT_EQ(window->horseTable(), other);
 }
 
-// A file that is not a table in its shape, is cut short, or is UTF-8 that no box holds says what is
-// wrong and where, under the usual first line.
+// A file that is not a table in its shape, is cut short anywhere (the first line cut or missing is named),
+// or is UTF-8 that no box holds says what is wrong and where, under the usual first line.
 TEST_F(HorseFileWindowTest, UnfitFilesSayWhatIsWrong)
 {
     struct Case {
@@ -245,6 +251,9 @@ TEST_F(HorseFileWindowTest, UnfitFilesSayWhatIsWrong)
          "3 行目の項目が 14 個を超えています（14 個のはずです）。"},
         {"narrow.csv", emptyLines(2) + "\"a\",\"b\"\r\n" + emptyLines(77), "3 行目の項目が 2 個しかありません（14 個のはずです）。"},
         {"cut.csv", emptyLines(79) + repeat("\"\",", 13) + "\"cut", "ファイルの終わりが欠けています（80 行目が途中で切れています）。"},
+        {"cut-in-41.csv", emptyLines(40) + "\"\",\"ab", "ファイルの終わりが欠けています（41 行目が途中で切れています）。"},
+        {"cut-after-a-comma.csv", emptyLines(40) + "\"\",", "ファイルの終わりが欠けています（41 行目が途中で切れています）。"},
+        {"cut-after-40.csv", emptyLines(40), "ファイルの終わりが欠けています（41 行目以降がありません。80 行あるはずです）。"},
         {"emoji.csv", emptyLines(2) + "\"\",\"馬主に絵文字😀\"" + repeat(",\"\"", 12) + "\r\n" + emptyLines(77),
          "UTF-8 のファイルで、レコード 3 の「馬主」に Shift_JIS で扱えない文字「😀」があります。"},
     };
@@ -255,6 +264,36 @@ TEST_F(HorseFileWindowTest, UnfitFilesSayWhatIsWrong)
         EXPECT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。\n") + QString::fromUtf8(c.reason)) << c.name;
         EXPECT_EQ(window->horseTable(), HorseTable{});
     }
+}
+
+// A table whose Shift_JIS is UTF-8 text as well is not guessed at: the user is shown where the two
+// readings differ and how, and chooses; Shift_JIS, the default, gives back the table as it was saved.
+TEST_F(HorseFileWindowTest, AFileThatReadsTwoWaysIsReadAsTheUserSays)
+{
+    type(ui().edit("horseNameEdit"), QStringLiteral("谺掀"));  // 欝v, as UTF-8
+    const HorseTable saved = window->horseTable();
+    platform.answerSave(path("two.csv"));
+    click("saveButton");
+    for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
+        platform.messages.clear();
+        platform.answerOpen(path("two.csv"));
+        platform.answerMessage(answer);
+        click("openButton");
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text,
+                  QStringLiteral("このファイルは Shift_JIS としても UTF-8 としても読めますが、読み方で文字が変わります。\n"
+                                 "レコード 1 の「馬名」:\n　Shift_JIS なら「谺掀」\n　UTF-8 なら「欝v」\n\n"
+                                 "Shift_JIS として読みますか？\n"
+                                 "（「いいえ」なら UTF-8 として読みます。このプログラムが保存したファイルは Shift_JIS です。）"));
+        EXPECT_EQ(platform.messages[0].title, AppTitle);
+        EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNoDefaultYes);
+    }
+    EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("欝v"));
+    platform.answerOpen(path("two.csv"));
+    platform.answerMessage(MessageAnswer::Yes);
+    click("openButton");
+    EXPECT_EQ(window->horseTable(), saved);
+    EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("谺掀"));
 }
 
 // A file with other names (hard links) is replaced only after a question; No writes nothing.

@@ -1,5 +1,6 @@
 // The words for what the core refuses or fails at: each reason with the text the user reads.
 #include "forms/Messages.h"
+#include "core/files/RunnerList.h"
 #include "tests/support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,9 @@ TEST(Messages, WhyTheTableFileWasNotWritten)
         {{P::nameIsFolder, {}, {}},
          "レース名「..」はファイル名に使えません。\n「.」や「..」だけの名前はフォルダを指します。別の名前で表を作り直して下さい。"},
         {{P::nameNotBare, {}, {}}, "レース名「..」はファイル名に使えません。\n「/」を含まない名前で表を作り直して下さい。"},
+        {{P::nameHasControl, {}, {}}, "レース名「..」はファイル名に使えません。\n改行などの制御文字を含まない名前で表を作り直して下さい。"},
+        {{P::nameTooLong, {}, {}},
+         "レース名「..」はファイル名に使えません。\n長すぎます（ファイル名は 255 バイトまでで、漢字やかなは 1 文字 3 バイトです）。短い名前で表を作り直して下さい。"},
         {{P::characterNotKept, "😀", {}},
          "「😀」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。"},
         {{P::writeFailed, {}, FileError{"/t/レース", EROFS, true}}, "「/t/レース」を保存できませんでした。\n読み取り専用の場所です。"},
@@ -67,10 +71,14 @@ TEST(Messages, WhyATableModeWasNotEntered)
 // The recovery file's failures, as the start and the recovery offer have always worded them.
 TEST(Messages, WhyWorkCannotBeKeptOrBroughtBack)
 {
-    EXPECT_EQ(recoveryFolderMessage({}, 0),
+    using Why = StateFolderError::Why;
+    EXPECT_EQ(recoveryFolderMessage({}, {Why::system, ENOENT}),
               QStringLiteral("作業を守る復元ファイルを置けません（ホームフォルダが見つかりません）。\n異常終了すると、保存していない作業は失われます。"));
-    EXPECT_EQ(recoveryFolderMessage(QStringLiteral("/h/.local/state/harmona"), EACCES),
+    EXPECT_EQ(recoveryFolderMessage(QStringLiteral("/h/.local/state/harmona"), {Why::system, EACCES}),
               QStringLiteral("作業を守る復元ファイルを置けません（フォルダ「/h/.local/state/harmona」: 書き込む権限がありません。）。\n"
+                             "異常終了すると、保存していない作業は失われます。"));
+    EXPECT_EQ(recoveryFolderMessage(QStringLiteral("/h/.local/state/harmona"), {Why::notOwn, 0}),
+              QStringLiteral("作業を守る復元ファイルを置けません（フォルダ「/h/.local/state/harmona」は、ほかのユーザーのものです）。\n"
                              "異常終了すると、保存していない作業は失われます。"));
     using P = RecoveryError::Problem;
     EXPECT_EQ(unusableRecoveryMessage({P::damaged, {}}, std::string("/s/a.recovery-unreadable-1"), "/s/a.recovery"),
@@ -85,4 +93,36 @@ TEST(Messages, WhyWorkCannotBeKeptOrBroughtBack)
               QStringLiteral("「/t/表.png」を保存できませんでした。\nディスクの空き容量が足りません。"));
     EXPECT_EQ(browserPageNotWrittenMessage(QStringLiteral("/tmp/p/表.html"), FileError{"/tmp/p/表.html", EIO, false}),
               QStringLiteral("「/tmp/p/表.html」を書けませんでした。\nディスクの読み書きに失敗しました。"));
+}
+
+// Why a pair of table files is not recorded, and why the history cannot be used.
+TEST(Messages, WhyARaceIsNotRecorded)
+{
+    PairProblem skipped{PairProblem::Kind::placeMissing, PairProblem::File::results, {}, 0};
+    skipped.place = 6;
+    EXPECT_EQ(pairProblemText(skipped), QStringLiteral("結果表：6着の馬がいません（着順は 1 から順に続くはずです）"));
+    EXPECT_EQ(historyMessage({HistoryError::Problem::danglingLink, "/d/予想成績.sqlite", "/media/usb/予想成績.sqlite", 0}),
+              QStringLiteral("成績の記録ファイル「/d/予想成績.sqlite」を開けませんでした。\n"
+                             "シンボリックリンクの指す先「/media/usb/予想成績.sqlite」がありません。\nファイルには手を付けていません。"));
+}
+
+// A file that reads two ways shows where they part: a little before the first character that differs,
+// not the whole of a long field.
+TEST(Messages, TheTwoReadingsOfAFileFromWhereTheyDiffer)
+{
+    ReadError twoReadings;
+    twoReadings.problem = ReadProblem::twoReadings;
+    twoReadings.record = 4;
+    twoReadings.fieldInRecord = RunnerRecord::note;
+    const std::string same(60, 'a');
+    twoReadings.shiftJisText = same + "谺掀" + same;
+    twoReadings.utf8Text = same + "欝v" + same;
+    const QString text = twoReadingsQuestion(twoReadings, DataFile::runnerList);
+    const QString tail(18, QLatin1Char('a'));
+    EXPECT_TRUE(text.contains(QStringLiteral("出走馬 3 の「備考」:\n　Shift_JIS なら「…aaaaaaaaaa谺掀%1…」\n　UTF-8 なら「…aaaaaaaaaa欝v%1…」")
+                                  .arg(tail)))
+        << text.toStdString();
+    twoReadings.shiftJisText = "谺掀";
+    twoReadings.utf8Text = "欝v";
+    EXPECT_TRUE(twoReadingsQuestion(twoReadings, DataFile::horseTable).contains(QStringLiteral("レコード 4 の「馬主」:")));
 }

@@ -6,6 +6,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -261,6 +262,38 @@ TEST_F(PublishingTest, APageAndTheBrowser)
     platform.urlsOpen = false;
     action("browserAction")->trigger();
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("ブラウザを開けませんでした。")));
+}
+
+// A race name is a name, never a path: the page for the browser stays in the program's own folder, and the
+// picture and the page are proposed as one file, whatever the name holds.
+TEST_F(PublishingTest, ARaceNameNeverMakesAPath)
+{
+    const struct {
+        QString race, file;  // the file's name without its extension
+    } cases[] = {
+        {QStringLiteral("芝1/2"), QStringLiteral("芝1_2")},
+        {QStringLiteral("../../外"), QStringLiteral("_.._.._外")},
+        {QStringLiteral("."), QStringLiteral("_.")},
+        {QString(100, QChar(u'馬')), QString(83, QChar(u'馬'))},  // 255 bytes at the most, with ".html"
+    };
+    for (const auto& c : cases) {
+        window = std::make_unique<MainWindow>(platform);
+        window->showAtStart();
+        enterRaceCard(c.race);
+        registerRunner(QStringLiteral("アルファ"));
+        action("browserAction")->trigger();
+        ASSERT_FALSE(platform.openedUrls.isEmpty()) << c.race.toStdString() << " " << lastMessage().toStdString();
+        const QFileInfo page(QUrl(platform.openedUrls.back()).toLocalFile());
+        EXPECT_EQ(page.fileName(), c.file + QStringLiteral(".html"));
+        EXPECT_TRUE(page.isFile());
+        for (const char* role : {"pictureAction", "pageAction"}) {
+            platform.answerSave(std::nullopt);
+            action(role)->trigger();
+        }
+        EXPECT_EQ(platform.saveDialogs.back().initialName, c.file + QStringLiteral(".html"));
+        EXPECT_EQ(platform.saveDialogs[platform.saveDialogs.size() - 2].initialName, c.file + QStringLiteral(".png"));
+        platform.openedUrls.clear();
+    }
 }
 
 // 使い方 is shipped inside the program; ハルモナについて names the version and the Qt it runs on.

@@ -500,6 +500,7 @@ TEST_F(RaceTablesWindowTest, TextFromARunnerListNeverBecomesMarkup)
     TempDir::write(dir.file("list.rq"), list);
     click("listMakingButton");
     platform.answerOpen(QString::fromStdString(dir.file("list.rq")));
+    platform.answerMessage(MessageAnswer::No);  // its few UTF-8 kanji read as Shift_JIS too: UTF-8, says the user
     click(runnerUi().button("openButton"));
     click(runnerUi().button("addButton"));
     enterRaceCard(QStringLiteral("R&D"));

@@ -2,6 +2,8 @@
 // after a kill brings the work back exactly, or sets the file aside.
 #include "core/recovery/RecoverySession.h"
 #include "forms/RecoveryOffer.h"
+#include "forms/Messages.h"
+#include "tests/support/FailingFileOps.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -19,9 +21,14 @@ protected:
     void SetUp() override
     {
         platform.programDir = QString::fromStdString(dir.path());
-        session = std::move(*RecoverySession::open(dir.file("state")));
+        session = std::move(*RecoverySession::open(dir.file("state"), disk));
         window = std::make_unique<MainWindow>(platform, systemFileOps(), session.get());
         window->showAtStart();
+    }
+    void TearDown() override
+    {
+        window.reset();  // before the session it writes to
+        MainWindowTest::TearDown();
     }
 
     // What this copy's recovery file holds once the window has handed over its last change.
@@ -54,6 +61,7 @@ protected:
     }
 
     TempDir dir;
+    FillingDisk disk;  // the recovery file's disk
     std::unique_ptr<RecoverySession> session;
 };
 
@@ -135,7 +143,8 @@ TEST_F(RecoveryWindowTest, TheNextStartOffersWhatAKilledCopyLeft)
 
     auto next = std::move(*RecoverySession::open(dir.file("state")));
     FakePlatform starting;
-    MainWindow again(starting, systemFileOps(), next.get());
+    auto againWindow = std::make_unique<MainWindow>(starting, systemFileOps(), next.get());
+    MainWindow& again = *againWindow;
     starting.answerMessage(MessageAnswer::Yes);
     offerLeftBehindWork(starting, *next, again);
     ASSERT_EQ(starting.messages.size(), 1u);
@@ -147,6 +156,7 @@ TEST_F(RecoveryWindowTest, TheNextStartOffersWhatAKilledCopyLeft)
     EXPECT_EQ(*loadRecovery(next->recoveryPath()), left);  // kept by this copy now
 
     // Killed again; this time the work is declined, then a damaged file is met.
+    againWindow.reset();
     next.reset();
     auto third = std::move(*RecoverySession::open(dir.file("state")));
     TempDir::write(dir.file("state/0123456789abcdef.recovery"), "\"harmona-recovery\",\"1\",\"cut");
@@ -170,4 +180,36 @@ TEST_F(RecoveryWindowTest, TheNextStartOffersWhatAKilledCopyLeft)
     EXPECT_EQ(*loadRecovery(asidePath.toStdString()), left);  // still there, to be put back by hand
     EXPECT_EQ(fresh.workingState().table, HorseTable{});
     EXPECT_EQ(third->takeLeftBehind(), nullptr);
+}
+
+// A recovery file that cannot be written (a full disk) is said once, in plain words, however much is typed
+// after it; the writing goes on, and the user is told when the work is kept again.
+TEST_F(RecoveryWindowTest, SaysOnceWhenTheWorkIsNotKeptAndWhenItIsAgain)
+{
+    auto typeAndKeep = [&](const QString& name) {
+        type(ui().edit("horseNameEdit"), name);
+        window->keepRecoveryNow();
+        session->flush();
+        QCoreApplication::processEvents();  // the writing thread's word reaches the window
+    };
+    disk.full = true;
+    for (const QString& name : {QStringLiteral("ハ"), QStringLiteral("ハル"), QStringLiteral("ハルモ")})
+        typeAndKeep(name);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text,
+              QStringLiteral("作業を守る復元ファイルを書けなくなりました（フォルダ「%1」: ディスクの空き容量が足りません。）。\n"
+                             "今、異常終了すると、保存していない作業は失われます。\n"
+                             "書けるようになるまで書き直しを続け、書けたらお知らせします。")
+                  .arg(QString::fromStdString(session->folder())));
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Stop);
+
+    disk.full = false;
+    typeAndKeep(QStringLiteral("ハルモナ"));
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[1].text,
+              QStringLiteral("作業を守る復元ファイルを、また書けるようになりました。\n保存していない作業は、また守られています。"));
+    ASSERT_TRUE(kept());
+    EXPECT_EQ(kept()->table.record(1)[HorseField::horseName], "ハルモナ");
+    typeAndKeep(QStringLiteral("ハルモナ２"));
+    EXPECT_EQ(platform.messages.size(), 2u);
 }

@@ -114,22 +114,51 @@ TEST_F(RunnerListWindowTest, AnUnfitListChangesNothingAndKeepsRunning)
     RunnerListWindow* runnerWindow = openRunnerList();
     readList();
     const RunnerList before = runnerWindow->runnerList();
-    std::string shortList = runnerFileText();
-    shortList.resize(shortList.size() / 2);
-    TempDir::write(dir.file("short.rq"), *toCp932(shortList));
+    const std::string text = runnerFileText();
+    TempDir::write(dir.file("cut.rq"), *toCp932(text.substr(0, text.find("馬15"))));
+    TempDir::write(dir.file("short.rq"), *toCp932(text.substr(0, text.find("\"馬15"))));
     TempDir::write(dir.file("empty.rq"), "");
-    std::string nul = *toCp932(runnerFileText());
+    std::string nul = *toCp932(text);
     nul.replace(1, 0, std::string("\0", 1));  // in the owner's name
     TempDir::write(dir.file("nul.rq"), nul);
     ASSERT_EQ(::mkfifo(dir.file("pipe.rq").c_str(), 0644), 0);  // opening it to read would block
-    for (const char* name : {"short.rq", "empty.rq", "missing.rq", "nul.rq", "pipe.rq"}) {
+    // A cut file names the first line it cuts or leaves out.
+    const std::pair<const char*, QString> cases[] = {
+        {"cut.rq", QStringLiteral("\nファイルの終わりが欠けています（16 行目が途中で切れています）。")},
+        {"short.rq", QStringLiteral("\nファイルの終わりが欠けています（16 行目以降がありません。31 行あるはずです）。")},
+        {"empty.rq", QStringLiteral("\nファイルが空です。")},
+        {"missing.rq", {}},
+        {"nul.rq", {}},
+        {"pipe.rq", {}},
+    };
+    for (const auto& [name, reason] : cases) {
         readList(name);
-        EXPECT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。")) << name;
+        EXPECT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。") + reason) << name;
         EXPECT_EQ(platform.messages.back().title, AppTitle);
         EXPECT_EQ(runnerWindow->runnerList(), before) << name;
         EXPECT_EQ(runnerUi().edit("horseNameEdit")->text(), QStringLiteral("馬1"));
     }
     EXPECT_FALSE(platform.quitCalled);
+}
+
+// A list that reads both as Shift_JIS and as UTF-8, differently, is read as the user says, after being
+// shown where and how the two differ: Shift_JIS first and the default.
+TEST_F(RunnerListWindowTest, AListThatReadsTwoWaysIsReadAsTheUserSays)
+{
+    RunnerListWindow* runnerWindow = openRunnerList();
+    // Its only characters beyond ASCII are the seventh runner's name.
+    const auto cell = [](int r, int c) { return r == 7 && c == 1 ? std::string("谺掀") : "r" + std::to_string(r); };
+    TempDir::write(dir.file("two.rq"), *toCp932(runnerListText("owner", "h2", "h3", cell)));
+    for (const auto& [answer, name] : {std::pair{MessageAnswer::No, "欝v"}, std::pair{MessageAnswer::Yes, "谺掀"}}) {
+        platform.messages.clear();
+        platform.answerMessage(answer);
+        readList("two.rq");
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("出走馬 7 の「馬名」:\n　Shift_JIS なら「谺掀」\n　UTF-8 なら「欝v」")))
+            << platform.messages[0].text.toStdString();
+        EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNoDefaultYes);
+        EXPECT_EQ(runnerWindow->runnerList().record(7).column(RunnerRecord::horseName), name);
+    }
 }
 
 // The runner boxes hold what a file would give back, the multi-line weight box as well: a character

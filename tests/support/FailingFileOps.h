@@ -2,6 +2,7 @@
 // File operations that fail at a chosen step, to show that no failure loses the old file.
 #include "core/files/FileIO.h"
 
+#include <atomic>
 #include <cerrno>
 
 namespace harmona::testing_support {
@@ -57,6 +58,21 @@ private:
     Step m_step;
     int m_nth;
     int m_err;
+};
+
+// A disk that fills up and is cleared again while the program runs: every write fails while it is full.
+class FillingDisk : public FileOps {
+public:
+    std::atomic<bool> full{false};
+
+    ssize_t write(int fd, const void* data, size_t size) override
+    {
+        if (full) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return FileOps::write(fd, data, size);
+    }
 };
 
 }  // namespace harmona::testing_support

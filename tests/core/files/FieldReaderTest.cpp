@@ -99,27 +99,39 @@ TEST(FieldWriterAndReader, RoundTripAwkwardFields)
 
 }  // namespace
 
-// Which bytes the reader takes for UTF-8 (without a byte-order mark): well-formed UTF-8 with a character
-// of three bytes or more; Shift_JIS kana never are, half-width kana pairs alone are not taken (even when
-// the UTF-8 they make is a character the boxes hold), and the rare Shift_JIS that happens to be such
-// UTF-8 is. The reader reads each as it says.
-TEST(FieldReader, TakesForUtf8OnlyWellFormedTextWithLongerCharacters)
+// Whether fields are Shift_JIS or UTF-8: bytes that are only one are that one, and a byte-order mark
+// makes them UTF-8. Bytes that are both are Shift_JIS where the UTF-8 reading cannot be a box's text (a
+// character no box holds, or no Japanese: half-width kana pair up into α or ч); otherwise both readings
+// come back, from the first field in which they differ, for the user to choose between, and a reader
+// told the encoding reads so.
+TEST(FieldReader, TellsShiftJisFromUtf8OrHandsBackBothReadings)
 {
     const struct {
         std::string bytes;
-        bool utf8;
-        std::string firstField;
+        std::vector<std::string> read;
     } cases[] = {
-        {"\"ハルモナ\",\"山田\"", true, "ハルモナ"},
-        {"\"\x83\x6E\x83\x8B\x83\x82\x83\x69\"", false, "ハルモナ"},
-        {"\"\xCE\xB1\"", false, "ﾎｱ"},        // α in UTF-8
-        {"\"\xD1\x87\x58\"", false, "ﾑⅤ"},  // чX in UTF-8: what the program writes for ﾑⅤ
-        {"\"plain, ASCII\"", false, "plain, ASCII"},
-        {"\"\xE3\x81\x81\x41\"", true, "ぁA"},  // a level-2 kanji and "A" in Shift_JIS
+        {"\"ハルモナ\",\"山田\"", {"ハルモナ", "山田"}},             // UTF-8 only
+        {"\"\x83\x6E\x83\x8B\x83\x82\x83\x69\"", {"ハルモナ"}},  // Shift_JIS only
+        {"\xEF\xBB\xBF\"山田\"", {"山田"}},
+        {"\"\xCE\xB1\"", {"ﾎｱ"}},        // α in UTF-8
+        {"\"\xD1\x87\x58\"", {"ﾑⅤ"}},  // чX in UTF-8: what the program writes for ﾑⅤ
+        {"\"plain, ASCII\"", {"plain, ASCII"}},
+        {"\"\xE2\xBE\x91\x49\"", {"篝選"}},  // ⾑I in UTF-8: a radical no box holds
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(harmona::readsAsUtf8(c.bytes), c.utf8) << c.bytes;
-        harmona::FieldReader reader(c.bytes);
-        EXPECT_EQ(reader.next(), std::optional<std::string>(c.firstField)) << c.bytes;
+        FieldReader reader(c.bytes);
+        EXPECT_EQ(reader.nextFields(c.read.size()).value(), c.read) << c.bytes;
     }
+
+    const std::string both = "\"ok\",\"\xE6\xAC\x9D\x76\",\"\xE6\xAC\x9D\x76\"\r\n";  // 谺掀 is 欝v in UTF-8
+    FieldReader undecided(both);
+    const auto refused = undecided.nextFields(3);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().problem, harmona::ReadProblem::twoReadings);
+    EXPECT_EQ(refused.error().field, 2u);
+    EXPECT_EQ(refused.error().shiftJisText, "谺掀");
+    EXPECT_EQ(refused.error().utf8Text, "欝v");
+    FieldReader asShiftJis(both, harmona::TextEncoding::shiftJis), asUtf8(both, harmona::TextEncoding::utf8);
+    EXPECT_EQ(*asShiftJis.nextFields(3), (std::vector<std::string>{"ok", "谺掀", "谺掀"}));
+    EXPECT_EQ(*asUtf8.nextFields(3), (std::vector<std::string>{"ok", "欝v", "欝v"}));
 }

@@ -63,7 +63,8 @@ TEST(HorseTableFile, RoundTripsAwkwardText)
 }
 
 // A table is 80 records of exactly 14 fields, each ended by a line end, counted by records: a file of
-// another shape is refused and says where, whatever fields it has in all.
+// another shape is refused and says where, whatever fields it has in all; a file cut anywhere names the
+// first line it cuts or leaves out.
 TEST(HorseTableFile, RefusesFilesOfAnotherShape)
 {
     const std::string line13 = repeat("\"\",", 12) + "\"\"\r\n";
@@ -88,7 +89,14 @@ TEST(HorseTableFile, RefusesFilesOfAnotherShape)
         {"last_line_without_its_line_end", repeat(emptyLine, 79) + emptyLine.substr(0, 41), ReadProblem::cutShort, 80, 0},
         {"last_note_never_closes", repeat(emptyLine, 79) + repeat("\"\",", 13) + "\"the note, cut sh",
          ReadProblem::cutShort, 80, 0},
-        {"cut_inside_record_79", repeat(emptyLine, 78) + repeat("\"\",", 5), ReadProblem::fieldMissing, 79, 0},
+        {"cut_after_a_comma_of_record_79", repeat(emptyLine, 78) + repeat("\"\",", 5), ReadProblem::cutShort, 79, 0},
+        {"cut_inside_a_field_of_record_41", repeat(emptyLine, 40) + "\"\",\"ab", ReadProblem::cutShort, 41, 0},
+        {"cut_inside_a_bare_field_of_record_41", repeat(emptyLine, 40) + "\"\",ab", ReadProblem::cutShort, 41, 0},
+        {"record_41_without_its_line_end", repeat(emptyLine, 40) + emptyLine.substr(0, 41), ReadProblem::cutShort, 41, 0},
+        {"cut_after_record_40", repeat(emptyLine, 40), ReadProblem::linesMissing, 41, 0},
+        {"cut_after_record_79", repeat(emptyLine, 79), ReadProblem::linesMissing, 80, 0},
+        {"blanks_after_record_40", repeat(emptyLine, 40) + "  ", ReadProblem::linesMissing, 41, 0},
+        {"empty", "", ReadProblem::linesMissing, 1, 0},
     };
     for (const auto& c : cases) {
         const auto decoded = decodeHorseTable(c.bytes);
@@ -140,16 +148,38 @@ TEST(HorseTableFile, ReadsUtf8FilesOrSaysWhatNoBoxHolds)
     EXPECT_EQ(refused.error().character, "😀");
 }
 
-// Half-width katakana in Shift_JIS can pair up into well-formed two-byte UTF-8 ("ﾎｱ" is the bytes of "α"):
-// such a file is still read as the Shift_JIS the program wrote.
-TEST(HorseTableFile, HalfWidthKanaStayShiftJis)
+// A table the program saved never comes back changed, even where its Shift_JIS is well-formed UTF-8:
+// read as saved when the UTF-8 reading could not be a box's text (no Japanese in it: half-width kana pair up
+// into "α"; a character no box holds), else both readings are handed back, the Shift_JIS one as saved.
+TEST(HorseTableFile, ASavedTableNeverComesBackChanged)
 {
-    HorseTable table;
-    table.record(3)[HorseField::horseName] = "ﾎｱ";
-    table.record(3)[HorseField::ownerName] = "ﾃｽ";
-    const auto bytes = *encodeHorseTable(table);
-    ASSERT_NE(bytes.find("\xCE\xB1"), std::string::npos);
-    EXPECT_EQ(*decodeHorseTable(bytes), table);
+    const struct {
+        std::string name, utf8Reading;  // the second empty when the table is read at once
+    } cases[] = {
+        {"ﾎｱ", ""},      // "α" in UTF-8
+        {"篝選", ""},    // "⾑I" in UTF-8: a radical no box holds
+        {"谺掀", "欝v"},  // both could be meant
+        {"ｱ谺掀", ""},   // not UTF-8 at all
+    };
+    for (const auto& c : cases) {
+        HorseTable table;
+        table.record(3)[HorseField::horseName] = c.name;
+        const auto bytes = *encodeHorseTable(table);
+        const auto decoded = decodeHorseTable(bytes);
+        if (c.utf8Reading.empty()) {
+            ASSERT_TRUE(decoded.has_value()) << c.name;
+            EXPECT_EQ(*decoded, table) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(decoded.has_value()) << c.name;
+        EXPECT_EQ(decoded.error().problem, ReadProblem::twoReadings);
+        EXPECT_EQ(decoded.error().record, 3u);
+        EXPECT_EQ(decoded.error().fieldInRecord, 1u);
+        EXPECT_EQ(decoded.error().shiftJisText, c.name);
+        EXPECT_EQ(decoded.error().utf8Text, c.utf8Reading);
+        EXPECT_EQ(*decodeHorseTable(bytes, TextEncoding::shiftJis), table);
+        EXPECT_EQ(decodeHorseTable(bytes, TextEncoding::utf8)->record(3)[HorseField::horseName], c.utf8Reading);
+    }
 }
 
 TEST(HorseTableFile, RefusesShortAndUndecodableFiles)

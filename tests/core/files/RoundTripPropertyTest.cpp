@@ -143,3 +143,37 @@ TEST(RoundTripProperty, EveryShiftJisCharacterSurvives)
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, table);
 }
+
+// A name saved by the program comes back as it was saved, whatever its characters: read at once, or, where
+// its Shift_JIS is UTF-8 text as well, handed back in both readings for the user to choose from, the
+// Shift_JIS one being the name as saved. Short names are where Shift_JIS pairs up into UTF-8 most often.
+TEST(RoundTripProperty, SavedNamesNeverComeBackChanged)
+{
+    const unsigned seed = seedFromEnvironment();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (HARMONA_SEED=" + std::to_string(seed) + " repeats this run)");
+    std::mt19937 rng(seed);
+    const auto& pool = everyCharacter();
+    std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
+    std::uniform_int_distribution<int> length(1, 4);
+    int asked = 0;
+    for (int round = 0; round < 20000; ++round) {
+        HorseTable table;
+        std::string& name = table.record(1)[HorseField::horseName];
+        for (int n = length(rng); n > 0; --n)
+            name += pool[pick(rng)];
+        const auto encoded = encodeHorseTable(table);
+        ASSERT_TRUE(encoded.has_value()) << name;
+        const auto decoded = decodeHorseTable(*encoded);
+        if (decoded) {
+            ASSERT_EQ(*decoded, table) << name;
+            continue;
+        }
+        ++asked;
+        ASSERT_EQ(decoded.error().problem, ReadProblem::twoReadings) << name;
+        EXPECT_EQ(decoded.error().shiftJisText, name);
+        EXPECT_EQ(decoded.error().record, 1u);
+        EXPECT_EQ(*decodeHorseTable(*encoded, TextEncoding::shiftJis), table) << name;
+    }
+    EXPECT_GT(asked, 0);  // the names that pair up into UTF-8 text were met
+    EXPECT_LT(asked, 200);
+}

@@ -32,7 +32,8 @@ TEST(RunnerListFile, ReadsHeadersAndThirtyRunners)
 }
 
 // A runner list is a line of three headers and 30 lines of exactly 13 columns; a file of another shape
-// (lines of 12 or 14 columns, all on one line, a horse table) is refused, and says where.
+// (lines of 12 or 14 columns, all on one line, a horse table) is refused, and says where, and so is a file
+// cut anywhere.
 TEST(RunnerListFile, HoldsExactlyItsShape)
 {
     std::string oneLine = runnerFile();
@@ -50,6 +51,11 @@ TEST(RunnerListFile, HoldsExactlyItsShape)
         {"all_on_one_line", oneLine, ReadProblem::wrongFieldCount, 1, 4},
         {"a_horse_table", repeat(repeat("\"\",", 13) + "\"\"\r\n", 80), ReadProblem::wrongFieldCount, 1, 4},
         {"last_line_cut", runnerFile().substr(0, runnerFile().size() - 2), ReadProblem::cutShort, 31, 0},
+        {"cut_in_the_headers", "\"owner\",\"h2\"", ReadProblem::cutShort, 1, 0},
+        {"runner_10_cut", runnerFile().substr(0, runnerFile().find("r10c5")), ReadProblem::cutShort, 11, 0},
+        {"the_headers_alone", runnerFile().substr(0, runnerFile().find("\r\n") + 2), ReadProblem::linesMissing, 2, 0},
+        {"29_runners", runnerFile(29), ReadProblem::linesMissing, 31, 0},
+        {"empty", "", ReadProblem::linesMissing, 1, 0},
     };
     for (const auto& c : cases) {
         const auto decoded = decodeRunnerList(c.bytes);

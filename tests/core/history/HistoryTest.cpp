@@ -361,6 +361,17 @@ TEST(History, AFileThatIsNotTheHistoryIsRefusedAndLeftAsItIs)
         EXPECT_EQ(history.error().path, path);
         EXPECT_EQ(TempDir::read(path), before);
     }
+
+    // A link to nothing: the name is taken, and the history it leads to is not there; none is made for it.
+    TempDir dir;
+    const std::string path = dir.file(std::string(HistoryFileName)), gone = dir.file("外付け/予想成績.sqlite");
+    std::filesystem::create_symlink(gone, path);
+    const auto history = History::open(path);
+    ASSERT_FALSE(history);
+    EXPECT_EQ(history.error().problem, Problem::danglingLink);
+    EXPECT_EQ(history.error().detail, gone);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(dir.entryCount(), 1u);
 }
 
 TEST(History, AFolderOfTableFilesIsImportedPairByPair)

@@ -138,6 +138,34 @@ TEST(RaceRecord, APairNotAsTheProgramWritesItIsRefusedWithItsReason)
     }
 }
 
+// Places run 1, 2, 3 … as the finishers are registered: results that skip one were changed by hand (or
+// had a slot emptied), and are refused, naming the place that is not there.
+TEST(RaceRecord, ResultsThatSkipAPlaceAreRefused)
+{
+    const std::vector<CardRunner> runners = {{"イチ", ""}, {"ニ", ""}, {"サン", ""}, {"ヨン", ""},
+                                             {"ゴ", ""},   {"ロク", ""}, {"ナナ", ""}};
+    auto resultsAt = [&](const std::vector<int>& places) {
+        RaceSlots slots;
+        for (const int place : places) {
+            EditorValues v;
+            v.record.fields = {runners[size_t(place) - 1].name, "", "", "", "1.5", "", "", "", "", "", "", "", "", ""};
+            slots.setName(place, v.record[HorseField::horseName]);
+            slots.setRunner(place, {RegisteredRunner::Row::result, v});
+        }
+        return cp932(assembleResults("七頭結果", "35.0", slots));
+    };
+    const std::string card = raceCardBytes("七頭", runners);
+    ASSERT_TRUE(readRacePair(card, resultsAt({1, 2, 3, 4, 5, 6, 7})));
+    const std::pair<std::vector<int>, int> skipped[] = {{{1, 2, 3, 4, 5, 7}, 6}, {{1, 3}, 2}};
+    for (const auto& [places, missing] : skipped) {
+        const auto race = readRacePair(card, resultsAt(places));
+        ASSERT_FALSE(race);
+        EXPECT_EQ(race.error().kind, Kind::placeMissing);
+        EXPECT_EQ(race.error().file, File::results);
+        EXPECT_EQ(race.error().place, missing);
+    }
+}
+
 TEST(RaceRecord, WinPayoutsFromTheOddsAsTyped)
 {
     const std::pair<std::string, std::optional<long>> cases[] = {

@@ -1,6 +1,7 @@
 #include "tests/support/FailingFileOps.h"
 #include "core/race/Registration.h"
 #include "core/race/TableFile.h"
+#include "tests/support/DataFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -75,14 +76,6 @@ TEST(TableFile, TellsATableFileFromAnotherFile)
         EXPECT_EQ(tableFileTarget(dir.path(), name), target) << name;
 }
 
-TEST(TableFile, BareFileNames)
-{
-    for (const char* good : {"レースA", "レースA結果", "a b", ".hidden", "..."})
-        EXPECT_TRUE(isBareFileName(good)) << good;
-    for (const char* bad : {"", ".", "..", "a/b", "/etc/passwd", "../up"})
-        EXPECT_FALSE(isBareFileName(bad)) << bad;
-}
-
 TEST(TableFile, WritesShiftJisIntoTheFolderOrRefuses)
 {
     TempDir dir;
@@ -94,6 +87,9 @@ TEST(TableFile, WritesShiftJisIntoTheFolderOrRefuses)
     EXPECT_EQ(slash.error().problem, TableFileError::Problem::nameNotBare);
     for (const char* dots : {".", ".."})
         EXPECT_EQ(writeTableFile(dir.path(), dots, "x").error().problem, TableFileError::Problem::nameIsFolder) << dots;
+    EXPECT_EQ(writeTableFile(dir.path(), "二\n行", "x").error().problem, TableFileError::Problem::nameHasControl);
+    EXPECT_EQ(writeTableFile(dir.path(), repeat("馬", 85) + "結果", "x").error().problem,
+              TableFileError::Problem::nameTooLong);
 
     const auto unencodable = writeTableFile(dir.path(), "レース", "😀");
     ASSERT_FALSE(unencodable.has_value());
