@@ -3,7 +3,8 @@
 # make demo: a race day driven on the real main window without a screen.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-asan
-FUZZ_SECONDS ?= 60
+# make test fuzzes each reader briefly, two at a time; make fuzz for as long as it is given.
+FUZZ_SECONDS ?= 15
 NINJA_JOBS ?= $(shell nproc)
 
 .PHONY: run test demo fuzz deps configure build sanitize-build package bench clean
