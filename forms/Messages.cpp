@@ -262,6 +262,11 @@ QString browserPageNotWrittenMessage(const QString& path, const FileError& error
     return QStringLiteral("「%1」を書けませんでした。\n").arg(path) + describeFileError(error.errorNumber);
 }
 
+QString blogModuleMissingMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("ブログに投稿する部分（%1）を読み込めませんでした。\n%2\nプログラムを入れ直して下さい。").arg(path, reason);
+}
+
 QString recoveryFolderMessage(const QString& folder, const StateFolderError& error)
 {
     const QString why = folder.isEmpty() ? QStringLiteral("ホームフォルダが見つかりません")

@@ -34,6 +34,8 @@ QString programFolderMessage(const FolderError& error);
 QString exportNotSavedMessage(const QString& path, const FileError& error);
 // Why the page for the browser was not written at `path`.
 QString browserPageNotWrittenMessage(const QString& path, const FileError& error);
+// Why the windows that post to a blog could not be opened: their module at `path` did not load.
+QString blogModuleMissingMessage(const QString& path, const QString& reason);
 
 // Why this copy of the program keeps no recovery file: no home folder (an empty `folder`), the folder
 // could not be made or made private, or it is another user's.

@@ -1,6 +1,6 @@
 #include "forms/ScoreboardWindow.h"
 
-#include "forms/BlogPostDialog.h"
+#include "forms/BlogWindows.h"
 #include "forms/ControlNames.h"
 #include "forms/CoreText.h"
 #include "forms/Fonts.h"
@@ -9,7 +9,6 @@
 #include "forms/TableExport.h"
 #include "forms/Texts.h"
 #include "forms/widgets/NotifyingLabel.h"
-#include "net/BlogServices.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -540,7 +539,8 @@ void ScoreboardWindow::saveScoreboardPage()
 
 void ScoreboardWindow::postScoreboardToBlog()
 {
-    (new BlogPostDialog(m_platform, blogServices(), scoreboardNow(), QStringLiteral("予想成績　") + coverageText(), this))->showDialog();
+    if (const BlogWindows* blog = blogWindows(m_platform, this))
+        blog->postTable(m_platform, scoreboardNow(), QStringLiteral("予想成績　") + coverageText(), this);
 }
 
 void ScoreboardWindow::showFailure(const HistoryError& error)
