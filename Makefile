@@ -17,20 +17,20 @@ configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS)
+	@scripts/timed "build" cmake --build $(BUILD_DIR) -j $(NINJA_JOBS)
 
 # Every test twice, the second time under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # fuzzers for a bounded time.
 test: build sanitize-build
-	@cd $(BUILD_DIR) && ctest --output-on-failure
-	@cd $(SANITIZE_DIR) && ctest --output-on-failure
-	@scripts/fuzz $(SANITIZE_DIR) $(FUZZ_SECONDS)
+	@cd $(BUILD_DIR) && $(CURDIR)/scripts/timed "tests" ctest --output-on-failure
+	@cd $(SANITIZE_DIR) && $(CURDIR)/scripts/timed "tests under the sanitizers" ctest --output-on-failure
+	@scripts/timed "fuzzing" scripts/fuzz $(SANITIZE_DIR) $(FUZZ_SECONDS)
 
 sanitize-build:
 	@scripts/install-deps --sanitizers
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DHARMONA_SANITIZE=ON -DHARMONA_FUZZ=ON > /dev/null
-	@cmake --build $(SANITIZE_DIR) -j $(NINJA_JOBS)
+	@scripts/timed "sanitized build" cmake --build $(SANITIZE_DIR) -j $(NINJA_JOBS)
 
 # Longer fuzzing by hand: make fuzz FUZZ_SECONDS=3600
 fuzz: FUZZ_SECONDS = 600
