@@ -34,6 +34,11 @@ class WordPressSite:
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix='harmona-wordpress-')
         os.chmod(self.root, 0o755)
+        # The servers' temporary files go here, not to the caller's TMPDIR, which the web server's user
+        # may not be able to write to: WordPress then found the posts' bodies empty.
+        self.tmp = os.path.join(self.root, 'tmp')
+        os.mkdir(self.tmp)
+        os.chmod(self.tmp, 0o1777)
         self.port = free_port()
         self.url = f'http://127.0.0.1:{self.port}'
         self.processes = []
@@ -120,7 +125,8 @@ DirectoryIndex index.php
   SetHandler application/x-httpd-php
 </FilesMatch>
 """)
-        env = dict(os.environ, APACHE_RUN_DIR=self.root, APACHE_LOCK_DIR=self.root, APACHE_LOG_DIR=self.root)
+        env = dict(os.environ, APACHE_RUN_DIR=self.root, APACHE_LOCK_DIR=self.root, APACHE_LOG_DIR=self.root,
+                   TMPDIR=self.tmp)
         self.processes.append(subprocess.Popen(['apache2', '-f', conf, '-DFOREGROUND'], env=env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT,
                                                start_new_session=True))  # it signals its whole group on stopping
