@@ -13,8 +13,10 @@ DEMO_DIR ?= demo-output
 deps:
 	@scripts/install-deps
 
+# Built as the package ships it: optimised, without debug information, which the package strips anyway
+# and which costs a third of the build's time (cmake -DCMAKE_BUILD_TYPE=Debug for stepping through).
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 
 build: configure
 	@scripts/timed "build" cmake --build $(BUILD_DIR) -j $(NINJA_JOBS)
@@ -22,13 +24,14 @@ build: configure
 # Every test twice, the second time under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # fuzzers for a bounded time.
 test: build sanitize-build
-	@cd $(BUILD_DIR) && $(CURDIR)/scripts/timed "tests" ctest --output-on-failure
-	@cd $(SANITIZE_DIR) && $(CURDIR)/scripts/timed "tests under the sanitizers" ctest --output-on-failure
+	@cd $(BUILD_DIR) && $(CURDIR)/scripts/timed "tests" ctest --output-on-failure -j $(NINJA_JOBS)
+	@cd $(SANITIZE_DIR) && $(CURDIR)/scripts/timed "tests under the sanitizers" ctest --output-on-failure -j $(NINJA_JOBS)
 	@scripts/timed "fuzzing" scripts/fuzz $(SANITIZE_DIR) $(FUZZ_SECONDS)
 
 sanitize-build:
 	@scripts/install-deps --sanitizers
-	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only -DNDEBUG" \
 		-DHARMONA_SANITIZE=ON -DHARMONA_FUZZ=ON > /dev/null
 	@scripts/timed "sanitized build" cmake --build $(SANITIZE_DIR) -j $(NINJA_JOBS)
 
