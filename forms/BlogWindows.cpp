@@ -4,7 +4,6 @@
 #include "forms/Texts.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLibrary>
 
 namespace harmona {
@@ -13,15 +12,16 @@ namespace {
 
 const BlogWindows* linked = nullptr;
 
-// Where the module is: the program's private library folder, as installed, else beside the program, as
-// built.
-QString modulePath()
+// Loads the module from beside the program, as built, else from the program's private library folder,
+// as installed; a failure is the installed one's.
+bool loadModule(QLibrary& module)
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString installed = programFolder + QStringLiteral("/" HARMONA_BLOG_MODULE_FROM_PROGRAM);
-    if (QFileInfo::exists(installed))
-        return installed;
-    return programFolder + QStringLiteral("/" HARMONA_BLOG_MODULE_NAME);
+    module.setFileName(programFolder + QStringLiteral("/" HARMONA_BLOG_MODULE_NAME));
+    if (module.load())
+        return true;
+    module.setFileName(programFolder + QStringLiteral("/" HARMONA_BLOG_MODULE_FROM_PROGRAM));
+    return module.load();
 }
 
 }  // namespace
@@ -39,9 +39,9 @@ const BlogWindows* blogWindows(Platform& platform, QWidget* owner)
     if (loaded)
         return loaded;
     // Loaded once and never unloaded: its windows and its network live as long as the program.
-    QLibrary module(modulePath());
+    QLibrary module;
     using Entry = const BlogWindows* (*)();
-    const auto entry = module.load() ? reinterpret_cast<Entry>(module.resolve("harmona_blog_windows")) : nullptr;
+    const auto entry = loadModule(module) ? reinterpret_cast<Entry>(module.resolve("harmona_blog_windows")) : nullptr;
     if (!entry) {
         platform.stop(owner, blogModuleMissingMessage(module.fileName(), module.errorString()), AppTitle);
         return nullptr;
