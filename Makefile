@@ -7,7 +7,7 @@ SANITIZE_DIR ?= build-asan
 FUZZ_SECONDS ?= 15
 NINJA_JOBS ?= $(shell nproc)
 
-.PHONY: run test demo fuzz deps configure build sanitize-build package bench clean
+.PHONY: run test demo fuzz deps configure build sanitize-configure sanitize-build package bench clean
 DEMO_DIR ?= demo-output
 
 deps:
@@ -22,17 +22,22 @@ build: configure
 	@scripts/timed "build" cmake --build $(BUILD_DIR) -j $(NINJA_JOBS)
 
 # Every test twice, the second time under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# fuzzers for a bounded time.
-test: build sanitize-build
-	@cd $(BUILD_DIR) && $(CURDIR)/scripts/timed "tests" ctest --output-on-failure -j $(NINJA_JOBS)
+# fuzzers for a bounded time. The tests that mostly wait on servers and browsers run while the sanitized
+# tests are built.
+test: build sanitize-configure
+	@cd $(BUILD_DIR) && $(CURDIR)/scripts/timed "tests" ctest --output-on-failure -j $(NINJA_JOBS) -LE outside
+	@scripts/beside "tests of what lies outside" "cd $(BUILD_DIR) && ctest --output-on-failure -L outside" \
+		scripts/timed "sanitized build" cmake --build $(SANITIZE_DIR) -j $(NINJA_JOBS)
 	@cd $(SANITIZE_DIR) && $(CURDIR)/scripts/timed "tests under the sanitizers" ctest --output-on-failure -j $(NINJA_JOBS)
 	@scripts/timed "fuzzing" scripts/fuzz $(SANITIZE_DIR) $(FUZZ_SECONDS)
 
-sanitize-build:
+sanitize-configure:
 	@scripts/install-deps --sanitizers
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only -DNDEBUG" \
 		-DHARMONA_SANITIZE=ON -DHARMONA_FUZZ=ON > /dev/null
+
+sanitize-build: sanitize-configure
 	@scripts/timed "sanitized build" cmake --build $(SANITIZE_DIR) -j $(NINJA_JOBS)
 
 # Longer fuzzing by hand: make fuzz FUZZ_SECONDS=3600
