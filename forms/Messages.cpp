@@ -58,8 +58,10 @@ QString describeFileError(int errorNumber)
     case EACCES:
     case EPERM: return QStringLiteral("書き込む権限がありません。");
     case EROFS: return QStringLiteral("読み取り専用の場所です。");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("ディスクの空き容量が足りません。");
+#ifdef EDQUOT  // a user's disk quota, where the system has them (not Windows, whose quota errors come as ENOSPC)
+    case EDQUOT:
+#endif
+    case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません。");
     case ENOENT:
     case ENOTDIR: return QStringLiteral("フォルダが見つかりません。");
     case EISDIR: return QStringLiteral("同じ名前のフォルダがあります。");
@@ -68,6 +70,8 @@ QString describeFileError(int errorNumber)
     case EIO: return QStringLiteral("ディスクの読み書きに失敗しました。");
     case ELOOP: return QStringLiteral("シンボリックリンクが循環しています。");
     case EINVAL: return QStringLiteral("ファイルではないものと同じ名前です。");
+    // On Windows a file that another program holds open (an editor, a spreadsheet) cannot be replaced.
+    case EBUSY: return QStringLiteral("ほかのプログラムがファイルを開いています。");
     default:
         return QStringLiteral("ファイルを書き込めませんでした（%1）。").arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
     }

@@ -14,15 +14,19 @@ TEST(Messages, SystemErrorsInWords)
     const std::pair<int, const char*> cases[] = {
         {EACCES, "書き込む権限がありません。"},       {EPERM, "書き込む権限がありません。"},
         {EROFS, "読み取り専用の場所です。"},         {ENOSPC, "ディスクの空き容量が足りません。"},
-        {EDQUOT, "ディスクの空き容量が足りません。"}, {ENOENT, "フォルダが見つかりません。"},
+#ifdef EDQUOT
+        {EDQUOT, "ディスクの空き容量が足りません。"},
+#endif
+        {ENOENT, "フォルダが見つかりません。"},
         {ENOTDIR, "フォルダが見つかりません。"},      {EISDIR, "同じ名前のフォルダがあります。"},
         {EEXIST, "同じ名前のファイルがあります。"},   {ENAMETOOLONG, "ファイル名が長すぎます。"},
         {EIO, "ディスクの読み書きに失敗しました。"},  {ELOOP, "シンボリックリンクが循環しています。"},
         {EINVAL, "ファイルではないものと同じ名前です。"},
+        {EBUSY, "ほかのプログラムがファイルを開いています。"},  // as Windows refuses to replace an open file
     };
     for (const auto& [number, words] : cases)
         EXPECT_EQ(describeFileError(number), QString::fromUtf8(words)) << number;
-    EXPECT_TRUE(describeFileError(EBUSY).startsWith(QStringLiteral("ファイルを書き込めませんでした（")));
+    EXPECT_TRUE(describeFileError(EMFILE).startsWith(QStringLiteral("ファイルを書き込めませんでした（")));
 }
 
 TEST(Messages, WhyTheHorseTableWasNotSaved)
