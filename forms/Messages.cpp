@@ -151,6 +151,12 @@ QString tableFileMessage(const TableFileError& error, const QString& name)
                               "短い名前で表を作り直して下さい。")
             .arg(name)
             .arg(MaxFileNameBytes);
+    case Problem::nameHasReserved:
+        return QStringLiteral("レース名「%1」はファイル名に使えません。\n「\\ : * ? \" < > |」を含まない名前で表を作り直して下さい。").arg(name);
+    case Problem::nameIsDevice:
+        return QStringLiteral("レース名「%1」はファイル名に使えません。\n「CON」「NUL」などは Windows が装置に使う名前です。別の名前で表を作り直して下さい。").arg(name);
+    case Problem::nameEndsBlank:
+        return QStringLiteral("レース名「%1」はファイル名に使えません。\n終わりの「.」や空白は Windows がファイル名から落とします。除いた名前で表を作り直して下さい。").arg(name);
     case Problem::characterNotKept:
         return QStringLiteral("「%1」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。")
             .arg(fromCore(error.character));

@@ -1,5 +1,6 @@
 // The file system through POSIX (the Linux build).
 #include "core/files/FileSystem.h"
+#include "core/files/FileName.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <utility>
 
 namespace harmona {
+
+const FileNameRules SystemFileNameRules = FileNameRules::posix;
 
 PathLook lookAtPath(const std::string& path)
 {

@@ -1,5 +1,6 @@
 // The file system through the wide Windows API (the Windows build).
 #include "core/files/FileSystem.h"
+#include "core/files/FileName.h"
 #include "core/files/Win32.h"
 
 #include <cerrno>
@@ -116,6 +117,8 @@ std::string folderOf(const std::string& path)
 }  // namespace win32
 
 using namespace win32;
+
+const FileNameRules SystemFileNameRules = FileNameRules::windows;
 
 PathLook lookAtPath(const std::string& path)
 {

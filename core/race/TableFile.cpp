@@ -82,6 +82,9 @@ Expected<WriteReport, TableFileError> writeTableFile(const std::string& folder, 
         case FileNameProblem::folder: return refused(Problem::nameIsFolder);
         case FileNameProblem::control: return refused(Problem::nameHasControl);
         case FileNameProblem::tooLong: return refused(Problem::nameTooLong);
+        case FileNameProblem::reserved: return refused(Problem::nameHasReserved);
+        case FileNameProblem::device: return refused(Problem::nameIsDevice);
+        case FileNameProblem::endsBlank: return refused(Problem::nameEndsBlank);
         }
     }
     if (std::string bad = firstCharacterNotKept(content); !bad.empty())
