@@ -1,12 +1,14 @@
 # make run:  installs what is missing, builds and starts the program.
 # make test: installs what is missing, builds and runs every test.
 # make demo: a race day driven on the real main window without a screen.
+# make windows: the Windows installer and zip, cross-built here.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-asan
+WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 60
 NINJA_JOBS ?= $(shell nproc)
 
-.PHONY: run test demo fuzz deps configure build sanitize-build package bench clean
+.PHONY: run test demo fuzz deps configure build sanitize-build package bench clean windows windows-configure
 DEMO_DIR ?= demo-output
 
 deps:
@@ -62,5 +64,20 @@ bench: configure
 	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS) --target bench_programs
 	@scripts/bench $(BUILD_DIR)
 
+# The Windows build: the bundle of libraries (scripts/windows-deps), the native build's icon maker, and the
+# cross build, optimised as the installed program is.
+windows-configure: configure
+	@scripts/install-deps --windows
+	@scripts/windows-deps $(WINDOWS_DIR)/deps
+	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS) --target harmona_make_icons
+	@cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=$(abspath $(WINDOWS_DIR))/deps/harmona-windows-deps/share/mingw-w64-qt.cmake \
+		-DHARMONA_MAKE_ICONS=$(abspath $(BUILD_DIR))/harmona_make_icons > /dev/null
+
+# build-windows/harmona-<version>-setup.exe and build-windows/harmona-<version>-windows.zip
+windows: windows-configure
+	@cmake --build $(WINDOWS_DIR) -j $(NINJA_JOBS) --target windows_packages
+	@ls $(WINDOWS_DIR)/harmona-*-setup.exe $(WINDOWS_DIR)/harmona-*-windows.zip
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(DEMO_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(DEMO_DIR) $(WINDOWS_DIR)
