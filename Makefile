@@ -1,5 +1,5 @@
 # make run:  installs what is missing, builds and starts the program.
-# make test: installs what is missing, builds and runs every test.
+# make test: installs what is missing, builds and runs every test, the Windows build's under Wine too.
 # make demo: a race day driven on the real main window without a screen.
 # make windows: the Windows installer and zip, cross-built here.
 BUILD_DIR ?= build
@@ -8,7 +8,7 @@ WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 60
 NINJA_JOBS ?= $(shell nproc)
 
-.PHONY: run test demo fuzz deps configure build sanitize-build package bench clean windows windows-configure
+.PHONY: run test demo fuzz deps configure build sanitize-build package bench clean windows windows-configure windows-test
 DEMO_DIR ?= demo-output
 
 deps:
@@ -21,11 +21,12 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS)
 
 # Every test twice, the second time under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# fuzzers for a bounded time.
+# fuzzers for a bounded time; then the Windows build's tests under Wine.
 test: build sanitize-build
 	@cd $(BUILD_DIR) && ctest --output-on-failure
 	@cd $(SANITIZE_DIR) && ctest --output-on-failure
 	@scripts/fuzz $(SANITIZE_DIR) $(FUZZ_SECONDS)
+	@$(MAKE) --no-print-directory windows-test
 
 sanitize-build:
 	@scripts/install-deps --sanitizers
@@ -78,6 +79,13 @@ windows-configure: configure
 windows: windows-configure
 	@cmake --build $(WINDOWS_DIR) -j $(NINJA_JOBS) --target windows_packages
 	@ls $(WINDOWS_DIR)/harmona-*-setup.exe $(WINDOWS_DIR)/harmona-*-windows.zip
+
+# The Windows tests alone: the core and window tests and the demonstration cross-built (only those, without
+# sanitizers) and run under Wine, against the Linux build's demonstration.
+windows-test: windows-configure
+	@cmake --build $(WINDOWS_DIR) -j $(NINJA_JOBS) --target core_tests window_tests harmona_demo
+	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS) --target harmona_demo
+	@tests/windows/run-wine-tests $(WINDOWS_DIR) $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(DEMO_DIR) $(WINDOWS_DIR)
