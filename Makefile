@@ -21,7 +21,8 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS)
 
 # Every test twice, the second time under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# fuzzers for a bounded time; then the Windows build's tests under Wine.
+# fuzzers for a bounded time; then the Windows build's tests under Wine and its installer on a screen of
+# its own.
 test: build sanitize-build
 	@cd $(BUILD_DIR) && ctest --output-on-failure
 	@cd $(SANITIZE_DIR) && ctest --output-on-failure
@@ -80,12 +81,15 @@ windows: windows-configure
 	@cmake --build $(WINDOWS_DIR) -j $(NINJA_JOBS) --target windows_packages
 	@ls $(WINDOWS_DIR)/harmona-*-setup.exe $(WINDOWS_DIR)/harmona-*-windows.zip
 
-# The Windows tests alone: the core and window tests and the demonstration cross-built (only those, without
-# sanitizers) and run under Wine, against the Linux build's demonstration.
+# The Windows tests alone: the core and window tests and the demonstration cross-built (only those and the
+# program, without sanitizers) and run under Wine, against the Linux build's demonstration; then the
+# installer, the installed program and the uninstaller on an X server of their own, against the Linux
+# program for the same keys.
 windows-test: windows-configure
-	@cmake --build $(WINDOWS_DIR) -j $(NINJA_JOBS) --target core_tests window_tests harmona_demo
-	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS) --target harmona_demo
+	@cmake --build $(WINDOWS_DIR) -j $(NINJA_JOBS) --target core_tests window_tests harmona_demo windows_packages
+	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS) --target harmona harmona_demo harmona_grab_x_window
 	@tests/windows/run-wine-tests $(WINDOWS_DIR) $(BUILD_DIR)
+	@tests/windows/check-installer $(WINDOWS_DIR) $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(DEMO_DIR) $(WINDOWS_DIR)
