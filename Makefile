@@ -1,13 +1,16 @@
 # make run:  installs what is missing, builds and starts the program.
-# make test: installs what is missing, builds and runs every test.
+# make test: installs what is missing, builds and runs every test, the Windows build's under Wine too.
 # make demo: a race day driven on the real main window without a screen.
+# make windows: the Windows installer and zip, cross-built here.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-asan
+WINDOWS_DIR ?= build-windows
 # make test fuzzes each reader briefly, two at a time; make fuzz for as long as it is given.
 FUZZ_SECONDS ?= 15
 NINJA_JOBS ?= $(shell nproc)
 
-.PHONY: run test demo fuzz deps configure build sanitize-configure sanitize-build package bench clean
+.PHONY: run test demo fuzz deps configure build sanitize-configure sanitize-build package bench clean \
+	windows windows-configure windows-test
 DEMO_DIR ?= demo-output
 
 deps:
@@ -22,14 +25,15 @@ build: configure
 	@scripts/timed "build" cmake --build $(BUILD_DIR) -j $(NINJA_JOBS)
 
 # Every test twice, the second time under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# fuzzers for a bounded time. The tests that mostly wait on servers and browsers run while the sanitized
-# tests are built.
+# fuzzers for a bounded time; then the Windows build's tests under Wine and its installer on a screen of
+# its own. The tests that mostly wait on servers and browsers run while the sanitized tests are built.
 test: build sanitize-configure
 	@cd $(BUILD_DIR) && $(CURDIR)/scripts/timed "tests" ctest --output-on-failure -j $(NINJA_JOBS) -LE outside
 	@scripts/beside "tests of what lies outside" "cd $(BUILD_DIR) && ctest --output-on-failure -L outside" \
 		scripts/timed "sanitized build" cmake --build $(SANITIZE_DIR) -j $(NINJA_JOBS)
 	@cd $(SANITIZE_DIR) && $(CURDIR)/scripts/timed "tests under the sanitizers" ctest --output-on-failure -j $(NINJA_JOBS)
 	@scripts/timed "fuzzing" scripts/fuzz $(SANITIZE_DIR) $(FUZZ_SECONDS)
+	@scripts/timed "Windows build and its tests under Wine" $(MAKE) --no-print-directory windows-test
 
 sanitize-configure:
 	@scripts/install-deps --sanitizers
@@ -71,5 +75,30 @@ bench: configure
 	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS) --target bench_programs
 	@scripts/bench $(BUILD_DIR)
 
+# The Windows build: the bundle of libraries (scripts/windows-deps), the native build's icon maker, and the
+# cross build, optimised as the installed program is.
+windows-configure: configure
+	@scripts/install-deps --windows
+	@scripts/windows-deps $(WINDOWS_DIR)/deps
+	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS) --target harmona_make_icons
+	@cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=$(abspath $(WINDOWS_DIR))/deps/harmona-windows-deps/share/mingw-w64-qt.cmake \
+		-DHARMONA_MAKE_ICONS=$(abspath $(BUILD_DIR))/harmona_make_icons > /dev/null
+
+# build-windows/harmona-<version>-setup.exe and build-windows/harmona-<version>-windows.zip
+windows: windows-configure
+	@cmake --build $(WINDOWS_DIR) -j $(NINJA_JOBS) --target windows_packages
+	@ls $(WINDOWS_DIR)/harmona-*-setup.exe $(WINDOWS_DIR)/harmona-*-windows.zip
+
+# The Windows tests alone: the core and window tests and the demonstration cross-built (only those and the
+# program, without sanitizers) and run under Wine, against the Linux build's demonstration; then the
+# installer, the installed program and the uninstaller on an X server of their own, against the Linux
+# program for the same keys.
+windows-test: windows-configure
+	@cmake --build $(WINDOWS_DIR) -j $(NINJA_JOBS) --target core_tests window_tests harmona_demo windows_packages
+	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS) --target harmona harmona_demo harmona_grab_x_window
+	@tests/windows/run-wine-tests $(WINDOWS_DIR) $(BUILD_DIR)
+	@tests/windows/check-installer $(WINDOWS_DIR) $(BUILD_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(DEMO_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(DEMO_DIR) $(WINDOWS_DIR)

@@ -21,16 +21,6 @@
 
 namespace harmona {
 
-void preferX11OnWayland()
-{
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return;  // the user's choice, or no XWayland to go to
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-                         qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland");
-    if (wayland)
-        qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
 void setUpApplication(QApplication& application)
 {
     // The window's class (harmona) and the desktop entry's id agree, so docks show the program's icon.

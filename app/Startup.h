@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Desktop.h"
+
 #include <functional>
 
 class QApplication;
@@ -10,11 +12,6 @@ class MainWindow;
 
 // Style, colours, fonts and Qt's own Japanese texts, shared by the program and the window tests.
 void setUpApplication(QApplication& app);
-
-// In a Wayland session, the program runs through XWayland unless the user chose a platform
-// (QT_QPA_PLATFORM): there it can place its windows and keep the runner list window above the others,
-// which Wayland lets no program do. Quietly, before Qt looks for a platform.
-void preferX11OnWayland();
 
 // The icon of the program's windows, at every size they are shown at.
 QIcon programWindowIcon();

@@ -58,8 +58,10 @@ QString describeFileError(int errorNumber)
     case EACCES:
     case EPERM: return QStringLiteral("書き込む権限がありません。");
     case EROFS: return QStringLiteral("読み取り専用の場所です。");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("ディスクの空き容量が足りません。");
+#ifdef EDQUOT  // a user's disk quota, where the system has them (not Windows, whose quota errors come as ENOSPC)
+    case EDQUOT:
+#endif
+    case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません。");
     case ENOENT:
     case ENOTDIR: return QStringLiteral("フォルダが見つかりません。");
     case EISDIR: return QStringLiteral("同じ名前のフォルダがあります。");
@@ -68,6 +70,8 @@ QString describeFileError(int errorNumber)
     case EIO: return QStringLiteral("ディスクの読み書きに失敗しました。");
     case ELOOP: return QStringLiteral("シンボリックリンクが循環しています。");
     case EINVAL: return QStringLiteral("ファイルではないものと同じ名前です。");
+    // On Windows a file that another program holds open (an editor, a spreadsheet) cannot be replaced.
+    case EBUSY: return QStringLiteral("ほかのプログラムがファイルを開いています。");
     default:
         return QStringLiteral("ファイルを書き込めませんでした（%1）。").arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
     }
@@ -147,6 +151,12 @@ QString tableFileMessage(const TableFileError& error, const QString& name)
                               "短い名前で表を作り直して下さい。")
             .arg(name)
             .arg(MaxFileNameBytes);
+    case Problem::nameHasReserved:
+        return QStringLiteral("レース名「%1」はファイル名に使えません。\n「\\ : * ? \" < > |」を含まない名前で表を作り直して下さい。").arg(name);
+    case Problem::nameIsDevice:
+        return QStringLiteral("レース名「%1」はファイル名に使えません。\n「CON」「NUL」などは Windows が装置に使う名前です。別の名前で表を作り直して下さい。").arg(name);
+    case Problem::nameEndsBlank:
+        return QStringLiteral("レース名「%1」はファイル名に使えません。\n終わりの「.」や空白は Windows がファイル名から落とします。除いた名前で表を作り直して下さい。").arg(name);
     case Problem::characterNotKept:
         return QStringLiteral("「%1」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。")
             .arg(fromCore(error.character));

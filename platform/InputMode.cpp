@@ -57,6 +57,7 @@ void applyInputMode(QWidget* box, InputMode mode)
     target->setAttribute(Qt::WA_InputMethodEnabled, mode != InputMode::Off);
     if (mode != InputMode::Hiragana)
         target->installEventFilter(new InputModeFilter(mode, target));
+    followInputModeOnFocus(target, mode);
 }
 
 }  // namespace harmona

@@ -1,5 +1,6 @@
 #include "platform/QtPlatform.h"
 
+#include "core/files/FileSystem.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -122,8 +123,8 @@ void QtPlatform::beep()
 Expected<QString, FolderError> QtPlatform::programDirectory()
 {
     // Without a home folder the documents folder would be one at the root of the file system.
-    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
-    if (home.isEmpty() || !QFileInfo(home).isDir() || QFileInfo(home).canonicalFilePath() == QStringLiteral("/"))
+    const QString home = homeFolder();
+    if (home.isEmpty() || !QFileInfo(home).isDir() || QDir(QFileInfo(home).canonicalFilePath()).isRoot())
         return failure(FolderError{FolderError::Why::noHome, {}, 0, {}});
 
     // A folder the user sees and that nothing deletes: not the build tree, not a hidden folder.
@@ -143,23 +144,10 @@ Expected<QString, FolderError> QtPlatform::programDirectory()
             break;
     }
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), ec);
+    std::filesystem::create_directories(fsPath(folder.toStdString()), ec);
     if (ec)
         return failure(FolderError{FolderError::Why::cannotMake, folder, ec.value(), {}});
     return folder;
-}
-
-QString stateFolder()
-{
-    // Qt 6.4 knows no state location of its own.
-    QString base = QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME"));
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
-        const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
-        if (home.isEmpty() || !QDir::isAbsolutePath(home))
-            return {};
-        base = home + QStringLiteral("/.local/state");
-    }
-    return base + QStringLiteral("/harmona");
 }
 
 void QtPlatform::setTopMost(QWidget* window, bool topMost)

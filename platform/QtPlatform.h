@@ -1,5 +1,6 @@
 #pragma once
 // The desktop as Qt gives it.
+#include "platform/Desktop.h"
 #include "platform/Platform.h"
 
 namespace harmona {
@@ -20,9 +21,5 @@ public:
     void about(QWidget* owner, const QString& title, const QString& text) override;
     void quit() override;
 };
-
-// The user's state folder for the program, where the recovery files are kept: $XDG_STATE_HOME/harmona,
-// by default ~/.local/state/harmona. Empty without a home folder.
-QString stateFolder();
 
 }  // namespace harmona

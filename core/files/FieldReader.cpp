@@ -28,8 +28,8 @@ constexpr size_t ChunkSize = 64 * 1024;
 
 // The memory a whole-file read works in: the raw fields joined, their decoded text, and where each field
 // lies in it. A read needs it only while it runs and reads never nest, so each thread keeps one and
-// reuses it; allocating it afresh for every read costs a tenth of the read (make bench). Beside the
-// encoder's iconv descriptor (Cp932.cpp), it is all the file code keeps from one call to the next.
+// reuses it; allocating it afresh for every read costs a tenth of the read (make bench). It is all the
+// file code keeps from one call to the next.
 struct ReadScratch {
     std::string joined;
     Cp932Decoder decoder;

@@ -1,5 +1,7 @@
+// Reading files safely and writing them atomically through POSIX (the Linux build).
 #include "core/files/FileIO.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -51,11 +53,6 @@ FileOps& systemFileOps()
     return ops;
 }
 
-std::string temporaryFileName(long pid, unsigned counter)
-{
-    return ".harmona-" + std::to_string(pid) + "-" + std::to_string(counter) + ".tmp";
-}
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,14 +96,7 @@ constexpr std::time_t StaleAfterSeconds = 10 * 60;
 // in another sandbox or on another machine sharing the folder keeps its file.
 bool isStaleTemporary(const fs::directory_entry& entry, FileOps& ops)
 {
-    const std::string name = entry.path().filename().string();
-    static const std::string prefix = ".harmona-";
-    long pid = 0;
-    unsigned long counter = 0;
-    char end = 0;
-    if (name.compare(0, prefix.size(), prefix) != 0 ||
-        std::sscanf(name.c_str() + prefix.size(), "%ld-%lu.tm%c", &pid, &counter, &end) != 3 || end != 'p' ||
-        temporaryFileName(pid, static_cast<unsigned>(counter)) != name)
+    if (!isTemporaryFileName(entry.path().filename().string()))
         return false;
     struct stat st {};
     if (ops.lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
@@ -442,9 +432,14 @@ FileSource::~FileSource()
         ::close(m_fd);
 }
 
-bool FileSource::stat(struct stat& st) const
+bool FileSource::sizeAndTime(std::uint64_t& size, std::time_t& modified) const
 {
-    return m_fd >= 0 && ::fstat(m_fd, &st) == 0;
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return false;
+    size = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
+    modified = st.st_mtime;
+    return true;
 }
 
 std::optional<size_t> FileSource::read(char* buffer, size_t size)
@@ -458,37 +453,6 @@ std::optional<size_t> FileSource::read(char* buffer, size_t size)
         if (errno != EINTR)
             return std::nullopt;
     }
-}
-
-Expected<FileContent, int> readSmallFile(const std::string& path, size_t limit)
-{
-    errno = 0;
-    FileSource source(path);
-    if (!source.isOpen())
-        return failure(errno != 0 ? int(errno) : EINVAL);  // no error number: there, but not a regular file
-    struct stat st {};
-    if (!source.stat(st))
-        return failure(int(errno));
-    FileContent content;
-    content.modified = st.st_mtime;
-    // One byte past the limit tells a file that is too big from one that is just that long.
-    content.bytes.resize(std::min<size_t>(limit + 1, size_t(std::max<off_t>(st.st_size, 0)) + 1));
-    size_t got = 0;
-    for (;;) {
-        if (got == content.bytes.size()) {
-            if (got > limit)
-                return failure(EFBIG);
-            content.bytes.resize(std::min(limit + 1, got * 2 + 4096));
-        }
-        const auto n = source.read(content.bytes.data() + got, content.bytes.size() - got);
-        if (!n)
-            return failure(int(errno));
-        if (*n == 0)
-            break;
-        got += *n;
-    }
-    content.bytes.resize(got);
-    return content;
 }
 
 }  // namespace harmona

@@ -5,6 +5,8 @@
 #include "core/Expected.h"
 #include "core/files/FieldReader.h"
 
+#include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,16 +15,23 @@
 
 namespace harmona {
 
-// The system calls the writer goes through. Tests put a failing one in their place.
+// The system calls the writer goes through. Tests put a failing one in their place. Paths are UTF-8;
+// failures set errno and return -1, as POSIX calls do.
 class FileOps {
 public:
     virtual ~FileOps() = default;
+    // The steps of every save, on every system. On Windows `open` makes a file through the wide API and
+    // gives a C runtime descriptor of it, `fsync` is FlushFileBuffers, and `rename` puts the new file in
+    // the old one's place (ReplaceFileW, which keeps the old file's attributes and access list, or
+    // MoveFileExW where there is no old file).
     virtual int open(const char* path, int flags, mode_t mode);
     virtual ssize_t write(int fd, const void* data, size_t size);
     virtual int fsync(int fd);
     virtual int close(int fd);
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
+#ifndef _WIN32
+    // What a POSIX save also carries over from the file it replaces, and how it finds it.
     virtual int stat(const char* path, struct stat* st);
     virtual int lstat(const char* path, struct stat* st);
     virtual ssize_t readlink(const char* path, char* buffer, size_t size);
@@ -36,6 +45,7 @@ public:
     virtual ssize_t getxattr(const char* path, const char* name, void* value, size_t size);
     virtual ssize_t fgetxattr(int fd, const char* name, void* value, size_t size);
     virtual int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags);
+#endif
 };
 
 FileOps& systemFileOps();
@@ -65,17 +75,19 @@ struct WriteOptions {
 };
 
 // Writes `bytes` to `path` atomically. A symbolic link is followed (its target made if it is missing).
-// A file without any write permission is refused, for root too. The replacement keeps the old file's
-// permissions, and its owner, group, access control list and extended attributes as far as the writer
-// may set them (the report says what it could not). The temporary file has no name while it is written
-// where the file system allows, so a killed save leaves nothing; named ones that earlier saves left
-// behind are removed once no writer holds them.
+// A file without any write permission (on Windows, a read-only file) is refused, for root too. The
+// replacement keeps the old file's permissions, and its owner, group, access control list and extended
+// attributes as far as the writer may set them (the report says what it could not); on Windows its
+// attributes and access list. The temporary file has no name while it is written where the file system
+// allows, so a killed save leaves nothing; named ones that earlier saves left behind are removed once no
+// writer holds them.
 Expected<WriteReport, FileError> writeFileAtomically(const std::string& path, std::string_view bytes,
                                                      FileOps& ops = systemFileOps(), WriteOptions options = {});
 
 // The same for a file of the program's own that is for the user alone: the new file has exactly the
-// permissions `mode` whatever the umask, and a symbolic link at the path is replaced itself, never written
-// through. Nothing of an old file is kept or asked about (its permissions, owner, attributes, other names).
+// permissions `mode` whatever the umask (on Windows, the access list of its private folder), and a
+// symbolic link at the path is replaced itself, never written through. Nothing of an old file is kept or
+// asked about (its permissions, owner, attributes, other names).
 Expected<void, FileError> writePrivateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
                                                      FileOps& ops = systemFileOps());
 
@@ -89,7 +101,8 @@ public:
     FileSource& operator=(const FileSource&) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
-    bool stat(struct stat& st) const;
+    // The file's size in bytes and when it was last changed.
+    bool sizeAndTime(std::uint64_t& size, std::time_t& modified) const;
     std::optional<size_t> read(char* buffer, size_t size) override;
 
 private:
@@ -120,5 +133,7 @@ Expected<T, ReadError> loadWhole(const std::string& path, FieldPlaces fieldPlace
 // The name a temporary file of this process takes, when it takes one: a file of this shape that no save
 // holds locked and that is older than a few minutes is what a killed save left behind.
 std::string temporaryFileName(long pid, unsigned counter);
+// True when `name` is one that temporaryFileName() gives.
+bool isTemporaryFileName(std::string_view name);
 
 }  // namespace harmona

@@ -1,5 +1,7 @@
 #include "core/history/HistoryFile.h"
 
+#include "core/files/FileIO.h"
+#include "core/files/FileSystem.h"
 #include "core/history/Fingerprint.h"
 #include "core/history/RaceFacts.h"
 #include "core/history/Tallies.h"
@@ -7,9 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace harmona {
@@ -126,32 +125,30 @@ enum class FileLook { missing, ours, notOurs, unreadable, danglingLink };
 
 FileLook lookAt(const std::string& path, int& errorNumber)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        errorNumber = errno;
-        if (errno != ENOENT)
-            return FileLook::unreadable;
-        // A link to nothing is not a history to make: the name is taken, and the file meant is elsewhere.
-        return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? FileLook::danglingLink : FileLook::missing;
+    const PathLook look = lookAtPath(path);
+    switch (look.kind) {
+    case PathKind::missing: errorNumber = look.errorNumber; return FileLook::missing;
+    // A link to nothing is not a history to make: the name is taken, and the file meant is elsewhere.
+    case PathKind::danglingLink: errorNumber = look.errorNumber; return FileLook::danglingLink;
+    case PathKind::unreadable: errorNumber = look.errorNumber; return FileLook::unreadable;
+    case PathKind::folder:
+    case PathKind::other: return FileLook::notOurs;
+    case PathKind::file: break;
     }
-    if (!S_ISREG(st.st_mode))
-        return FileLook::notOurs;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    errno = 0;
+    FileSource source(path);
+    if (!source.isOpen()) {
         errorNumber = errno;
         return FileLook::unreadable;
     }
     unsigned char header[100] = {};
     size_t got = 0;
     while (got < sizeof header) {
-        const ssize_t n = ::read(fd, header + got, sizeof header - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+        const auto n = source.read(reinterpret_cast<char*>(header) + got, sizeof header - got);
+        if (!n || *n == 0)
             break;
-        got += size_t(n);
+        got += *n;
     }
-    ::close(fd);
     // The header of an SQLite database holds its application id, big-endian, at byte 68.
     static constexpr char magic[] = "SQLite format 3";
     if (got < sizeof header || std::memcmp(header, magic, sizeof magic) != 0)
@@ -165,8 +162,8 @@ FileLook lookAt(const std::string& path, int& errorNumber)
 // if another program made one first. A history is never half made under its name.
 Expected<void, HistoryError> makeHistory(const std::string& path)
 {
-    const std::string draft = path + ".new-" + std::to_string(::getpid());
-    ::unlink(draft.c_str());
+    const std::string draft = path + ".new-" + std::to_string(processId());
+    removeFile(draft);
     auto made = [&]() -> Expected<void, DatabaseError> {
         auto db = Database::open(draft, true);
         if (!db)
@@ -181,13 +178,13 @@ Expected<void, HistoryError> makeHistory(const std::string& path)
         return db->execute("COMMIT");
     }();
     if (!made) {
-        ::unlink(draft.c_str());
+        removeFile(draft);
         return failure(HistoryError{HistoryError::Problem::cannotOpen, path, made.error().message, 0});
     }
-    const int linked = ::link(draft.c_str(), path.c_str());
-    const int linkError = errno;
-    ::unlink(draft.c_str());
-    if (linked != 0 && linkError != EEXIST)
+    const int linkError = nameNewFile(draft, path);
+    if (linkError != 0)
+        removeFile(draft);
+    if (linkError != 0 && linkError != EEXIST)
         return failure(HistoryError{HistoryError::Problem::cannotOpen, path, {}, linkError});
     return {};
 }
@@ -262,8 +259,8 @@ Expected<Database, HistoryError> openHistoryFile(const std::string& path)
         look = lookAt(path, errorNumber);
     }
     if (look == FileLook::danglingLink) {
-        std::string target(4096, '\0');
-        target.resize(size_t(std::max<ssize_t>(::readlink(path.c_str(), target.data(), target.size()), 0)));
+        std::error_code ec;
+        const std::string target = utf8Path(std::filesystem::read_symlink(fsPath(path), ec));
         return failure(HistoryError{Problem::danglingLink, path, target, 0});
     }
     if (look == FileLook::unreadable || look == FileLook::missing)

@@ -1,51 +1,39 @@
 #include "core/history/Import.h"
 
+#include "core/files/FileIO.h"
+#include "core/files/FileSystem.h"
 #include "core/race/TableFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace harmona {
 
 FolderPairs findRacePairs(const std::string& folder)
 {
     FolderPairs found;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    std::error_code ec;
+    std::filesystem::directory_iterator dir(fsPath(folder), ec);
+    if (ec)
         return found;
     // The table files: regular files that begin as the program begins them (after a byte-order mark,
     // for a table some editor saved as UTF-8: that one is listed with its reason rather than passed over).
     std::vector<std::string> tables;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st {};
+    for (std::filesystem::directory_iterator end; !ec && dir != end; dir.increment(ec)) {
+        const std::string name = utf8Path(dir->path().filename());
+        FileSource source(folder + "/" + name);
         char head[3 + TableFirstLine.size()];
-        ssize_t got = 0;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            while (got < ssize_t(sizeof head)) {
-                const ssize_t n = ::read(fd, head + got, sizeof head - size_t(got));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                got += n;
-            }
+        size_t got = 0;
+        while (source.isOpen() && got < sizeof head) {
+            const auto n = source.read(head + got, sizeof head - got);
+            if (!n || *n == 0)
+                break;
+            got += *n;
         }
-        ::close(fd);
-        const std::string_view start(head, size_t(got));
+        const std::string_view start(head, got);
         if (start.starts_with(TableFirstLine) || (start.starts_with("\xEF\xBB\xBF") && start.substr(3) == TableFirstLine))
             tables.push_back(name);
     }
-    ::closedir(dir);
     std::sort(tables.begin(), tables.end());
 
     const std::string suffix = resultsFileName("");

@@ -2,6 +2,7 @@
 
 #include "core/text/Cp932.h"
 #include "core/files/FileIO.h"
+#include "core/files/FileSystem.h"
 #include "core/race/TableFile.h"
 #include "core/publish/TableHtml.h"
 #include "core/text/Utf8.h"
@@ -356,8 +357,7 @@ Expected<RaceRecord, PairProblem> readRacePairFiles(const std::string& folder, c
     auto race = readRacePair(card->bytes, results->bytes);
     if (!race)
         return race;
-    struct tm local {};
-    localtime_r(&results->modified, &local);
+    const std::tm local = localTime(results->modified);
     char day[40];
     std::snprintf(day, sizeof day, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     race->day = day;

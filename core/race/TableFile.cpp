@@ -1,10 +1,9 @@
 #include "core/race/TableFile.h"
 
 #include "core/files/FileName.h"
+#include "core/files/FileSystem.h"
 #include "core/publish/Html.h"
 #include "core/text/Cp932.h"
-
-#include <sys/stat.h>
 
 namespace harmona {
 namespace {
@@ -55,8 +54,7 @@ TableFileTarget tableFileTarget(const std::string& folder, const std::string& na
     if (!fileNameFrom(name, "", UnfitName::refuse))
         return TableFileTarget::nothing;
     const std::string path = pathIn(folder, name);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (lookAtPath(path).kind != PathKind::file)
         return TableFileTarget::nothing;  // a folder, a device or a FIFO is refused by the write itself
     FileSource source(path);
     std::string head(TableFirstLine.size(), '\0');
@@ -84,6 +82,9 @@ Expected<WriteReport, TableFileError> writeTableFile(const std::string& folder, 
         case FileNameProblem::folder: return refused(Problem::nameIsFolder);
         case FileNameProblem::control: return refused(Problem::nameHasControl);
         case FileNameProblem::tooLong: return refused(Problem::nameTooLong);
+        case FileNameProblem::reserved: return refused(Problem::nameHasReserved);
+        case FileNameProblem::device: return refused(Problem::nameIsDevice);
+        case FileNameProblem::endsBlank: return refused(Problem::nameEndsBlank);
         }
     }
     if (std::string bad = firstCharacterNotKept(content); !bad.empty())

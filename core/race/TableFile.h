@@ -23,6 +23,9 @@ struct TableFileError {
         nameNotBare,       // a "/" in the name
         nameHasControl,    // a control character in the name
         nameTooLong,       // longer than a file name may be (MaxFileNameBytes)
+        nameHasReserved,   // on Windows, a character Windows keeps out of names (\ : * ? " < > |)
+        nameIsDevice,      // on Windows, the name of a device (CON, NUL, COM1, …)
+        nameEndsBlank,     // on Windows, a "." or a blank at the end
         characterNotKept,  // `character` has no Shift_JIS form that reads back as itself
         notConverted,      // the system's converter refused the table
         writeFailed,       // `file` says why

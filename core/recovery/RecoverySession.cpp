@@ -5,12 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <random>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace harmona {
@@ -37,118 +33,59 @@ std::string newId()
     return id;
 }
 
-// The lock file of `id`, opened (made when missing) and locked without waiting: its descriptor, or -1
-// when another copy holds it (or it cannot be opened).
-int takeLock(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 }  // namespace
 
-LeftBehind::LeftBehind(std::string folder, std::string id, int lockFd)
-    : m_folder(std::move(folder)), m_id(std::move(id)), m_path(pathOf(m_folder, m_id, RecoverySuffix)), m_lockFd(lockFd)
+LeftBehind::LeftBehind(std::string folder, std::string id, FileLock lock)
+    : m_folder(std::move(folder)), m_id(std::move(id)), m_path(pathOf(m_folder, m_id, RecoverySuffix)), m_lock(std::move(lock))
 {
 }
 
-LeftBehind::~LeftBehind()
-{
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
-}
+LeftBehind::~LeftBehind() = default;
 
 Expected<std::string, int> LeftBehind::setAside(const std::string& why)
 {
     char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
+    const std::tm local = localTime(std::time(nullptr));
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string aside = m_path + "-" + why + "-" + stamp;
-    if (::rename(m_path.c_str(), aside.c_str()) != 0)
-        return failure(errno);
-    ::unlink(pathOf(m_folder, m_id, LockSuffix).c_str());  // a lock file left over is cleared by a later start
-    ::close(std::exchange(m_lockFd, -1));
+    if (const int err = renameFile(m_path, aside); err != 0)
+        return failure(err);
+    removeFile(pathOf(m_folder, m_id, LockSuffix));  // a lock file left over is cleared by a later start
+    m_lock.release();
     return aside;
 }
 
 void LeftBehind::discard()
 {
-    ::unlink(m_path.c_str());
-    ::unlink(pathOf(m_folder, m_id, LockSuffix).c_str());
-    if (m_lockFd >= 0)
-        ::close(std::exchange(m_lockFd, -1));
+    removeFile(m_path);
+    removeFile(pathOf(m_folder, m_id, LockSuffix));
+    m_lock.release();
 }
-
-namespace {
-
-// The state folder, made when it is missing, for the user alone. It is looked at as it is opened (through
-// a link, should it be one), so what is checked is the folder that is used.
-Expected<void, StateFolderError> makePrivateFolder(const std::string& folder)
-{
-    using Why = StateFolderError::Why;
-    std::error_code ec;
-    if (const fs::path parent = fs::path(folder).parent_path(); !parent.empty())
-        fs::create_directories(parent, ec);
-    if (ec)
-        return failure(StateFolderError{Why::system, ec.value()});
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return failure(StateFolderError{Why::system, errno});
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return failure(StateFolderError{Why::system, errno});  // ENOTDIR: a file of that name
-    struct stat st {};
-    StateFolderError error{Why::system, 0};
-    if (::fstat(fd, &st) != 0)
-        error.errorNumber = errno;
-    else if (st.st_uid != ::geteuid())
-        error.why = Why::notOwn;  // another user could read what is typed, or change what is offered back
-    else if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)
-        error.errorNumber = errno;  // made by hand, or by another program, for others to enter too
-    ::close(fd);
-    if (error.why == Why::notOwn || error.errorNumber != 0)
-        return failure(error);
-    return {};
-}
-
-}  // namespace
 
 Expected<std::unique_ptr<RecoverySession>, StateFolderError> RecoverySession::open(const std::string& folder,
                                                                                     FileOps& ops)
 {
+    using Why = StateFolderError::Why;
+    // Another user could read what is typed, or change what is offered back: the folder is the user's alone.
     if (auto made = makePrivateFolder(folder); !made)
-        return failure(made.error());
-    auto systemError = [](int errorNumber) { return failure(StateFolderError{StateFolderError::Why::system, errorNumber}); };
+        return failure(StateFolderError{made.error().notOwn ? Why::notOwn : Why::system, made.error().errorNumber});
+    auto systemError = [](int errorNumber) { return failure(StateFolderError{Why::system, errorNumber}); };
     for (int attempt = 0; attempt < 10; ++attempt) {
         const std::string id = newId();
-        const std::string lock = pathOf(folder, id, LockSuffix);
-        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
+        FileLock lock = FileLock::take(pathOf(folder, id, LockSuffix), true);
+        if (!lock.held()) {
+            if (lock.errorNumber() == EEXIST)
                 continue;
-            return systemError(errno);
+            return systemError(lock.errorNumber());
         }
-        if (::fchmod(fd, 0600) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int err = errno;
-            ::close(fd);
-            ::unlink(lock.c_str());
-            return systemError(err);
-        }
-        return std::unique_ptr<RecoverySession>(new RecoverySession(folder, id, fd, ops));
+        return std::unique_ptr<RecoverySession>(new RecoverySession(folder, id, std::move(lock), ops));
     }
     return systemError(EEXIST);
 }
 
-RecoverySession::RecoverySession(std::string folder, std::string id, int lockFd, FileOps& ops)
+RecoverySession::RecoverySession(std::string folder, std::string id, FileLock lock, FileOps& ops)
     : m_folder(std::move(folder)), m_id(std::move(id)), m_path(pathOf(m_folder, m_id, RecoverySuffix)),
-      m_lockFd(lockFd), m_ops(ops)
+      m_lock(std::move(lock)), m_ops(ops)
 {
 }
 
@@ -170,8 +107,6 @@ RecoverySession::~RecoverySession()
     m_changed.notify_all();
     if (m_thread.joinable())
         m_thread.join();
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
 }
 
 std::unique_ptr<LeftBehind> RecoverySession::takeLeftBehind()
@@ -183,8 +118,8 @@ std::unique_ptr<LeftBehind> RecoverySession::takeLeftBehind()
     std::vector<Candidate> candidates;
     std::vector<std::string> lockFiles;
     std::error_code ec;
-    for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(fsPath(m_folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = utf8Path(it->path().filename());
         auto endsWith = [&](std::string_view suffix) {
             return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
         };
@@ -201,24 +136,21 @@ std::unique_ptr<LeftBehind> RecoverySession::takeLeftBehind()
     for (const Candidate& c : candidates) {
         if (c.id == m_id)
             continue;
-        const int fd = takeLock(pathOf(m_folder, c.id, LockSuffix));
-        if (fd < 0)
+        FileLock lock = FileLock::take(pathOf(m_folder, c.id, LockSuffix), false);
+        if (!lock.held())
             continue;  // its copy is running
-        if (!fs::exists(pathOf(m_folder, c.id, RecoverySuffix), ec)) {
-            ::unlink(pathOf(m_folder, c.id, LockSuffix).c_str());  // it ended properly a moment ago
-            ::close(fd);
+        if (!fs::exists(fsPath(pathOf(m_folder, c.id, RecoverySuffix)), ec)) {
+            removeFile(pathOf(m_folder, c.id, LockSuffix));  // it ended properly a moment ago
             continue;
         }
-        return std::make_unique<LeftBehind>(m_folder, c.id, fd);
+        return std::make_unique<LeftBehind>(m_folder, c.id, std::move(lock));
     }
     // Lock files of copies that ended with nothing unsaved: nothing to offer, so they go.
     for (const std::string& id : lockFiles) {
-        if (id == m_id || fs::exists(pathOf(m_folder, id, RecoverySuffix), ec))
+        if (id == m_id || fs::exists(fsPath(pathOf(m_folder, id, RecoverySuffix)), ec))
             continue;
-        if (const int fd = takeLock(pathOf(m_folder, id, LockSuffix)); fd >= 0) {
-            ::unlink(pathOf(m_folder, id, LockSuffix).c_str());
-            ::close(fd);
-        }
+        if (FileLock lock = FileLock::take(pathOf(m_folder, id, LockSuffix), false); lock.held())
+            removeFile(pathOf(m_folder, id, LockSuffix));
     }
     return nullptr;
 }
@@ -261,10 +193,9 @@ void RecoverySession::close()
     m_changed.notify_all();
     if (m_thread.joinable())
         m_thread.join();
-    ::unlink(m_path.c_str());
-    ::unlink(pathOf(m_folder, m_id, LockSuffix).c_str());
-    if (m_lockFd >= 0)
-        ::close(std::exchange(m_lockFd, -1));
+    removeFile(m_path);
+    removeFile(pathOf(m_folder, m_id, LockSuffix));
+    m_lock.release();
 }
 
 void RecoverySession::setWriteReport(std::function<void(int)> report)
@@ -304,8 +235,8 @@ void RecoverySession::run()
                 m_writingFails = err != 0;
                 report(err);
             }
-        } else if (::unlink(m_path.c_str()) != 0 && errno != ENOENT) {
-            err = errno;
+        } else if (const int removed = removeFile(m_path); removed != ENOENT) {
+            err = removed;
         }
         const bool failed = err != 0;
         {

@@ -7,6 +7,7 @@
 // sandboxes too, so a process number decides nothing.
 #include "core/Expected.h"
 #include "core/files/FileIO.h"
+#include "core/files/FileSystem.h"
 #include "core/recovery/Recovery.h"
 
 #include <condition_variable>
@@ -23,7 +24,7 @@ namespace harmona {
 // no other copy offers it too).
 class LeftBehind {
 public:
-    LeftBehind(std::string folder, std::string id, int lockFd);
+    LeftBehind(std::string folder, std::string id, FileLock lock);
     ~LeftBehind();  // lets go of it: the next start offers it again
     LeftBehind(const LeftBehind&) = delete;
     LeftBehind& operator=(const LeftBehind&) = delete;
@@ -39,7 +40,7 @@ public:
 
 private:
     std::string m_folder, m_id, m_path;
-    int m_lockFd;
+    FileLock m_lock;
 };
 
 // Why there is no place to keep a recovery file.
@@ -86,13 +87,13 @@ public:
     void close();
 
 private:
-    RecoverySession(std::string folder, std::string id, int lockFd, FileOps& ops);
+    RecoverySession(std::string folder, std::string id, FileLock lock, FileOps& ops);
     void run();
     void startWriterOnce();
     void report(int errorNumber);
 
     std::string m_folder, m_id, m_path;
-    int m_lockFd;
+    FileLock m_lock;
     FileOps& m_ops;
 
     struct Request {

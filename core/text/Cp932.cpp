@@ -4,143 +4,67 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
 
 namespace harmona {
 namespace {
 
-// An iconv descriptor, opened once and reset before each use: opening one costs far more than
-// converting a field.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter()
-    {
-        if (valid())
-            iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    // The whole input converted, or nullopt on any invalid or unconvertible input. `growth` is the most
-    // output bytes one input byte can give.
-    std::optional<std::string> convert(std::string_view input, size_t growth)
-    {
-        if (!valid())
-            return std::nullopt;
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        std::string out(input.size() * growth + 4, '\0');
-        char* in = const_cast<char*>(input.data());
-        size_t inLeft = input.size();
-        char* outPtr = out.data();
-        size_t outLeft = out.size();
-        while (inLeft > 0) {
-            if (iconv(m_cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
-                continue;
-            if (errno != E2BIG)
-                return std::nullopt;  // EILSEQ or EINVAL: a character that cannot be converted, or a cut sequence
-            const size_t used = static_cast<size_t>(outPtr - out.data());
-            out.resize(out.size() * 2);
-            outPtr = out.data() + used;
-            outLeft = out.size() - used;
-        }
-        if (iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1))
-            return std::nullopt;
-        out.resize(static_cast<size_t>(outPtr - out.data()));
-        return out;
-    }
-
-    // Converts as much as it can, stopping at the first unconvertible sequence: the number of input bytes
-    // used up. Used only to build the decoding table.
-    size_t convertSome(std::string_view input, std::string& out)
-    {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        out.resize(input.size() * 3 + 4);
-        char* in = const_cast<char*>(input.data());
-        size_t inLeft = input.size();
-        char* outPtr = out.data();
-        size_t outLeft = out.size();
-        iconv(m_cd, &in, &inLeft, &outPtr, &outLeft);
-        out.resize(static_cast<size_t>(outPtr - out.data()));
-        return input.size() - inLeft;
-    }
-
-private:
-    iconv_t m_cd;
-};
-
-// The encoder of the files the program writes. An iconv descriptor keeps state while it converts, so
-// each thread that converts has one of its own.
-Converter& encoder()
-{
-    thread_local Converter c("CP932", "UTF-8");
-    return c;
-}
+#include "core/text/Cp932Table.inc"
 
 bool isRefusedControl(char32_t c)
 {
     return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
 }
 
-// What every CP932 byte and byte pair reads as, taken from glibc's converter once, on first need: the
-// decoder of the program's files, one table look-up a character, and the set of characters a file
-// keeps. A character the file keeps is exactly one of those some sequence reads as: writing it gives
-// bytes that read back as itself (checked over all of them by a test).
+// What every CP932 byte and byte pair reads as and what every character is written as, as glibc's
+// converter does it (Cp932Table.inc), unpacked on first need: the decoder and the encoder of the
+// program's files, one table look-up a character, and the set of characters a file keeps. A character
+// the file keeps is exactly one of those some sequence reads as: writing it gives bytes that read back as
+// itself (checked over all of them by a test).
 class Cp932Table {
 public:
     static constexpr char16_t None = 0xFFFF;  // no character: a lead byte, or a sequence with no meaning
 
     Cp932Table()
     {
-        std::array<char16_t, 256> single;
-        std::array<char16_t, 60 * 256> pairs;
-        single.fill(None);
-        pairs.fill(None);
-        Converter toUtf8("UTF-8", "CP932");
-        for (int b = 0; b < 0x100; ++b) {
-            const char byte = static_cast<char>(b);
-            if (const auto text = toUtf8.convert(std::string_view(&byte, 1), 3))
-                single[b] = only(*text);
+        m_written.fill(NotWritten);
+        for (size_t i = 0; i < 256; ++i) {
+            const char16_t c = Cp932Single[i];
+            keep(c);
+            m_single[i] = packed(c);
+            const bool refused = i != static_cast<unsigned char>(FieldJoin) && isRefusedControl(static_cast<char32_t>(i));
+            m_singleInFields[i] = refused ? 0 : m_single[i];
+            if (c != None && m_written[c] == NotWritten)
+                m_written[c] = static_cast<std::uint16_t>(i);
         }
-        std::string bytes;
-        std::string out;
+        size_t row = 0;
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!isLead(static_cast<unsigned char>(lead)))
                 continue;
-            bytes.clear();
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                bytes += static_cast<char>(lead);
-                bytes += static_cast<char>(trail);
+                const char16_t c = Cp932Pairs[row][trail - 0x40];
+                keep(c);
+                m_pairs[pairIndex(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))] = packed(c);
+                if (c != None && m_written[c] == NotWritten)
+                    m_written[c] = static_cast<std::uint16_t>(lead << 8 | trail);
             }
-            // A row at a time; a pair with no meaning is stepped over and the rest of the row converted on.
-            std::string_view rest(bytes);
-            while (!rest.empty()) {
-                const size_t used = toUtf8.convertSome(rest, out);
-                size_t at = 0;
-                for (size_t pair = 0; pair < used; pair += 2) {
-                    const char32_t c = utf8::decode(out, at);
-                    pairs[pairIndex(static_cast<unsigned char>(rest[pair]), static_cast<unsigned char>(rest[pair + 1]))] =
-                        c < 0x10000 ? static_cast<char16_t>(c) : None;
-                }
-                rest.remove_prefix(std::min(used + 2, rest.size()));
-            }
+            ++row;
         }
-        for (char16_t c : single)
-            keep(c);
-        for (char16_t c : pairs)
-            keep(c);
-        for (size_t i = 0; i < single.size(); ++i) {
-            m_single[i] = packed(single[i]);
-            const bool refused = i != static_cast<unsigned char>(FieldJoin) && isRefusedControl(static_cast<char32_t>(i));
-            m_singleInFields[i] = refused ? 0 : m_single[i];
-        }
-        for (size_t i = 0; i < pairs.size(); ++i)
-            m_pairs[i] = packed(pairs[i]);
+        for (const Cp932Written& w : Cp932WrittenOtherwise)
+            m_written[w.character] = w.bytes;
+    }
+
+    // Appends the bytes the character is written as; false when it has none.
+    bool encode(char32_t c, std::string& out) const
+    {
+        const std::uint16_t bytes = c < 0x10000 ? m_written[c] : NotWritten;
+        if (bytes == NotWritten)
+            return false;
+        if (bytes > 0xFF)
+            out += static_cast<char>(bytes >> 8);
+        out += static_cast<char>(bytes & 0xFF);
+        return true;
     }
 
     static bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -199,12 +123,6 @@ private:
     {
         return static_cast<size_t>(lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 0x1F) * 256 + trail;
     }
-    static char16_t only(std::string_view text)
-    {
-        size_t at = 0;
-        const char32_t c = text.empty() ? utf8::Malformed : utf8::decode(text, at);
-        return at == text.size() && c < 0x10000 ? static_cast<char16_t>(c) : None;
-    }
     void keep(char16_t c)
     {
         if (c != None && !isRefusedControl(c))
@@ -215,6 +133,9 @@ private:
     std::array<std::uint32_t, 256> m_singleInFields{};  // the control characters no box shows refused
     std::array<std::uint32_t, 60 * 256> m_pairs{};
     std::array<std::uint64_t, 0x10000 / 64> m_kept{};
+    // The bytes of each character, a single byte as 0x00XX; no pair ends in 0xFF.
+    static constexpr std::uint16_t NotWritten = 0xFFFF;
+    std::array<std::uint16_t, 0x10000> m_written{};
 };
 
 const Cp932Table& cp932Table()
@@ -227,8 +148,15 @@ const Cp932Table& cp932Table()
 
 std::optional<std::string> toCp932(std::string_view text)
 {
+    const Cp932Table& table = cp932Table();
+    std::string out;
     // No character grows: one to three UTF-8 bytes become one or two.
-    return encoder().convert(text, 1);
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (!table.encode(utf8::decode(text, i), out))
+            return std::nullopt;  // a malformed byte, or a character with no Shift_JIS form
+    }
+    return out;
 }
 
 std::optional<std::string> fromCp932(std::string_view bytes)

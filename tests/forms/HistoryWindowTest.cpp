@@ -92,7 +92,7 @@ TEST_F(HistoryWindowTest, ARaceDayIsRecordedByChangeAndShownOnTheScoreboard)
     raceDay(QStringLiteral("みなと特別"), {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}, {QStringLiteral("ベニ"), QStringLiteral("○◎△▲－")}},
             {QStringLiteral("アオイ"), QStringLiteral("ベニ")});
     EXPECT_EQ(lastMessage(), QStringLiteral("保存しました"));  // recorded without a word
-    ASSERT_TRUE(std::filesystem::exists(historyPath()));
+    ASSERT_TRUE(std::filesystem::exists(fsPath(historyPath())));
 
     trigger("scoreboardAction");
     ASSERT_NE(scoreboard(), nullptr);
@@ -120,7 +120,7 @@ TEST_F(HistoryWindowTest, ResultsWithoutTheirRaceCardAreNotRecordedAndOpenNothin
     confirmWinner(QStringLiteral("アオイ"), 1);
     click("writeTableButton");
     EXPECT_EQ(lastMessage(), QStringLiteral("保存しました"));
-    EXPECT_FALSE(std::filesystem::exists(historyPath()));
+    EXPECT_FALSE(std::filesystem::exists(fsPath(historyPath())));
 }
 
 TEST_F(HistoryWindowTest, ARaceThatCannotBeRecordedSaysWhy)
@@ -259,7 +259,7 @@ TEST_F(HistoryWindowTest, AHistoryFileThatCannotBeUsedIsReportedAndLeftAsItIs)
     EXPECT_EQ(platform.messages[platform.messages.size() - 2].text, QStringLiteral("保存しました"));
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("「みなと特別」を成績に記録できませんでした。\n「")));
     EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("結果表は書き出してあります。成績に記録するには、問題が解消した後で、もう一度 CHANGE で結果表を書き出して下さい。")));
-    EXPECT_TRUE(std::filesystem::exists(dir.file("みなと特別結果")));
+    EXPECT_TRUE(std::filesystem::exists(fsPath(dir.file("みなと特別結果"))));
     EXPECT_EQ(TempDir::read(historyPath()), "メモ\n");
 }
 

@@ -2,11 +2,14 @@
 #include "core/text/Cp932.h"
 #include "tests/support/DataFiles.h"
 #include "core/files/HorseTableFile.h"
+#include "tests/support/SystemFiles.h"
 
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/xattr.h>
+#endif
 
 #include <cerrno>
+#include <filesystem>
 #include "tests/support/MainWindowFixture.h"
 
 using namespace harmona;
@@ -178,10 +181,9 @@ TEST_F(HorseFileWindowTest, WhatTheBoxShowsComesBackFromTheFile)
 TEST_F(HorseFileWindowTest, FilesThatAreNotTablesChangeNothing)
 {
     type(ui().edit("horseNameEdit"), QStringLiteral("残る馬"));
-    ASSERT_EQ(::mkfifo(dir.file("pipe.csv").c_str(), 0644), 0);
     TempDir::write(dir.file("nul.csv"), std::string("\"A\0B\"", 5) + emptyLine.substr(2) + emptyLines(79));
-    for (const char* name : {"pipe.csv", "nul.csv"}) {
-        platform.answerOpen(path(name));
+    for (const std::string& name : {specialFile(dir, "pipe.csv"), dir.file("nul.csv")}) {
+        platform.answerOpen(QString::fromStdString(name));
         click("openButton");
         EXPECT_EQ(platform.messages.back().text, QStringLiteral("指定したファイルは不適合です。")) << name;
         EXPECT_EQ(ui().edit("horseNameEdit")->text(), QStringLiteral("残る馬"));
@@ -300,7 +302,7 @@ TEST_F(HorseFileWindowTest, AFileThatReadsTwoWaysIsReadAsTheUserSays)
 TEST_F(HorseFileWindowTest, ASaveOverAHardLinkedFileAsksFirst)
 {
     TempDir::write(dir.file("a.csv"), "old");
-    ASSERT_EQ(::link(dir.file("a.csv").c_str(), dir.file("b.csv").c_str()), 0);
+    std::filesystem::create_hard_link(fsPath(dir.file("a.csv")), fsPath(dir.file("b.csv")));
     platform.answerSave(path("a.csv"));
     platform.answerMessage(MessageAnswer::No);
     click("saveButton");
@@ -320,6 +322,7 @@ TEST_F(HorseFileWindowTest, ASaveOverAHardLinkedFileAsksFirst)
     EXPECT_EQ(TempDir::read(dir.file("b.csv")), "old");
 }
 
+#ifndef _WIN32  // extended attributes are POSIX's
 // What of the old file the new one could not keep is said beside the confirmation.
 TEST_F(HorseFileWindowTest, ASaveSaysWhatItCouldNotKeep)
 {
@@ -336,3 +339,4 @@ TEST_F(HorseFileWindowTest, ASaveSaysWhatItCouldNotKeep)
     ASSERT_EQ(quiet.messages.size(), 1u);
     EXPECT_EQ(quiet.messages[0].text, QStringLiteral("セーブしました\nただし、元のファイルの拡張属性は引き継げませんでした。"));
 }
+#endif

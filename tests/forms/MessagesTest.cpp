@@ -14,15 +14,19 @@ TEST(Messages, SystemErrorsInWords)
     const std::pair<int, const char*> cases[] = {
         {EACCES, "書き込む権限がありません。"},       {EPERM, "書き込む権限がありません。"},
         {EROFS, "読み取り専用の場所です。"},         {ENOSPC, "ディスクの空き容量が足りません。"},
-        {EDQUOT, "ディスクの空き容量が足りません。"}, {ENOENT, "フォルダが見つかりません。"},
+#ifdef EDQUOT
+        {EDQUOT, "ディスクの空き容量が足りません。"},
+#endif
+        {ENOENT, "フォルダが見つかりません。"},
         {ENOTDIR, "フォルダが見つかりません。"},      {EISDIR, "同じ名前のフォルダがあります。"},
         {EEXIST, "同じ名前のファイルがあります。"},   {ENAMETOOLONG, "ファイル名が長すぎます。"},
         {EIO, "ディスクの読み書きに失敗しました。"},  {ELOOP, "シンボリックリンクが循環しています。"},
         {EINVAL, "ファイルではないものと同じ名前です。"},
+        {EBUSY, "ほかのプログラムがファイルを開いています。"},  // as Windows refuses to replace an open file
     };
     for (const auto& [number, words] : cases)
         EXPECT_EQ(describeFileError(number), QString::fromUtf8(words)) << number;
-    EXPECT_TRUE(describeFileError(EBUSY).startsWith(QStringLiteral("ファイルを書き込めませんでした（")));
+    EXPECT_TRUE(describeFileError(EMFILE).startsWith(QStringLiteral("ファイルを書き込めませんでした（")));
 }
 
 TEST(Messages, WhyTheHorseTableWasNotSaved)
@@ -52,6 +56,12 @@ TEST(Messages, WhyTheTableFileWasNotWritten)
         {{P::nameHasControl, {}, {}}, "レース名「..」はファイル名に使えません。\n改行などの制御文字を含まない名前で表を作り直して下さい。"},
         {{P::nameTooLong, {}, {}},
          "レース名「..」はファイル名に使えません。\n長すぎます（ファイル名は 255 バイトまでで、漢字やかなは 1 文字 3 バイトです）。短い名前で表を作り直して下さい。"},
+        {{P::nameHasReserved, {}, {}},
+         "レース名「..」はファイル名に使えません。\n「\\ : * ? \" < > |」を含まない名前で表を作り直して下さい。"},
+        {{P::nameIsDevice, {}, {}},
+         "レース名「..」はファイル名に使えません。\n「CON」「NUL」などは Windows が装置に使う名前です。別の名前で表を作り直して下さい。"},
+        {{P::nameEndsBlank, {}, {}},
+         "レース名「..」はファイル名に使えません。\n終わりの「.」や空白は Windows がファイル名から落とします。除いた名前で表を作り直して下さい。"},
         {{P::characterNotKept, "😀", {}},
          "「😀」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。"},
         {{P::writeFailed, {}, FileError{"/t/レース", EROFS, true}}, "「/t/レース」を保存できませんでした。\n読み取り専用の場所です。"},

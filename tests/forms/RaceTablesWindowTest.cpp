@@ -420,11 +420,11 @@ TEST_F(RaceTablesWindowTest, TableFileRefusesNamesThatAreNotBareFileNames)
     EXPECT_EQ(ui().label("tableNameBanner")->text(), QStringLiteral("絵文字～"));
 
     enterResults(QStringLiteral("レースA"));
-    std::filesystem::create_directory(dir.file("gone"));  // a table folder that vanishes
+    std::filesystem::create_directory(fsPath(dir.file("gone")));  // a table folder that vanishes
     platform.answerOpen(QString::fromStdString(dir.file("gone/horses.csv")));
     click("openButton");
     ASSERT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。"));
-    std::filesystem::remove(dir.file("gone"));
+    std::filesystem::remove(fsPath(dir.file("gone")));
     click("writeTableButton");
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("保存できませんでした")));
 }

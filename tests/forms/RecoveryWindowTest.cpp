@@ -96,7 +96,7 @@ TEST_F(RecoveryWindowTest, KeepsTheFileExactlyWhileAnythingIsUnsaved)
     ASSERT_TRUE(kept());
     platform.answerMessage(MessageAnswer::Yes);
     click("exitButton");  // leaving by the program's own question: nothing asked next time
-    EXPECT_TRUE(std::filesystem::is_empty(dir.file("state")));
+    EXPECT_TRUE(std::filesystem::is_empty(fsPath(dir.file("state"))));
 }
 
 // The state brought back is the state that was on screen: the table, the record shown, the race, its
@@ -152,7 +152,7 @@ TEST_F(RecoveryWindowTest, TheNextStartOffersWhatAKilledCopyLeft)
     EXPECT_TRUE(starting.messages[0].text.contains(QStringLiteral("（まだ保存していない表）")));
     EXPECT_EQ(starting.messages[0].buttons, MessageButtons::YesNoDefaultYes);
     EXPECT_EQ(again.workingState(), left);
-    EXPECT_FALSE(std::filesystem::exists(leftPath));
+    EXPECT_FALSE(std::filesystem::exists(fsPath(leftPath)));
     EXPECT_EQ(*loadRecovery(next->recoveryPath()), left);  // kept by this copy now
 
     // Killed again; this time the work is declined, then a damaged file is met.

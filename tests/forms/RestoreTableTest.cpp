@@ -249,7 +249,7 @@ TEST_F(RestoreTableTest, ARecoveredRaceCardIsWrittenAtOnce)
     ASSERT_TRUE(bytes);
     click("writeTableButton");
     const std::string before = TempDir::read(dir.file("みなと特別"));
-    std::filesystem::remove(dir.file("みなと特別"));
+    std::filesystem::remove(fsPath(dir.file("みなと特別")));
 
     FakePlatform starting;
     starting.programDir = platform.programDir;

@@ -2,6 +2,7 @@
 #include "core/text/Cp932.h"
 #include "tests/support/DataFiles.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SystemFiles.h"
 #include "forms/HorseSearchDialog.h"
 #include "forms/RunnerSearchDialog.h"
 #include "forms/RunnerListWindow.h"
@@ -10,8 +11,6 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QMessageBox>
-
-#include <sys/stat.h>
 
 using namespace harmona;
 using namespace harmona::testing_support;
@@ -46,9 +45,10 @@ protected:
         click("listMakingButton");
         return window->runnerListWindow();
     }
-    void readList(const char* name = "list.rq")
+    void readList(const char* name = "list.rq") { readListAt(dir.file(name)); }
+    void readListAt(const std::string& path)
     {
-        platform.answerOpen(QString::fromStdString(dir.file(name)));
+        platform.answerOpen(QString::fromStdString(path));
         click(runnerUi().button("openButton"));
     }
 
@@ -121,18 +121,17 @@ TEST_F(RunnerListWindowTest, AnUnfitListChangesNothingAndKeepsRunning)
     std::string nul = *toCp932(text);
     nul.replace(1, 0, std::string("\0", 1));  // in the owner's name
     TempDir::write(dir.file("nul.rq"), nul);
-    ASSERT_EQ(::mkfifo(dir.file("pipe.rq").c_str(), 0644), 0);  // opening it to read would block
     // A cut file names the first line it cuts or leaves out.
-    const std::pair<const char*, QString> cases[] = {
-        {"cut.rq", QStringLiteral("\nファイルの終わりが欠けています（16 行目が途中で切れています）。")},
-        {"short.rq", QStringLiteral("\nファイルの終わりが欠けています（16 行目以降がありません。31 行あるはずです）。")},
-        {"empty.rq", QStringLiteral("\nファイルが空です。")},
-        {"missing.rq", {}},
-        {"nul.rq", {}},
-        {"pipe.rq", {}},
+    const std::pair<std::string, QString> cases[] = {
+        {dir.file("cut.rq"), QStringLiteral("\nファイルの終わりが欠けています（16 行目が途中で切れています）。")},
+        {dir.file("short.rq"), QStringLiteral("\nファイルの終わりが欠けています（16 行目以降がありません。31 行あるはずです）。")},
+        {dir.file("empty.rq"), QStringLiteral("\nファイルが空です。")},
+        {dir.file("missing.rq"), {}},
+        {dir.file("nul.rq"), {}},
+        {specialFile(dir, "pipe.rq"), {}},  // opening it to read would block
     };
     for (const auto& [name, reason] : cases) {
-        readList(name);
+        readListAt(name);
         EXPECT_EQ(lastMessage(), QStringLiteral("指定したファイルは不適合です。") + reason) << name;
         EXPECT_EQ(platform.messages.back().title, AppTitle);
         EXPECT_EQ(runnerWindow->runnerList(), before) << name;

@@ -45,6 +45,7 @@ private:
 
 }  // namespace
 
+#ifndef _WIN32  // Windows has one window system
 TEST(Startup, PrefersX11ThroughXWaylandQuietly)
 {
     struct Case {
@@ -64,6 +65,7 @@ TEST(Startup, PrefersX11ThroughXWaylandQuietly)
         EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.platform));
     }
 }
+#endif
 
 // The windows' icon is the program's icon as the build drew it, at every size the windows use.
 TEST(Startup, TheWindowsIconIsBuiltInAtEverySize)
@@ -72,6 +74,9 @@ TEST(Startup, TheWindowsIconIsBuiltInAtEverySize)
     QList<QSize> expected;
     for (int size : harmona::app::WindowIconSizes) {
         expected << QSize(size, size);
+        // The Windows build's pictures are drawn on the Linux machine that builds it; drawn again here, the
+        // kanji's outline comes from another FreeType, a pixel off at its edges. The Linux run compares them.
+#ifndef _WIN32
         QImage drawn(size, size, QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::transparent);
         {
@@ -79,6 +84,7 @@ TEST(Startup, TheWindowsIconIsBuiltInAtEverySize)
             harmona::faces::drawProgramIcon(p, size);
         }
         EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn) << size;
+#endif
     }
     EXPECT_EQ(icon.availableSizes(), expected);
 }

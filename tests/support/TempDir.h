@@ -1,10 +1,14 @@
 #pragma once
-// A fresh folder for one test, removed afterwards.
+// A fresh folder for one test, removed afterwards. Its name holds Japanese, as the program's own folder
+// (ハルモナ) does, so that every test of files also shows that paths reach the system whole, on Windows
+// through the wide API. Paths are the program's UTF-8.
+#include "core/files/FileSystem.h"
+
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace harmona::testing_support {
 
@@ -12,8 +16,13 @@ class TempDir {
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "harmona-test-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
+        std::random_device random;
+        for (;;) {
+            m_path = std::filesystem::temp_directory_path() /
+                     fsPath("ハルモナ-test-" + std::to_string(random()) + std::to_string(random()));
+            if (std::filesystem::create_directory(m_path))
+                break;
+        }
     }
     ~TempDir()
     {
@@ -23,16 +32,17 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::string path() const { return m_path.string(); }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
+    // With "/" between the folders on every system, as Qt gives the program its paths.
+    std::string path() const { return utf8Path(m_path.generic_u8string()); }
+    std::string file(const std::string& name) const { return utf8Path((m_path / fsPath(name)).generic_u8string()); }
 
     static void write(const std::string& path, const std::string& bytes)
     {
-        std::ofstream(path, std::ios::binary) << bytes;
+        std::ofstream(fsPath(path), std::ios::binary) << bytes;
     }
     static std::string read(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(fsPath(path), std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();

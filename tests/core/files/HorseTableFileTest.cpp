@@ -2,13 +2,12 @@
 #include "tests/support/DataFiles.h"
 #include "tests/support/FailingFileOps.h"
 #include "core/files/HorseTableFile.h"
+#include "tests/support/SystemFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-
-#include <sys/stat.h>
 
 using namespace harmona;
 using namespace harmona::testing_support;
@@ -346,8 +345,8 @@ TEST(HorseTableFile, TheLongestFieldsSaveAndLoadBack)
 TEST(HorseTableFile, LoadsOnlyRegularFiles)
 {
     TempDir dir;
-    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
-    for (const std::string& path : {dir.file("pipe"), std::string("/dev/zero"), dir.path()})
+    EXPECT_FALSE(loadHorseTable(dir.path()).has_value());
+    for (const std::string& path : notRegularFiles(dir))
         EXPECT_FALSE(loadHorseTable(path).has_value()) << path;
 }
 

@@ -182,7 +182,7 @@ const char* const ScoreboardOfMinato = R"(本紙|◎|2|2|0|0|0|100.0%|100.0%|100
 std::string copyOfFixture(const TempDir& dir)
 {
     const std::string path = dir.file(std::string(HistoryFileName));
-    std::filesystem::copy_file(std::string(HARMONA_HISTORY_FIXTURES) + "/layout2.sqlite", path);
+    std::filesystem::copy_file(fsPath(std::string(HARMONA_HISTORY_FIXTURES) + "/layout2.sqlite"), fsPath(path));
     return path;
 }
 
@@ -356,7 +356,8 @@ TEST(HistoryLayout, TheTalliesKeepInStepWithTheFacts)
             }
         }
         const std::string copy = dir.file("made-again.sqlite");
-        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(fsPath(copy));  // (MinGW's copy_file refuses to overwrite)
+        std::filesystem::copy_file(fsPath(path), fsPath(copy));
         sqlite(copy, "UPDATE tally_definition SET version = 0");
         auto kept = History::open(path);
         auto madeAgain = History::open(copy);

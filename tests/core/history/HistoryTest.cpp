@@ -5,6 +5,7 @@
 #include "core/history/ScoreColumns.h"
 
 #include "tests/support/RaceFiles.h"
+#include "tests/support/SystemFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,11 @@
 
 #include <csignal>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <random>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace harmona;
 using namespace harmona::testing_support;
@@ -362,6 +363,7 @@ TEST(History, AFileThatIsNotTheHistoryIsRefusedAndLeftAsItIs)
         EXPECT_EQ(TempDir::read(path), before);
     }
 
+#ifndef _WIN32  // links on Windows need an administrator's right
     // A link to nothing: the name is taken, and the history it leads to is not there; none is made for it.
     TempDir dir;
     const std::string path = dir.file(std::string(HistoryFileName)), gone = dir.file("外付け/予想成績.sqlite");
@@ -372,6 +374,7 @@ TEST(History, AFileThatIsNotTheHistoryIsRefusedAndLeftAsItIs)
     EXPECT_EQ(history.error().detail, gone);
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(dir.entryCount(), 1u);
+#endif
 }
 
 TEST(History, AFolderOfTableFilesIsImportedPairByPair)
@@ -390,7 +393,7 @@ TEST(History, AFolderOfTableFilesIsImportedPairByPair)
     TempDir::write(dir.file("UTF-8の出走表"), *fromCp932(raceCardBytes("UTF-8の出走表", races[1].card)));
     TempDir::write(dir.file("UTF-8の出走表結果"), resultsBytes("UTF-8の出走表", races[1].results));
     TempDir::write(dir.file("horses.csv"), "\"アオイ\",\"\"\r\n");  // no table file: not listed
-    std::filesystem::create_directory(dir.file("古いレース"));
+    std::filesystem::create_directory(fsPath(dir.file("古いレース")));
 
     const FolderPairs pairs = findRacePairs(dir.path());
     EXPECT_EQ(pairs.raceCards, (std::vector<std::string>{"UTF-8の出走表", "すみれ賞", "みなと特別", "切れた出走表"}));
@@ -432,9 +435,7 @@ TEST(History, AFolderOfTableFilesIsImportedPairByPair)
     // The same folder again, a day later: nothing new, and each race said to be there already; one of
     // them removed first stays removed.
     for (const char* results : {"すみれ賞結果", "みなと特別結果"}) {
-        const std::string path = dir.file(results);
-        const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 86400, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        setModified(dir.file(results), std::time(nullptr) + 86400);
     }
     ASSERT_TRUE(history.removeRace(history.races({"", "", "みなと"})->front().id));
     const ImportReport again = importRacePairs(history, dir.path(), pairs, [](size_t, size_t) { return true; });
@@ -455,6 +456,7 @@ TEST(History, AFolderOfTableFilesIsImportedPairByPair)
     EXPECT_EQ(history.races({})->front().winner, order[0].name);
 }
 
+#ifndef _WIN32  // a copy of the test killed at any moment: fork() is POSIX's
 // Killed at any moment while recording or importing: on the next start the history opens and every
 // race in it is whole.
 TEST(History, AKillAtAnyMomentLeavesEveryRecordedRaceWhole)
@@ -514,3 +516,4 @@ TEST(History, AKillAtAnyMomentLeavesEveryRecordedRaceWhole)
         EXPECT_EQ(tallied, marked);
     }
 }
+#endif

@@ -3,13 +3,12 @@
 #include "core/history/RaceRecord.h"
 
 #include "tests/support/RaceFiles.h"
+#include "tests/support/SystemFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 using namespace harmona;
 using namespace harmona::testing_support;
@@ -189,8 +188,7 @@ TEST(RaceRecord, FilesInAFolderAndTheDayTheResultsWereWritten)
     local.tm_hour = 23;
     local.tm_min = 59;
     local.tm_isdst = -1;
-    const struct timespec times[2] = {{mktime(&local), 0}, {mktime(&local), 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, dir.file("みなと特別結果").c_str(), times, 0), 0);
+    setModified(dir.file("みなと特別結果"), mktime(&local));
 
     const auto race = readRacePairFiles(dir.path(), "みなと特別");
     ASSERT_TRUE(race);
@@ -199,7 +197,7 @@ TEST(RaceRecord, FilesInAFolderAndTheDayTheResultsWereWritten)
 
     TempDir::write(dir.file("すみれ賞"), raceCardBytes("すみれ賞", {{"モモ", ""}}));
     TempDir::write(dir.file("ひとり結果"), resultsBytes("ひとり", {{"モモ", "1.0"}}));
-    std::filesystem::create_directory(dir.file("フォルダ"));
+    std::filesystem::create_directory(fsPath(dir.file("フォルダ")));
     TempDir::write(dir.file("フォルダ結果"), resultsBytes("フォルダ", {{"モモ", "1.0"}}));
     EXPECT_EQ(readRacePairFiles(dir.path(), "すみれ賞").error().kind, Kind::noResults);
     EXPECT_EQ(readRacePairFiles(dir.path(), "ひとり").error().kind, Kind::noRaceCard);

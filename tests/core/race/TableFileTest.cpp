@@ -66,7 +66,7 @@ TEST(TableFile, TellsATableFileFromAnotherFile)
     TempDir::write(dir.file("old race"), "<TABLE  border=2>\r\n<TR>...");
     TempDir::write(dir.file("horses.csv"), "\"\",\"\"\r\n");
     TempDir::write(dir.file("short"), "<TABLE");
-    std::filesystem::create_directory(dir.file("folder"));
+    std::filesystem::create_directory(fsPath(dir.file("folder")));
     const std::pair<const char*, TableFileTarget> cases[] = {
         {"old race", TableFileTarget::programTable}, {"horses.csv", TableFileTarget::otherFile},
         {"short", TableFileTarget::otherFile},       {"missing", TableFileTarget::nothing},

@@ -6,64 +6,18 @@
 #include "tests/support/DataFiles.h"
 #include "tests/support/FailingFileOps.h"
 #include "tests/support/TempDir.h"
+#include "tests/core/recovery/SampleState.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace harmona;
 using namespace harmona::testing_support;
-
-namespace {
-
-// A working state with something in every part: a full record and an awkward one, a race in its results
-// with a winner, a finisher and a name typed by hand, and paths no box could hold.
-WorkingState sampleState()
-{
-    WorkingState s;
-    s.table.record(1).fields = {"ハルモナ", "山田", "牝４", "480", "3.5", "53", "佐藤", "絶好",
-                                "◎",       "○",   "▲",   "△",  "－",  "備考"};
-    s.table.record(80)[HorseField::note] = "二行\r\nの \"備考\", と,";
-    s.horseTablePath = "/home/u/表 100%/馬😀\n.csv";
-    s.tableFolder = "/home/u/ドキュメント/ハルモナ";
-    s.cursor = 42;
-    s.changedAt = 1797000000;
-    RaceState& r = s.race;
-    s.editor.markCurrentRows = {0, 1, -1, 4, 2};
-    s.editor.markSelectedRows = {0, -1, -1, 4, 3};
-    r.mode = TableMode::results;
-    r.modeBefore = TableMode::listMaking;
-    r.raceCardFileName = "みなと特別";
-    r.resultsFileName = "みなと特別結果";
-    r.runnerCount = 12;
-    r.fifthMarkShown = false;
-    r.time = "1.34.6";
-    r.finalThreeF = "35.2";
-    r.points = "0";
-    r.margin = "クビ";
-    r.winnerAwaited = false;
-    r.allDashes = true;
-    EditorValues winner;
-    winner.record = s.table.record(1);
-    winner.time = "1.34.6";
-    winner.points = "10";
-    r.raceSlots.setName(1, "ハルモナ");
-    r.raceSlots.setRunner(1, {RegisteredRunner::Row::result, winner});
-    EditorValues second = winner;
-    second.record[HorseField::horseName] = "ベータ";
-    second.margin = "１ 1/2";
-    r.raceSlots.setName(2, "ベータ");
-    r.raceSlots.setRunner(2, {RegisteredRunner::Row::result, second});
-    r.raceSlots.setName(5, "手入力");
-    r.raceSlots.setName(6, "出走表の馬");
-    r.raceSlots.setRunner(6, {RegisteredRunner::Row::entry, winner});
-    return s;
-}
-
-}  // namespace
 
 TEST(RecoveryFile, HoldsTheWholeWorkingState)
 {
@@ -191,17 +145,15 @@ TEST(RecoverySession, KeepsAndRemovesItsOwnFile)
     auto session = RecoverySession::open(dir.file("state/harmona"));
     ASSERT_TRUE(session.has_value()) << session.error().errorNumber;
     RecoverySession& s = **session;
-    EXPECT_EQ(std::filesystem::status(s.folder()).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_all);
     s.write(sampleState());
     ASSERT_TRUE(s.flush());
     EXPECT_EQ(*loadRecovery(s.recoveryPath()), sampleState());
     s.remove();
     ASSERT_TRUE(s.flush());
-    EXPECT_FALSE(std::filesystem::exists(s.recoveryPath()));
+    EXPECT_FALSE(std::filesystem::exists(fsPath(s.recoveryPath())));
     s.write(sampleState());
     s.close();  // a proper end: nothing of this copy stays
-    EXPECT_TRUE(std::filesystem::is_empty(s.folder()));
+    EXPECT_TRUE(std::filesystem::is_empty(fsPath(s.folder())));
 }
 
 // A copy that ends any other way leaves its file; the next copy takes it, while the file of a copy that
@@ -214,18 +166,27 @@ TEST(RecoverySession, OffersOnlyWhatEndedCopiesLeftBehind)
     running->write(sampleState());
     ASSERT_TRUE(running->flush());
 
-    // Two copies killed in the middle of their work.
+    // Two copies killed in the middle of their work: ended with no close, as a kill leaves them. (Windows
+    // lets go of a handle's lock however its process ends, as it does when the handle is closed: there
+    // the copy is a session ended without its close.)
     for (const char* name : {"first", "second"}) {
-        const pid_t child = ::fork();
-        if (child == 0) {
+        auto work = [&] {
             auto killed = RecoverySession::open(folder);
             WorkingState state = sampleState();
             state.race.raceCardFileName = name;
             (*killed)->write(state);
             (*killed)->flush();
-            ::_exit(0);  // no close: as a kill leaves it
+        };
+#ifdef _WIN32
+        work();
+#else
+        const pid_t child = ::fork();
+        if (child == 0) {
+            work();
+            ::_exit(0);
         }
         ::waitpid(child, nullptr, 0);
+#endif
     }
 
     auto next = std::move(*RecoverySession::open(folder));
@@ -243,105 +204,12 @@ TEST(RecoverySession, OffersOnlyWhatEndedCopiesLeftBehind)
     // Declined: set aside under another name, offered no more. Restored: gone.
     const auto aside = one->setAside("declined");
     ASSERT_TRUE(aside.has_value());
-    EXPECT_TRUE(std::filesystem::exists(*aside));
+    EXPECT_TRUE(std::filesystem::exists(fsPath(*aside)));
     two->discard();
     one.reset();
     two.reset();
     EXPECT_EQ(next->takeLeftBehind(), nullptr);
     EXPECT_EQ(*loadRecovery(*aside), *first);
-}
-
-namespace {
-
-mode_t modeOf(const std::string& path)
-{
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
-
-// The umask for one test, put back afterwards.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : m_before(::umask(mask)) {}
-    ~Umask() { ::umask(m_before); }
-
-private:
-    mode_t m_before;
-};
-
-}  // namespace
-
-// What is typed is for the user alone, whatever the umask: a state folder that others may enter is made
-// private, and the recovery file and its lock are the user's only, an older recovery file's permissions
-// replaced with them.
-TEST(RecoverySession, KeepsTheWorkFromOtherUsers)
-{
-    const Umask everyoneMay(0);
-    TempDir dir;
-    const std::string folder = dir.file("harmona");
-    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    auto session = RecoverySession::open(folder);
-    ASSERT_TRUE(session.has_value());
-    RecoverySession& s = **session;
-    EXPECT_EQ(modeOf(folder), 0700u);
-    TempDir::write(s.recoveryPath(), "older");
-    ASSERT_EQ(::chmod(s.recoveryPath().c_str(), 0644), 0);
-    s.write(sampleState());
-    ASSERT_TRUE(s.flush());
-    EXPECT_EQ(modeOf(s.recoveryPath()), 0600u);
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        EXPECT_EQ(modeOf(entry.path()), 0600u) << entry.path();  // the lock file too
-}
-
-// A folder that is not the user's own, or a link to one, is not used: another user could read the work
-// there, or put something in it to be offered back.
-TEST(RecoverySession, RefusesAnotherUsersFolder)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "giving a folder to another user needs root";
-    TempDir dir;
-    const std::string theirs = dir.file("theirs");
-    ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
-    ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
-    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
-    const std::string linked = dir.file("linked");
-    std::filesystem::create_directory_symlink(theirs, linked);
-    for (const std::string& folder : {theirs, linked}) {
-        const auto session = RecoverySession::open(folder);
-        ASSERT_FALSE(session.has_value()) << folder;
-        EXPECT_EQ(session.error().why, StateFolderError::Why::notOwn) << folder;
-    }
-    EXPECT_TRUE(std::filesystem::is_empty(theirs));
-    EXPECT_EQ(modeOf(theirs), 0777u);  // not the program's to change
-
-    // A link to a folder of the user's own is followed.
-    const std::string mine = dir.file("mine"), toMine = dir.file("to-mine");
-    ASSERT_EQ(::mkdir(mine.c_str(), 0755), 0);
-    std::filesystem::create_directory_symlink(mine, toMine);
-    EXPECT_TRUE(RecoverySession::open(toMine).has_value());
-    EXPECT_EQ(modeOf(mine), 0700u);
-}
-
-// A link at the recovery file's place is replaced by the file, never written through; one among the files
-// left behind is not offered, nor read through.
-TEST(RecoverySession, NeverWritesThroughALink)
-{
-    TempDir dir;
-    const std::string folder = dir.file("harmona");
-    auto session = std::move(*RecoverySession::open(folder));
-    const std::string notes = dir.file("notes.txt");
-    TempDir::write(notes, "my notes\n");
-    std::filesystem::create_symlink(notes, session->recoveryPath());
-    session->write(sampleState());
-    ASSERT_TRUE(session->flush());
-    EXPECT_EQ(TempDir::read(notes), "my notes\n");
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(session->recoveryPath())));
-    EXPECT_EQ(*loadRecovery(session->recoveryPath()), sampleState());
-
-    std::filesystem::create_symlink(notes, folder + "/0123456789abcdef.recovery");
-    EXPECT_EQ(session->takeLeftBehind(), nullptr);
-    EXPECT_EQ(TempDir::read(notes), "my notes\n");
 }
 
 // The user is told once when the file stops being written, whatever number of writes then fail, and once

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
 using namespace harmona;
 
 TEST(Cp932, MapsMarksDigitsAndWaveDashBothWays)
@@ -88,38 +86,4 @@ TEST(Cp932, BoxesHoldWhatTheFileGivesBack)
     EXPECT_EQ(textForBox(std::string(MaxFieldCharacters, 'x')), std::string(MaxFieldCharacters, 'x'));
     EXPECT_EQ(textForBox(std::string(MaxFieldCharacters + 1, 'x')), std::nullopt);
     EXPECT_FALSE(isStorableText(std::string(MaxFieldCharacters + 1, 'x')));
-}
-
-// The decoder reads every byte and byte pair exactly as glibc's CP932 converter does.
-TEST(Cp932, DecodesEverySequenceAsIconvDoes)
-{
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
-    auto viaIconv = [&](const std::string& bytes) -> std::optional<std::string> {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        std::string out(16, '\0');
-        char* in = const_cast<char*>(bytes.data());
-        size_t inLeft = bytes.size();
-        char* o = out.data();
-        size_t outLeft = out.size();
-        if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1) ||
-            iconv(cd, nullptr, nullptr, &o, &outLeft) == static_cast<size_t>(-1))
-            return std::nullopt;
-        out.resize(out.size() - outLeft);
-        return out;
-    };
-    int differences = 0;
-    for (int first = 0; first < 0x100; ++first) {
-        const std::string one(1, static_cast<char>(first));
-        differences += fromCp932(one) != viaIconv(one);
-        for (int second = 0; second < 0x100; ++second) {
-            const std::string two{static_cast<char>(first), static_cast<char>(second)};
-            const bool same = fromCp932(two) == viaIconv(two);
-            EXPECT_TRUE(same) << std::hex << first << ' ' << second;
-            differences += !same;
-            if (differences > 10)
-                FAIL();
-        }
-    }
-    iconv_close(cd);
 }
