@@ -59,7 +59,7 @@ Qt::Alignment alignmentOf(int column)
 {
     switch (ScoreColumns[size_t(column)].kind) {
     case ScoreColumn::Kind::predictor: return Qt::AlignLeft | Qt::AlignVCenter;
-    case ScoreColumn::Kind::mark: return Qt::AlignCenter;
+    case ScoreColumn::Kind::label: return Qt::AlignCenter;
     case ScoreColumn::Kind::count:
     case ScoreColumn::Kind::rate: break;
     }
@@ -117,7 +117,9 @@ public:
         const RaceSummary::Choice& choice = r->choices[size_t(index.column() - 4)];
         if (choice.horse.empty())
             return QString();
-        const QString place = choice.place == 0 ? QStringLiteral("着外") : QStringLiteral("%1着").arg(choice.place);
+        const QString place = choice.status != RunnerStatus::ran ? runnerStatusCaption(choice.status)
+                              : choice.place == 0              ? QStringLiteral("着外")
+                                                               : QStringLiteral("%1着").arg(choice.place);
         return QStringLiteral("%1（%2）").arg(fromCore(choice.horse), place);
     }
 
@@ -459,7 +461,7 @@ void ScoreboardWindow::refresh()
     m_board = std::move(*board);
     m_scoreModel->setRowCount(0);
     int order = 0;
-    for (const MarkFigures& row : m_board.rows) {
+    for (const FigureRow& row : m_board.rows) {
         QList<QStandardItem*> items;
         for (int c = 0; c < ScoreColumnCount; ++c) {
             auto* item = new QStandardItem(fromCore(scoreText(row, c, m_names)));

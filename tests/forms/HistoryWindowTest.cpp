@@ -98,10 +98,10 @@ TEST_F(HistoryWindowTest, ARaceDayIsRecordedByChangeAndShownOnTheScoreboard)
     ASSERT_NE(scoreboard(), nullptr);
     EXPECT_TRUE(scoreboard()->isVisible());
     const QTableView* scores = view("scoreboardView");
-    EXPECT_EQ(headings(scores), QStringList({"予想", "印", "頭数", "1着", "2着", "3着", "着外", "勝率", "連対率", "複勝率", "単勝回収率"}));
-    EXPECT_EQ(rowTexts(scores, 0), QStringList({"予想1", "◎", "1", "1", "0", "0", "0", "100.0%", "100.0%", "100.0%", "350.0%"}));
-    EXPECT_EQ(rowTexts(scores, 1), QStringList({"予想1", "○", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%"}));
-    EXPECT_EQ(rowTexts(scores, 4), QStringList({"予想2", "◎", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%"}));
+    EXPECT_EQ(headings(scores), QStringList({"予想", "印", "頭数", "1着", "2着", "3着", "着外", "勝率", "連対率", "複勝率", "単勝回収率", "複勝回収率"}));
+    EXPECT_EQ(rowTexts(scores, 0), QStringList({"予想1", "◎", "1", "1", "0", "0", "0", "100.0%", "100.0%", "100.0%", "350.0%", ""}));
+    EXPECT_EQ(rowTexts(scores, 1), QStringList({"予想1", "○", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%", ""}));
+    EXPECT_EQ(rowTexts(scores, 4), QStringList({"予想2", "◎", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%", ""}));
     EXPECT_EQ(board().label("raceCountLabel")->text(), QStringLiteral("1 レース"));
 
     const QTableView* races = view("raceListView");
@@ -167,7 +167,7 @@ TEST_F(HistoryWindowTest, NamesOrderRemovalAndTheWaysOutOfTheScoreboard)
     // Sorted by the win return, highest first: ○ of predictor 1 and ◎ of predictor 3 and 4 won at 3.5.
     QComboBox* sort = board().combo("sortCombo");
     sort->setCurrentText(QStringLiteral("単勝回収率の高い順"));
-    EXPECT_EQ(rowTexts(view("scoreboardView"), 0).last(), QStringLiteral("350.0%"));
+    EXPECT_EQ(rowTexts(view("scoreboardView"), 0)[10], QStringLiteral("350.0%"));
     EXPECT_EQ(rowTexts(view("scoreboardView"), 0).mid(0, 2), QStringList({"本紙", "○"}));
     // A click on a heading sorts by it, highest first, and 並べ替え follows; a second click turns the
     // order round, which 並べ替え names while it lasts.
@@ -191,7 +191,7 @@ TEST_F(HistoryWindowTest, NamesOrderRemovalAndTheWaysOutOfTheScoreboard)
     // The scoreboard leaves the program as the race tables do, in the order shown.
     click(board().button("copyButton"));
     EXPECT_TRUE(platform.clipboardText.startsWith(QStringLiteral("予想成績　全期間　1 レース")));
-    EXPECT_TRUE(platform.clipboardText.contains(QStringLiteral("\n本紙\t○\t1\t1\t0\t0\t0\t100.0%\t100.0%\t100.0%\t350.0%\n")));
+    EXPECT_TRUE(platform.clipboardText.contains(QStringLiteral("\n本紙\t○\t1\t1\t0\t0\t0\t100.0%\t100.0%\t100.0%\t350.0%\t\n")));
     EXPECT_TRUE(platform.clipboardHtml.startsWith(QStringLiteral("<table")));
     platform.answerSave(QString::fromStdString(dir.file("成績.png")));
     click(board().button("pictureButton"));
@@ -230,7 +230,7 @@ TEST_F(HistoryWindowTest, PastRacesAreImportedFromTheProgramsFolder)
     EXPECT_EQ(lastMessage(), QStringLiteral("2 レースを成績に記録しました。\n\n次の 1 件は取り込みませんでした。\n・ひとり　結果表がありません"));
     trigger("scoreboardAction");
     EXPECT_EQ(view("raceListView")->model()->rowCount(), 2);
-    EXPECT_EQ(rowTexts(view("scoreboardView"), 0), QStringList({"予想1", "◎", "2", "1", "1", "0", "0", "50.0%", "100.0%", "100.0%", "390.0%"}));
+    EXPECT_EQ(rowTexts(view("scoreboardView"), 0), QStringList({"予想1", "◎", "2", "1", "1", "0", "0", "50.0%", "100.0%", "100.0%", "390.0%", ""}));
 
     // Again, after one race was removed: nothing counted twice, the removed race not brought back.
     QTableView* races = view("raceListView");

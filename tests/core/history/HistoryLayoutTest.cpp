@@ -186,7 +186,8 @@ std::string copyOfFixture(const TempDir& dir)
     return path;
 }
 
-// The scoreboard's rows as the copy gives them, cells between bars, without the caption and headings.
+// The scoreboard's rows as the copy gives them, cells between bars, without the caption and headings, in
+// the columns the history of layout 2 had (the first eleven).
 std::string scoreboardRows(History& history, const RaceFilter& filter)
 {
     const auto board = history.scoreboard(filter);
@@ -196,8 +197,18 @@ std::string scoreboardRows(History& history, const RaceFilter& filter)
     }
     std::string text = tableText(scoreboardTable(*board, *history.predictorNames(), ""));
     text.erase(0, text.find('\n', text.find('\n') + 1) + 1);
-    std::replace(text.begin(), text.end(), '\t', '|');
-    return text;
+    std::string rows;
+    for (size_t begin = 0; begin < text.size();) {
+        const size_t end = text.find('\n', begin);
+        std::string line = text.substr(begin, end - begin);
+        size_t cut = 0;
+        for (int column = 0; column < 11 && cut != std::string::npos; ++column)
+            cut = line.find('\t', cut + (column ? 1 : 0));
+        rows += line.substr(0, cut) + "\n";
+        begin = end == std::string::npos ? text.size() : end + 1;
+    }
+    std::replace(rows.begin(), rows.end(), '\t', '|');
+    return rows;
 }
 
 }  // namespace
@@ -318,8 +329,9 @@ std::vector<RaceRecord> seasonRaces()
 std::string talliesOf(const std::string& path)
 {
     std::string text;
-    for (const char* table : {"tally_by_race ORDER BY 1, 2, 3, 4", "tally_by_name ORDER BY 1, 2, 3",
-                              "tally_by_day ORDER BY 1, 2, 3", "tally_by_mark ORDER BY 1, 2"}) {
+    for (const char* table : {"tally_marks_by_month ORDER BY 1, 2, 3", "tally_marks_by_name ORDER BY 1, 2, 3",
+                              "tally_tickets_by_month ORDER BY 1, 2, 3", "tally_tickets_by_name ORDER BY 1, 2, 3",
+                              "race_figures ORDER BY 1"}) {
         text += std::string(table) + "\n";
         for (const std::string& row : sqlite(path, "SELECT * FROM " + std::string(table)))
             text += row + "\n";
