@@ -1,6 +1,7 @@
 // A history written by the program's earlier layouts opens with every race, every figure and every removal
 // as they were.
 #include "core/history/History.h"
+#include "core/history/RaceRules.h"
 #include "core/history/Scoreboard.h"
 
 #include "tests/support/RaceFiles.h"
@@ -341,8 +342,8 @@ std::string talliesOf(const std::string& path)
 
 }  // namespace
 
-// Whatever is recorded, replaced, removed and brought back, the tallies stay what the facts give: those of a
-// copy whose tallies are made again from its facts alone.
+// Whatever is recorded, replaced, removed, brought back and told of, the tallies stay what the facts give:
+// those of a copy whose tallies are made again from its facts alone.
 TEST(HistoryLayout, TheTalliesKeepInStepWithTheFacts)
 {
     TempDir dir;
@@ -355,7 +356,24 @@ TEST(HistoryLayout, TheTalliesKeepInStepWithTheFacts)
             ASSERT_TRUE(opened);
             History& history = *opened;
             for (int step = 0; step < 60; ++step) {
-                const int what = int(random() % 5);
+                const int what = int(random() % 6);
+                if (what == 5) {
+                    // The payouts told, and a runner without a place scratched.
+                    const auto list = history.races({});
+                    if (list->empty())
+                        continue;
+                    const std::int64_t id = (*list)[random() % list->size()].id;
+                    RaceRecord told = *history.race(id);
+                    for (RecordedRunner& r : told.runners) {
+                        if (r.place == 0 && random() % 2)
+                            r.status = RunnerStatus::scratched;
+                    }
+                    told.payouts = payingCombinations(told);
+                    for (Payout& p : told.payouts)
+                        p.amount = 100 + long(random() % 900);
+                    ASSERT_TRUE(history.setOutcome(id, told));
+                    continue;
+                }
                 if (what == 4) {
                     const auto list = history.races({});
                     if (!list->empty()) {
