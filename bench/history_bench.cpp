@@ -5,6 +5,7 @@
 #include "bench/Timing.h"
 #include "core/text/Cp932.h"
 #include "core/history/Import.h"
+#include "core/history/PayoutImport.h"
 #include "core/history/RaceRules.h"
 #include "core/race/TableFile.h"
 
@@ -28,6 +29,7 @@ namespace {
 constexpr int Races = 50000;
 constexpr int Runners = 18;
 constexpr int ImportedPairs = 10000;
+constexpr int PayoutRaces = 4000;
 
 using harmona::bench::median;
 using harmona::bench::milliseconds;
@@ -96,6 +98,26 @@ RaceRecord withPayouts(RaceRecord race, std::mt19937& random)
     return race;
 }
 
+// A payouts file as a results site gives it: a line a combination of each race.
+std::string payoutFile(const std::vector<RaceRecord>& races, std::mt19937& random)
+{
+    static const char* const kinds[] = {"", "単勝", "複勝", "枠連", "馬連", "ワイド", "馬単", "3連複", "3連単"};
+    std::string text = "日付,レース名,券種,組番,払戻金,人気\r\n";
+    for (const RaceRecord& race : races) {
+        for (const Payout& payout : payingCombinations(race)) {
+            std::string numbers;
+            for (int i = 0; i < numbersOf(payout.kind); ++i)
+                numbers += (i ? "-" : "") + std::to_string(payout.numbers[size_t(i)]);
+            const long amount = 110 + long(random() % 100000);
+            text += race.day + "," + race.name + "," + kinds[int(payout.kind)] + "," + numbers + ",\"" +
+                    (amount >= 1000 ? std::to_string(amount / 1000) + "," + std::to_string(amount % 1000 + 1000).substr(1)
+                                    : std::to_string(amount)) +
+                    "円\"," + std::to_string(1 + random() % 18) + "\r\n";
+        }
+    }
+    return text;
+}
+
 // The table files of a race, as CHANGE writes them.
 void writePair(const std::string& folder, const RaceRecord& race)
 {
@@ -156,12 +178,15 @@ int main()
     }
     History& history = *opened;
     std::mt19937 random(2026);
+    std::vector<RaceRecord> paidFor;  // the races whose payouts the file below gives again
     const double buildMs = milliseconds([&] {
         auto batch = history.batch();
         for (int i = 0; i < Races; ++i) {
             RaceRecord race = withPayouts(generatedRace(random, i), random);
             if (!history.record(race))
                 std::abort();
+            if (i % (Races / PayoutRaces) == 0 && paidFor.size() < PayoutRaces)
+                paidFor.push_back(std::move(race));
         }
         if (!batch || !batch->commit())
             std::abort();
@@ -260,6 +285,24 @@ int main()
         sqlite3_close(db);
     }
     report("recording one race", recordMs, bareInsertMs, "SQLite storing as many plain rows", 20, 20);
+
+    // Importing a payouts file of 4,000 races and 8 kinds of ticket, replacing what they had.
+    {
+        const std::string file = payoutFile(paidFor, random);
+        PayoutImportReport imported;
+        const double importMs = milliseconds([&] { imported = importPayouts(history, file); });
+        if (imported.error || imported.fileProblem || imported.races != PayoutRaces || !imported.skipped.empty()) {
+            std::fprintf(stderr, "payouts imported for %ld of %d races\n", imported.races, PayoutRaces);
+            return 1;
+        }
+        const double readMs = medianOf(3, [&] {
+            if (!readPayoutFile(file))
+                std::abort();
+        });
+        char name[96];
+        std::snprintf(name, sizeof name, "importing the payouts of 4,000 races (%ld lines)", imported.lines);
+        report(name, importMs, readMs, "reading the file alone", 5000, 50);
+    }
 
     // Opening the history as the scoreboard does, with its check of every page.
     const double openMs = medianOf(3, [&] {
