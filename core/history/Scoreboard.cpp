@@ -60,6 +60,27 @@ RaceFilter periodFilter(Period period, CalendarDay today, CalendarDay from, Cale
     return filter;
 }
 
+std::vector<ReturnLine> returnLines(const ReturnCurves& curves)
+{
+    std::vector<ReturnLine> lines;
+    for (int p = 1; p <= PredictorCount; ++p) {
+        const auto& points = curves.predictors[size_t(p - 1)];
+        for (const bool place : {false, true}) {
+            ReturnLine line{p, place, {}};
+            bool staked = false;
+            for (const ReturnCurves::Point& point : points) {
+                const long cost = place ? point.placeStaked : point.winStaked;
+                const long back = place ? point.placeReturned : point.winReturned;
+                staked = staked || cost > 0;
+                line.percents.push_back(cost > 0 ? std::optional(100.0 * double(back) / double(cost)) : std::nullopt);
+            }
+            if (staked)
+                lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
 HtmlTable figureTable(std::span<const FigureRow> rows, std::span<const ScoreColumn> columns,
                       const std::array<std::string, PredictorCount>& names, std::string_view caption,
                       std::string_view note)

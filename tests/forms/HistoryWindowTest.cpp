@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 
 #include <filesystem>
@@ -272,14 +273,22 @@ TEST_F(HistoryWindowTest, TheScoreboardIsWorkedByKeyboardAlone)
     board().combo("periodCombo")->setFocus();
     // Tab visits every control that takes input once, in reading order.
     QStringList visited;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 17; ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(visited, QStringList({"periodCombo", "raceNameFilterEdit", "predictorNameEdit1", "predictorNameEdit2",
                                     "predictorNameEdit3", "predictorNameEdit4", "predictorNameEdit5", "sortCombo",
-                                    "scoreboardView", "copyButton", "pictureButton", "pageButton", "blogButton",
-                                    "raceListView", "periodCombo", "raceNameFilterEdit"}));
+                                    "figureTabs", "scoreboardView", "copyButton", "pictureButton", "pageButton",
+                                    "blogButton", "raceListView", "periodCombo", "raceNameFilterEdit"}));
+    // The tab bar's arrows choose the page, whose table or chart Tab goes to next.
+    auto* tabs = board().get<QTabBar>("figureTabs");
+    for (const char* page : {"ticketsView", "returnChart"}) {
+        tabs->setFocus();
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(page));
+    }
     // The dates take part once a range is chosen.
     board().combo("periodCombo")->setCurrentIndex(3);
     EXPECT_TRUE(board().get<QWidget>("fromDateEdit")->isEnabled());

@@ -98,3 +98,21 @@ TEST(Scoreboard, EachColumnSortsByItsFigure)
     EXPECT_EQ(scoreText(row({0, 0}), 8, {}), "");
     EXPECT_EQ(scoreText(row({0, 5}), 8, {}), "0.0%");
 }
+
+// The chart's lines: a predictor's ◎ to win and to place, nothing before its first bet, no line for a
+// kind never bet on.
+TEST(Scoreboard, TheChartHasALineForEachKindOfBetOnEachPredictorsChoice)
+{
+    ReturnCurves curves;
+    curves.days = {"2026-04-05", "2026-04-12", "2026-05-10"};
+    using Point = ReturnCurves::Point;
+    curves.predictors[0] = {{100, 450, 0, 0}, {200, 450, 100, 160}, {300, 450, 200, 160}};
+    curves.predictors[2] = {{0, 0, 0, 0}, {100, 0, 0, 0}, {200, 230, 0, 0}};
+    for (size_t p : {1u, 3u, 4u})
+        curves.predictors[p] = std::vector<Point>(3);
+    EXPECT_EQ(returnLines(curves), (std::vector<ReturnLine>{
+                                       {1, false, {450.0, 225.0, 150.0}},
+                                       {1, true, {std::nullopt, 160.0, 80.0}},
+                                       {3, false, {std::nullopt, 0.0, 115.0}},
+                                   }));
+}
