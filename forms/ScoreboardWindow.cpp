@@ -248,6 +248,7 @@ ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, RaceHis
     connect(pageButton, &QPushButton::clicked, this, &ScoreboardWindow::saveScoreboardPage);
     connect(blogButton, &QPushButton::clicked, this, &ScoreboardWindow::postScoreboardToBlog);
     connect(removeRaceButton, &QPushButton::clicked, this, &ScoreboardWindow::removeChosenRace);
+    connect(payoutsButton, &QPushButton::clicked, this, &ScoreboardWindow::askForPayouts);
     connect(figureTabs, &QTabBar::currentChanged, this, &ScoreboardWindow::onFigurePageChosen);
     connect(&m_history, &RaceHistory::changed, this, &ScoreboardWindow::onHistoryChanged);
     onPeriodChosen(periodCombo->currentIndex());
@@ -334,6 +335,7 @@ void ScoreboardWindow::createControls()
     raceListView->verticalHeader()->hide();
     raceListCaption->setBuddy(raceListView);
     raceListView->installEventFilter(this);
+    payoutsButton = new QPushButton(QStringLiteral("払戻金を入力(&H)…"), this);
     removeRaceButton = new QPushButton(QStringLiteral("レースを削除(&D)…"), this);
 
     auto* filterRow = new QHBoxLayout;
@@ -359,6 +361,7 @@ void ScoreboardWindow::createControls()
     auto* raceRow = new QHBoxLayout;
     raceRow->addWidget(raceListCaption);
     raceRow->addStretch(1);
+    raceRow->addWidget(payoutsButton);
     raceRow->addWidget(removeRaceButton);
     // A main window of its own, so that a screen reader names it as a window (a frame), not a pane.
     page = new QWidget(this);
@@ -386,7 +389,7 @@ void ScoreboardWindow::createControls()
     // The hidden pages' widgets are passed over.
     for (QWidget* next : std::initializer_list<QWidget*>{sortCombo, figureTabs, scoreboardView, ticketsView, returnChart,
                                                          copyButton, pictureButton, pageButton, blogButton, raceListView,
-                                                         removeRaceButton}) {
+                                                         payoutsButton, removeRaceButton}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -397,7 +400,7 @@ void ScoreboardWindow::createControls()
                   ROLE(predictorNameEdits), ROLE(sortCaption), ROLE(sortCombo), ROLE(raceCountLabel), ROLE(figureTabs),
                   ROLE(figurePages), ROLE(scoreboardView), ROLE(ticketsView), ROLE(returnChart), ROLE(returnBasisLabel),
                   ROLE(copyButton), ROLE(pictureButton), ROLE(pageButton), ROLE(blogButton), ROLE(raceListCaption),
-                  ROLE(raceListView), ROLE(removeRaceButton)});
+                  ROLE(raceListView), ROLE(payoutsButton), ROLE(removeRaceButton)});
 }
 
 RaceFilter ScoreboardWindow::filterNow() const
@@ -526,6 +529,7 @@ void ScoreboardWindow::refresh()
         raceCountLabel->setText(QString());
         returnBasisLabel->setText(QString());
         removeRaceButton->setEnabled(false);
+        payoutsButton->setEnabled(false);
         showFailure(races.error());
         return;
     }
@@ -542,6 +546,7 @@ void ScoreboardWindow::refresh()
     raceCountLabel->setText(QStringLiteral("%1 レース").arg(m_board.races));
     returnBasisLabel->setText(basisText());
     removeRaceButton->setEnabled(m_raceModel->rowCount() > 0);
+    payoutsButton->setEnabled(m_raceModel->rowCount() > 0);
     showPeriodDays(filter);
 }
 
@@ -579,6 +584,16 @@ const RaceSummary* ScoreboardWindow::chosenRace() const
 {
     const QModelIndex current = raceListView->currentIndex();
     return m_raceModel->race(current.isValid() ? current.row() : -1);
+}
+
+void ScoreboardWindow::askForPayouts()
+{
+    const RaceSummary* race = chosenRace();
+    if (!race) {
+        m_platform.notice(this, QStringLiteral("払戻金を入力するレースを、記録したレースの一覧で選んで下さい。"), AppTitle);
+        return;
+    }
+    emit payoutsWanted(race->id);
 }
 
 void ScoreboardWindow::removeChosenRace()

@@ -2,7 +2,7 @@
 // 予想成績: how each predictor's marks finished over a period, from the race history: the scoreboard of
 // its marks, the table of the standard tickets they make and the chart of each ◎'s return; below, the
 // list of the races recorded. The two tables can leave the program as the race tables do (clipboard,
-// picture, page), the chart as a picture; a race can be taken out of the history.
+// picture, page), the chart as a picture; a race can be taken out of the history, or its payouts entered.
 // It follows every change of the history, whoever made it.
 #include "core/files/FileIO.h"
 #include "core/history/History.h"
@@ -42,6 +42,10 @@ public:
                      std::function<QDate()> today = &QDate::currentDate);
     ~ScoreboardWindow() override;
 
+signals:
+    // The user asked to enter the payouts of a race of the list.
+    void payoutsWanted(std::int64_t raceId);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // Esc closes it
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +63,7 @@ private:
     void showPeriodDays(const RaceFilter& filter);
     void onPredictorNamed(int predictor);
     void removeChosenRace();
+    void askForPayouts();
     const RaceSummary* chosenRace() const;
     void onFigurePageChosen(int page);
     void copyScoreboard();
@@ -98,6 +103,7 @@ private:
     QPushButton* blogButton;
     QLabel* raceListCaption;
     QTableView* raceListView;
+    QPushButton* payoutsButton;
     QPushButton* removeRaceButton;
 
     Platform& m_platform;

@@ -131,6 +131,15 @@ std::optional<std::array<int, 3>> combinationOf(const std::string& text, TicketK
     return keptOrder(kind, numbers);
 }
 
+}  // namespace
+
+std::optional<std::array<int, 3>> readCombination(std::string_view text, TicketKind kind)
+{
+    return combinationOf(figures(text), kind);
+}
+
+namespace {
+
 std::optional<long> amountOf(std::string text)
 {
     if (text.ends_with("円"))

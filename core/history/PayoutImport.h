@@ -56,6 +56,10 @@ enum class PayoutFileProblem {
     noHeader,   // its first line is not the header
 };
 
+// A combination as the file gives it ("1-2", "３→１→２"): its numbers in the order the history keeps them,
+// or nothing when they are not numbers joined by - or → or not as many as the kind takes.
+std::optional<std::array<int, 3>> readCombination(std::string_view text, TicketKind kind);
+
 // The file's lines, each read or with the reason it could not be.
 struct PayoutFile {
     std::vector<PayoutLine> lines;

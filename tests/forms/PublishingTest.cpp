@@ -82,7 +82,7 @@ TEST_F(PublishingTest, MenusAndWhenTheirItemsAct)
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("tableMenu"))),
               QStringLiteral("表示(&V)|表をコピー(&C)|画像として保存(&I)…|Web ページとして保存(&W)…|ブラウザで開く(&B)|ブログに投稿(&P)…"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("historyMenu"))),
-              QStringLiteral("予想成績(&S)…|過去のレースを取り込む(&I)…"));
+              QStringLiteral("予想成績(&S)…|過去のレースを取り込む(&I)…|払戻金を入力(&P)…|払戻金を取り込む(&T)…"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("helpMenu"))), QStringLiteral("使い方(&U)|ハルモナについて(&A)"));
     EXPECT_EQ(action("openAction")->shortcut(), QKeySequence(QKeySequence::Open));
     EXPECT_EQ(action("saveAction")->shortcut(), QKeySequence(QKeySequence::Save));
