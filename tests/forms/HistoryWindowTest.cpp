@@ -646,3 +646,34 @@ TEST_F(HistoryWindowTest, PayoutsAreImportedFromAFileWithTheLinesNotUsedListed)
     EXPECT_EQ(platform.messages.back().icon, MessageIcon::Stop);
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("「メモ.csv」の1行目が")));
 }
+
+TEST_F(HistoryWindowTest, ThePayoutsWindowIsWorkedByKeyboardAlone)
+{
+    raceDay(QStringLiteral("ぼたん賞"), {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}, {QStringLiteral("ベニ"), QStringLiteral("○◎△▲－")}},
+            {QStringLiteral("アオイ"), QStringLiteral("ベニ")});
+    trigger("payoutsAction");
+    ASSERT_NE(payoutsWindow(), nullptr);
+    payoutsWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(payoutsWindow()));
+    payouts().combo("raceCombo")->setFocus();
+    // Tab visits every control that takes input once, in reading order; 保存 only once there is a change.
+    QStringList visited;
+    for (int i = 0; i < 9; ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, QStringList({"raceCombo", "runnersView", "payoutsView", "kindCombo", "numbersEdit", "addButton",
+                                    "removeButton", "closeButton", "raceCombo"}));
+    // Each table's caption takes the focus to it by its letter; a cell's box opens with a key and the
+    // amount typed lands in it.
+    QTest::keyClick(payoutsWindow(), Qt::Key_Y, Qt::AltModifier);
+    auto* paid = payouts().get<QTableView>("payoutsView");
+    EXPECT_EQ(QApplication::focusWidget(), paid);
+    typeIntoCell(paid, 0, 2, QStringLiteral("250"));
+    EXPECT_EQ(rowTexts(paid, 0), QStringList({"単勝", "1", "250", ""}));
+    // A button's letter presses it as a click does, a moment later.
+    QTest::keyClick(payoutsWindow(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !payouts().button("saveButton")->isEnabled(); }, 2000));
+    QTest::keyClick(payoutsWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(payoutsWindow()->isVisible());
+}

@@ -123,13 +123,14 @@ TEST_F(PublishingTest, EveryItemIsReachedByKeyboardAlone)
         {Qt::Key_T, Qt::Key_I, "pictureAction"},  {Qt::Key_T, Qt::Key_W, "pageAction"},
         {Qt::Key_T, Qt::Key_B, "browserAction"},  {Qt::Key_T, Qt::Key_P, "blogPostAction"},
         {Qt::Key_R, Qt::Key_S, "scoreboardAction"},
-        {Qt::Key_R, Qt::Key_I, "importAction"},   {Qt::Key_H, Qt::Key_U, "guideAction"},
+        {Qt::Key_R, Qt::Key_I, "importAction"},   {Qt::Key_R, Qt::Key_P, "payoutsAction"},
+        {Qt::Key_R, Qt::Key_T, "payoutImportAction"}, {Qt::Key_H, Qt::Key_U, "guideAction"},
         {Qt::Key_H, Qt::Key_A, "aboutAction"},
     };
     for (const Item& i : items) {
         QSignalSpy triggered(action(i.action), &QAction::triggered);
         // What the items open answers at once: no file chosen, No to leaving.
-        if (i.item == Qt::Key_O)
+        if (i.item == Qt::Key_O || std::string_view(i.action) == "payoutImportAction")
             platform.answerOpen(std::nullopt);
         if ((i.item == Qt::Key_S && i.menu != Qt::Key_R) || (i.item == Qt::Key_I && i.menu != Qt::Key_R) ||
             i.item == Qt::Key_W)
@@ -271,4 +272,6 @@ TEST_F(PublishingTest, HelpTellsHowAndWhat)
     ASSERT_NE(guide, nullptr);
     EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("レースの日")));
     EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("CHANGE")));
+    // The payouts file's header, as the import wants it.
+    EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("日付,レース名,券種,組番,払戻金,人気")));
 }
