@@ -177,8 +177,11 @@ void ReturnChart::draw(QPainter& painter, const QRect& area) const
 
     // The lines, a point a pixel at most: where races are more than pixels, the last race of each.
     painter.setClipRect(box.adjusted(-2, -2, 2, 2));
+    // Where the races are few, each race's point is marked too: a single race is a point, not a line.
+    const bool marked = points <= box.width() / 12;
     for (const ReturnLine& l : m_lines) {
         QPainterPath path;
+        std::vector<QPointF> dots;
         bool drawing = false;
         int lastColumn = -1;
         for (int i = 0; i < points; ++i) {
@@ -194,12 +197,20 @@ void ReturnChart::draw(QPainter& painter, const QRect& area) const
                 path.lineTo(at);
             else
                 path.moveTo(at);
+            if (marked)
+                dots.push_back(at);
             drawing = true;
             lastColumn = column;
         }
-        painter.setPen(QPen(PredictorColours[l.predictor - 1], 2, l.place ? Qt::DashLine : Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
+        const QColor colour = PredictorColours[l.predictor - 1];
+        painter.setPen(QPen(colour, 2, l.place ? Qt::DashLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(path);
+        // 単勝 a filled dot, 複勝 a ring, as the lines are solid and dashed.
+        painter.setPen(QPen(colour, 2));
+        painter.setBrush(l.place ? QBrush(Qt::white) : QBrush(colour));
+        for (const QPointF& dot : dots)
+            painter.drawEllipse(dot, 4, 4);
+        painter.setBrush(Qt::NoBrush);
     }
     painter.setClipping(false);
 }
