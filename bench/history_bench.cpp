@@ -1,9 +1,12 @@
-// The race history at the size of a busy site's decades: 50,000 races of 18 runners, generated here.
-// Each figure is timed as the program does it and against the least SQLite itself pays for the same
-// rows in the same run. Prints one line a figure: the median, its ratio to that baseline, the targets.
+// The race history at the size of a busy site's decades: 50,000 races of 18 runners with every race's
+// payouts entered, generated here. Each figure is timed as the program does it and against the least
+// SQLite itself pays for the same rows in the same run. Prints one line a figure: the median, its ratio to
+// that baseline, the targets.
 #include "bench/Timing.h"
 #include "core/text/Cp932.h"
 #include "core/history/Import.h"
+#include "core/history/PayoutImport.h"
+#include "core/history/RaceRules.h"
 #include "core/race/TableFile.h"
 
 #include <sqlite3.h>
@@ -26,6 +29,7 @@ namespace {
 constexpr int Races = 50000;
 constexpr int Runners = 18;
 constexpr int ImportedPairs = 10000;
+constexpr int PayoutRaces = 4000;
 
 using harmona::bench::median;
 using harmona::bench::milliseconds;
@@ -73,6 +77,45 @@ RaceRecord generatedRace(std::mt19937& random, int index)
         race.runners.push_back(std::move(runner));
     }
     return race;
+}
+
+// The same race with a horse scratched in one race of ten, and the payouts of every kind entered.
+RaceRecord withPayouts(RaceRecord race, std::mt19937& random)
+{
+    if (random() % 10 == 0) {
+        for (RecordedRunner& runner : race.runners) {
+            if (runner.place == 0) {
+                runner.status = RunnerStatus::scratched;
+                break;
+            }
+        }
+    }
+    for (Payout payout : payingCombinations(race)) {
+        payout.amount = 110 + long(random() % 100000);
+        payout.popularity = 1 + int(random() % 18);
+        race.payouts.push_back(payout);
+    }
+    return race;
+}
+
+// A payouts file as a results site gives it: a line a combination of each race.
+std::string payoutFile(const std::vector<RaceRecord>& races, std::mt19937& random)
+{
+    static const char* const kinds[] = {"", "単勝", "複勝", "枠連", "馬連", "ワイド", "馬単", "3連複", "3連単"};
+    std::string text = "日付,レース名,券種,組番,払戻金,人気\r\n";
+    for (const RaceRecord& race : races) {
+        for (const Payout& payout : payingCombinations(race)) {
+            std::string numbers;
+            for (int i = 0; i < numbersOf(payout.kind); ++i)
+                numbers += (i ? "-" : "") + std::to_string(payout.numbers[size_t(i)]);
+            const long amount = 110 + long(random() % 100000);
+            text += race.day + "," + race.name + "," + kinds[int(payout.kind)] + "," + numbers + ",\"" +
+                    (amount >= 1000 ? std::to_string(amount / 1000) + "," + std::to_string(amount % 1000 + 1000).substr(1)
+                                    : std::to_string(amount)) +
+                    "円\"," + std::to_string(1 + random() % 18) + "\r\n";
+        }
+    }
+    return text;
 }
 
 // The table files of a race, as CHANGE writes them.
@@ -135,37 +178,61 @@ int main()
     }
     History& history = *opened;
     std::mt19937 random(2026);
+    std::vector<RaceRecord> paidFor;  // the races whose payouts the file below gives again
     const double buildMs = milliseconds([&] {
         auto batch = history.batch();
         for (int i = 0; i < Races; ++i) {
-            if (!history.record(generatedRace(random, i)))
+            RaceRecord race = withPayouts(generatedRace(random, i), random);
+            if (!history.record(race))
                 std::abort();
+            if (i % (Races / PayoutRaces) == 0 && paidFor.size() < PayoutRaces)
+                paidFor.push_back(std::move(race));
         }
         if (!batch || !batch->commit())
             std::abort();
     });
-    std::printf("history of %d races of %d runners built in %.1f s\n", Races, Runners, buildMs / 1000);
+    std::printf("history of %d races of %d runners, payouts entered, built in %.1f s\n", Races, Runners, buildMs / 1000);
 
-    // The scoreboard: the whole history, a year of it (the races run from 1990 to 2019), and the races of a
-    // name (a sixth of them).
+    // The scoreboard, the tickets table and the chart: the whole history, a year of it (the races run from
+    // 1990 to 2019), three months cutting through two months, the races of a name (a sixth of them) and
+    // of a name in a year.
     const std::pair<const char*, RaceFilter> periods[] = {
-        {"all", {}}, {"a year", {"2010-01-01", "2010-12-31", ""}}, {"a name", {"", "", "みなと"}}};
-    double worst = 0;
-    std::string each;
-    for (const auto& [what, filter] : periods) {
-        const double ms = medianOf(9, [&] {
-            if (!history.scoreboard(filter))
-                std::abort();
-        });
-        worst = std::max(worst, ms);
-        char figure[64];
-        std::snprintf(figure, sizeof figure, "%s%s %.2f", each.empty() ? "" : ", ", what, ms);
-        each += figure;
-    }
+        {"all", {}},
+        {"a year", {"2010-01-01", "2010-12-31", ""}},
+        {"three months", {"2010-03-20", "2010-06-19", ""}},
+        {"a name", {"", "", "みなと"}},
+        {"a name in a year", {"2010-01-01", "2010-12-31", "みなと"}},
+    };
+    // The least the tallies and the facts cost: SQLite reading the month tallies and the runners and
+    // payouts of a month's races (what a period cutting through a month reads of them at least).
     const double tallyMs =
-        bareScan(path, "SELECT predictor, mark, day, runners, first, second, third, win_return FROM tally_by_day", 9);
-    report("scoreboard of 50,000 races (slowest period)", worst, tallyMs, "SQLite reading the day tallies", 100, 10);
-    std::printf("  (%s ms)\n", each.c_str());
+        bareScan(path, "SELECT predictor, mark, month, runners, first, second, third, win_return, place_runners, "
+                       "place_return FROM tally_marks_by_month", 9) +
+        bareScan(path, "SELECT u.name, u.place, u.mark1, u.mark5 FROM race r JOIN runner u ON u.race_id = r.id "
+                       "WHERE NOT r.removed AND r.day BETWEEN '2010-04-01' AND '2010-04-30'", 9) +
+        bareScan(path, "SELECT p.amount FROM race r JOIN payout p ON p.race_id = r.id "
+                       "WHERE NOT r.removed AND r.day BETWEEN '2010-04-01' AND '2010-04-30'", 9);
+    const auto eachFilter = [&](const char* figureName, const std::function<bool(const RaceFilter&)>& work) {
+        double worst = 0;
+        std::string each;
+        for (const auto& [what, filter] : periods) {
+            const double ms = medianOf(9, [&] {
+                if (!work(filter))
+                    std::abort();
+            });
+            worst = std::max(worst, ms);
+            char figure[80];
+            std::snprintf(figure, sizeof figure, "%s%s %.2f", each.empty() ? "" : ", ", what, ms);
+            each += figure;
+        }
+        report(figureName, worst, tallyMs, "SQLite reading a month's facts and the month tallies", 100, 10);
+        std::printf("  (%s ms)\n", each.c_str());
+    };
+    eachFilter("scoreboard with payouts of 50,000 races (slowest period)",
+               [&](const RaceFilter& f) { return bool(history.scoreboard(f)); });
+    eachFilter("tickets table of 50,000 races (slowest period)", [&](const RaceFilter& f) { return bool(history.tickets(f)); });
+    eachFilter("chart of the returns of 50,000 races (slowest period)",
+               [&](const RaceFilter& f) { return bool(history.returnCurves(f)); });
 
     // The race list as the window reads it: the order of every race, and the rows it shows and measures
     // its columns by (the first thousand).
@@ -185,15 +252,16 @@ int main()
     // Recording one more race, committed on its own, into the full history.
     std::vector<RaceRecord> more;
     for (int i = 0; i < 31; ++i)
-        more.push_back(generatedRace(random, Races + i));
+        more.push_back(withPayouts(generatedRace(random, Races + i), random));
     size_t next = 0;
     const double recordMs = medianOf(31, [&] {
         if (!history.record(more[next++]))
             std::abort();
     });
-    // The rows a race writes: itself, its runners, their five marks, and a row in each of the four tallies
-    // for each predictor and mark it was given (five of each here).
-    constexpr int RowsARace = 1 + Runners + Runners * 5 + 4 * 5 * 5;
+    // The rows a race writes: itself, its runners, its payouts (a dozen), a row in the month's and the
+    // name's tallies for each predictor and mark it was given (five of each here) and ticket (seven), and
+    // its own figures.
+    constexpr int RowsARace = 1 + Runners + 12 + 2 * (5 * 5 + 5 * 7) + 1;
     double bareInsertMs = 0;
     {
         sqlite3* db = nullptr;
@@ -218,13 +286,34 @@ int main()
     }
     report("recording one race", recordMs, bareInsertMs, "SQLite storing as many plain rows", 20, 20);
 
+    // Importing a payouts file of 4,000 races and 8 kinds of ticket, replacing what they had.
+    {
+        const std::string file = payoutFile(paidFor, random);
+        PayoutImportReport imported;
+        const double importMs = milliseconds([&] { imported = importPayouts(history, file); });
+        if (imported.error || imported.fileProblem || imported.races != PayoutRaces || !imported.skipped.empty()) {
+            std::fprintf(stderr, "payouts imported for %ld of %d races\n", imported.races, PayoutRaces);
+            return 1;
+        }
+        const double readMs = medianOf(3, [&] {
+            if (!readPayoutFile(file))
+                std::abort();
+        });
+        char name[96];
+        std::snprintf(name, sizeof name, "importing the payouts of 4,000 races (%ld lines)", imported.lines);
+        report(name, importMs, readMs, "reading the file alone", 5000, 50);
+    }
+
     // Opening the history as the scoreboard does, with its check of every page.
     const double openMs = medianOf(3, [&] {
         if (!History::open(path))
             std::abort();
     });
-    const double raceRowsMs = bareScan(path, "SELECT name, day FROM race", 3);
-    report("opening the history of 50,000 races", openMs, raceRowsMs, "SQLite reading the race rows", 1000, 50);
+    // The check goes through every page, of the facts above all: no less than SQLite reading each of their
+    // rows (races, runners, payouts).
+    const double factRowsMs = bareScan(path, "SELECT name, day FROM race", 3) + bareScan(path, "SELECT name FROM runner", 3) +
+                              bareScan(path, "SELECT amount FROM payout", 3);
+    report("opening the history of 50,000 races", openMs, factRowsMs, "SQLite reading every row of the facts", 1000, 10);
     std::printf("  (the history file: %.0f MiB)\n", double(std::filesystem::file_size(path)) / (1 << 20));
 
     // The tallies made again from the facts, as a file of an earlier layout or tallies does on opening.

@@ -419,4 +419,78 @@ QString importReportMessage(const ImportReport& report, int listed)
     return text;
 }
 
+QString unreadFileMessage(const QString& path, int errorNumber)
+{
+    switch (errorNumber) {
+    case EFBIG: return QStringLiteral("「%1」は大きすぎるため、読めませんでした。").arg(path);
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("「%1」が見つかりません。").arg(path);
+    case EACCES:
+    case EPERM: return QStringLiteral("「%1」を読む権限がありません。").arg(path);
+    case EINVAL:
+    case EISDIR: return QStringLiteral("「%1」はファイルではないため、読めませんでした。").arg(path);
+    default: break;
+    }
+    return QStringLiteral("「%1」を読めませんでした（%2）。").arg(path, QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
+QString payoutProblemText(PayoutProblem problem)
+{
+    switch (problem) {
+    case PayoutProblem::numberCount: return QStringLiteral("組番の数が券種に合いません");
+    case PayoutProblem::notARunner: return QStringLiteral("出走表にない馬番です");
+    case PayoutProblem::didNotStart: return QStringLiteral("出走していない馬（取消・除外）の馬券は返還です");
+    case PayoutProblem::sameRunnerTwice: return QStringLiteral("同じ馬番が2回あります");
+    case PayoutProblem::noSuchFrame: return QStringLiteral("その枠番の馬はいません");
+    case PayoutProblem::bracketNotSold: return QStringLiteral("出走表が8頭以下のため、枠連は発売されません");
+    case PayoutProblem::amountNotPositive: return QStringLiteral("払戻金は1円以上の整数で入力して下さい");
+    case PayoutProblem::popularityNotPositive: return QStringLiteral("人気は1以上の整数で入力して下さい");
+    }
+    return {};
+}
+
+QString payoutLineProblemText(const SkippedPayoutLine& skipped)
+{
+    using P = PayoutLineProblem;
+    switch (skipped.problem) {
+    case P::fieldCount: return QStringLiteral("項目が6つ（日付,レース名,券種,組番,払戻金,人気）ではありません");
+    case P::day: return QStringLiteral("日付が読めません（2026-05-10 または 2026/05/10）");
+    case P::noRaceName: return QStringLiteral("レース名がありません");
+    case P::kind: return QStringLiteral("券種が読めません（単勝 複勝 枠連 馬連 ワイド 馬単 3連複 3連単）");
+    case P::numbers: return QStringLiteral("組番が読めません（数字を - でつなぎ、券種に合う数だけ）");
+    case P::amount: return QStringLiteral("払戻金が1円以上の整数ではありません");
+    case P::popularity: return QStringLiteral("人気が数字ではありません");
+    case P::noSuchRace: return QStringLiteral("この日にこの名前のレースは記録されていません");
+    case P::notOfRace: return skipped.detail ? payoutProblemText(*skipped.detail) : QString();
+    case P::doesNotPay: return QStringLiteral("記録した着順では的中しない組番です");
+    case P::twice: return QStringLiteral("同じレースの同じ組番が2回あります");
+    }
+    return {};
+}
+
+QString payoutImportMessage(const PayoutImportReport& report, const QString& file, int listed)
+{
+    if (report.fileProblem) {
+        return *report.fileProblem == PayoutFileProblem::notText
+                   ? QStringLiteral("「%1」は UTF-8 でも Shift_JIS でもない文字を含むため、読めませんでした。").arg(file)
+                   : QStringLiteral("「%1」の1行目が「日付,レース名,券種,組番,払戻金,人気」ではないため、"
+                                    "払戻金のファイルとして読めませんでした。").arg(file);
+    }
+    if (report.error)
+        return historyMessage(*report.error);
+    QString text = QStringLiteral("%1 レースの払戻金を記録しました（%2 件）。").arg(report.races).arg(report.lines);
+    if (!report.skipped.empty()) {
+        text += QStringLiteral("\n\n次の %1 行は使いませんでした。").arg(report.skipped.size());
+        int shown = 0;
+        for (const SkippedPayoutLine& skipped : report.skipped) {
+            if (shown++ == listed) {
+                text += QStringLiteral("\n…ほか %1 行").arg(report.skipped.size() - size_t(listed));
+                break;
+            }
+            text += QStringLiteral("\n・%1 行目　%2").arg(skipped.line).arg(payoutLineProblemText(skipped));
+        }
+    }
+    return text;
+}
+
 }  // namespace harmona

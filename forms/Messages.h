@@ -1,6 +1,7 @@
 #pragma once
 // What the user is told when the core refuses or fails: its typed reasons in the program's words.
 #include "core/history/Import.h"
+#include "core/history/PayoutImport.h"
 #include "core/files/HorseTableFile.h"
 #include "core/race/RaceBuild.h"
 #include "core/race/Registration.h"
@@ -76,5 +77,16 @@ QString historyMessage(const HistoryError& error);
 // What an import did: how many races it recorded, whether it was stopped, and the pairs it skipped with
 // their reasons (the first `listed` of them, then how many more).
 QString importReportMessage(const ImportReport& report, int listed = 20);
+
+// Why the file at `path` could not be read (a system error number; EFBIG: larger than any such file).
+QString unreadFileMessage(const QString& path, int errorNumber);
+
+// Why a payout cannot be one of the race's ("出走していない馬の馬券は返還です", …).
+QString payoutProblemText(PayoutProblem problem);
+// Why a line of a payouts file was not used.
+QString payoutLineProblemText(const SkippedPayoutLine& skipped);
+// What an import of the payouts file `file` did: how many races' payouts it recorded, and the lines it did
+// not use with their numbers and reasons (the first `listed` of them, then how many more).
+QString payoutImportMessage(const PayoutImportReport& report, const QString& file, int listed = 20);
 
 }  // namespace harmona

@@ -32,9 +32,29 @@ History* RaceHistory::open(const QString& before, const QString& after)
 Expected<Recorded, HistoryError> RaceHistory::record(const RaceRecord& race)
 {
     auto recorded = m_history->record(race);
+    if (recorded) {
+        if (const auto standing = m_history->standingRace(race); standing && *standing)
+            m_lastRecorded = **standing;
+    }
     if (recorded && (*recorded == Recorded::added || *recorded == Recorded::replaced))
         emit changed();
     return recorded;
+}
+
+Expected<void, HistoryError> RaceHistory::setOutcome(std::int64_t id, const RaceRecord& told)
+{
+    auto set = m_history->setOutcome(id, told);
+    if (set)
+        emit changed();
+    return set;
+}
+
+PayoutImportReport RaceHistory::importPayouts(std::string_view bytes)
+{
+    PayoutImportReport report = harmona::importPayouts(*m_history, bytes);
+    if (report.races > 0)
+        emit changed();
+    return report;
 }
 
 Expected<void, HistoryError> RaceHistory::removeRace(std::int64_t id)

@@ -3,6 +3,7 @@
 // signal each time it changed, which the windows that show it follow.
 #include "core/history/History.h"
 #include "core/history/Import.h"
+#include "core/history/PayoutImport.h"
 #include "platform/Platform.h"
 
 #include <QObject>
@@ -33,15 +34,21 @@ public:
     Expected<void, HistoryError> setPredictorName(int predictor, std::string_view name);
     ImportReport importRacePairs(const std::string& folder, const FolderPairs& pairs,
                                  const std::function<bool(size_t done, size_t total)>& goOn);
+    Expected<void, HistoryError> setOutcome(std::int64_t id, const RaceRecord& told);
+    PayoutImportReport importPayouts(std::string_view bytes);
+
+    // The race that the last race recorded here left standing (CHANGE's race), if any.
+    std::optional<std::int64_t> lastRecorded() const { return m_lastRecorded; }
 
 signals:
-    // A race was recorded, removed or imported, or a predictor named.
+    // A race was recorded, removed, imported or told of, payouts were imported, or a predictor named.
     void changed();
 
 private:
     Platform& m_platform;
     QWidget* m_window;
     std::optional<History> m_history;
+    std::optional<std::int64_t> m_lastRecorded;
 };
 
 }  // namespace harmona

@@ -9,6 +9,7 @@
 #include "forms/TableExport.h"
 #include "forms/Texts.h"
 #include "forms/widgets/NotifyingLabel.h"
+#include "forms/widgets/ReturnChart.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -20,9 +21,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QBuffer>
 #include <QSortFilterProxyModel>
+#include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace harmona {
@@ -41,9 +46,9 @@ CalendarDay calendarDay(const QDate& date)
 constexpr int FirstStatistic = 2;
 static_assert(!ScoreColumns[FirstStatistic - 1].isStatistic() && ScoreColumns[FirstStatistic].isStatistic());
 
-QString headingOf(int column)
+QString headingOf(int column, std::span<const ScoreColumn> columns = ScoreColumns)
 {
-    return fromCore(std::string(ScoreColumns[size_t(column)].heading));
+    return fromCore(std::string(columns[size_t(column)].heading));
 }
 
 // 並べ替え's words for a statistic sorted highest first ("頭数の多い順", "勝率の高い順") or turned round.
@@ -54,16 +59,70 @@ QString sortItemText(int column, bool highestFirst)
                                       : (highestFirst ? QStringLiteral("の高い順") : QStringLiteral("の低い順")));
 }
 
-Qt::Alignment alignmentOf(int column)
+Qt::Alignment alignmentOf(int column, std::span<const ScoreColumn> columns)
 {
-    switch (ScoreColumns[size_t(column)].kind) {
+    switch (columns[size_t(column)].kind) {
     case ScoreColumn::Kind::predictor: return Qt::AlignLeft | Qt::AlignVCenter;
-    case ScoreColumn::Kind::mark: return Qt::AlignCenter;
+    case ScoreColumn::Kind::label: return Qt::AlignCenter;
     case ScoreColumn::Kind::count:
     case ScoreColumn::Kind::rate: break;
     }
     return Qt::AlignRight | Qt::AlignVCenter;
 }
+
+// A table of figures as a view shows it: its headings, a click on a count or a rate putting the highest
+// first, sorted through `sorted`.
+QTableView* figureView(QWidget* parent, QStandardItemModel* model, QSortFilterProxyModel* sorted,
+                       std::span<const ScoreColumn> columns)
+{
+    for (int c = 0; c < int(columns.size()); ++c) {
+        auto* heading = new QStandardItem(headingOf(c, columns));
+        heading->setData(columns[size_t(c)].isStatistic() ? Qt::DescendingOrder : Qt::AscendingOrder, Qt::InitialSortOrderRole);
+        model->setHorizontalHeaderItem(c, heading);
+    }
+    sorted->setSourceModel(model);
+    sorted->setSortRole(Qt::UserRole);
+    auto* view = new QTableView(parent);
+    view->setModel(sorted);
+    view->setSortingEnabled(true);
+    view->sortByColumn(0, Qt::AscendingOrder);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setTabKeyNavigation(false);
+    view->verticalHeader()->hide();
+    return view;
+}
+
+// The rows into the view's model, each cell with its text, its sort key and its alignment.
+void showRows(QStandardItemModel* model, const std::vector<FigureRow>& rows, std::span<const ScoreColumn> columns,
+              const std::array<std::string, PredictorCount>& names)
+{
+    model->setRowCount(0);
+    int order = 0;
+    for (const FigureRow& row : rows) {
+        QList<QStandardItem*> items;
+        for (int c = 0; c < int(columns.size()); ++c) {
+            auto* item = new QStandardItem(fromCore(scoreText(row, c, names, columns)));
+            item->setData(scoreSortKey(row, c, order, columns), Qt::UserRole);
+            item->setTextAlignment(alignmentOf(c, columns));
+            items.append(item);
+        }
+        model->appendRow(items);
+        ++order;
+    }
+}
+
+// The rows in the order a view shows them, so that what leaves the program is what the user sees.
+std::vector<FigureRow> rowsAsShown(const QSortFilterProxyModel* sorted, const std::vector<FigureRow>& rows)
+{
+    std::vector<FigureRow> shown;
+    for (int r = 0; r < sorted->rowCount(); ++r)
+        shown.push_back(rows[size_t(sorted->mapToSource(sorted->index(r, 0)).row())]);
+    return shown;
+}
+
+// The pages under the tabs, in their order.
+enum FigurePage { scorePage, ticketPage, chartPage };
 
 }  // namespace
 
@@ -116,7 +175,9 @@ public:
         const RaceSummary::Choice& choice = r->choices[size_t(index.column() - 4)];
         if (choice.horse.empty())
             return QString();
-        const QString place = choice.place == 0 ? QStringLiteral("着外") : QStringLiteral("%1着").arg(choice.place);
+        const QString place = choice.status != RunnerStatus::ran ? runnerStatusCaption(choice.status)
+                              : choice.place == 0              ? QStringLiteral("着外")
+                                                               : QStringLiteral("%1着").arg(choice.place);
         return QStringLiteral("%1（%2）").arg(fromCore(choice.horse), place);
     }
 
@@ -186,6 +247,8 @@ ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, RaceHis
     connect(pageButton, &QPushButton::clicked, this, &ScoreboardWindow::saveScoreboardPage);
     connect(blogButton, &QPushButton::clicked, this, &ScoreboardWindow::postScoreboardToBlog);
     connect(removeRaceButton, &QPushButton::clicked, this, &ScoreboardWindow::removeChosenRace);
+    connect(payoutsButton, &QPushButton::clicked, this, &ScoreboardWindow::askForPayouts);
+    connect(figureTabs, &QTabBar::currentChanged, this, &ScoreboardWindow::onFigurePageChosen);
     connect(&m_history, &RaceHistory::changed, this, &ScoreboardWindow::onHistoryChanged);
     onPeriodChosen(periodCombo->currentIndex());
 }
@@ -236,23 +299,24 @@ void ScoreboardWindow::createControls()
     raceCountLabel = new NotifyingLabel(this);
 
     m_scoreModel = new QStandardItemModel(0, ScoreColumnCount, this);
-    for (int c = 0; c < ScoreColumnCount; ++c) {
-        auto* heading = new QStandardItem(headingOf(c));
-        // A first click on a count or a rate puts the highest first, as 並べ替え does.
-        heading->setData(c >= FirstStatistic ? Qt::DescendingOrder : Qt::AscendingOrder, Qt::InitialSortOrderRole);
-        m_scoreModel->setHorizontalHeaderItem(c, heading);
-    }
     m_sortedScores = new QSortFilterProxyModel(this);
-    m_sortedScores->setSourceModel(m_scoreModel);
-    m_sortedScores->setSortRole(Qt::UserRole);
-    scoreboardView = new QTableView(this);
-    scoreboardView->setModel(m_sortedScores);
-    scoreboardView->setSortingEnabled(true);
-    scoreboardView->sortByColumn(0, Qt::AscendingOrder);
-    scoreboardView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    scoreboardView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    scoreboardView->setTabKeyNavigation(false);
-    scoreboardView->verticalHeader()->hide();
+    scoreboardView = figureView(this, m_scoreModel, m_sortedScores, ScoreColumns);
+    m_ticketModel = new QStandardItemModel(0, TicketColumnCount, this);
+    m_sortedTickets = new QSortFilterProxyModel(this);
+    ticketsView = figureView(this, m_ticketModel, m_sortedTickets, TicketColumns);
+    returnChart = new ReturnChart(this);
+    figureTabs = new QTabBar(this);
+    figureTabs->addTab(QStringLiteral("印の成績(&M)"));
+    figureTabs->addTab(QStringLiteral("馬券の成績(&T)"));
+    figureTabs->addTab(QStringLiteral("回収率の推移(&G)"));
+    figureTabs->setDrawBase(false);
+    // The tab bar's scroll buttons are Qt's own parts, named as Qt names its parts, not controls of ours.
+    for (QToolButton* scroll : figureTabs->findChildren<QToolButton*>())
+        scroll->setObjectName(QStringLiteral("qt_") + scroll->objectName());
+    figurePages = new QStackedWidget(this);
+    for (QWidget* figures : std::initializer_list<QWidget*>{scoreboardView, ticketsView, returnChart})
+        figurePages->addWidget(figures);
+    returnBasisLabel = new NotifyingLabel(this);
 
     copyButton = new QPushButton(QStringLiteral("表をコピー(&C)"), this);
     pictureButton = new QPushButton(QStringLiteral("画像として保存(&I)…"), this);
@@ -270,6 +334,7 @@ void ScoreboardWindow::createControls()
     raceListView->verticalHeader()->hide();
     raceListCaption->setBuddy(raceListView);
     raceListView->installEventFilter(this);
+    payoutsButton = new QPushButton(QStringLiteral("払戻金を入力(&H)…"), this);
     removeRaceButton = new QPushButton(QStringLiteral("レースを削除(&D)…"), this);
 
     auto* filterRow = new QHBoxLayout;
@@ -295,6 +360,7 @@ void ScoreboardWindow::createControls()
     auto* raceRow = new QHBoxLayout;
     raceRow->addWidget(raceListCaption);
     raceRow->addStretch(1);
+    raceRow->addWidget(payoutsButton);
     raceRow->addWidget(removeRaceButton);
     // A main window of its own, so that a screen reader names it as a window (a frame), not a pane.
     page = new QWidget(this);
@@ -303,7 +369,9 @@ void ScoreboardWindow::createControls()
     layout->addLayout(filterRow);
     layout->addLayout(namesRow);
     layout->addLayout(sortRow);
-    layout->addWidget(scoreboardView, 3);
+    layout->addWidget(figureTabs);
+    layout->addWidget(figurePages, 3);
+    layout->addWidget(returnBasisLabel);
     layout->addLayout(exportRow);
     layout->addLayout(raceRow);
     layout->addWidget(raceListView, 2);
@@ -317,8 +385,10 @@ void ScoreboardWindow::createControls()
         setTabOrder(previous, edit);
         previous = edit;
     }
-    for (QWidget* next : std::initializer_list<QWidget*>{sortCombo, scoreboardView, copyButton, pictureButton, pageButton,
-                                                         blogButton, raceListView, removeRaceButton}) {
+    // The hidden pages' widgets are passed over.
+    for (QWidget* next : std::initializer_list<QWidget*>{sortCombo, figureTabs, scoreboardView, ticketsView, returnChart,
+                                                         copyButton, pictureButton, pageButton, blogButton, raceListView,
+                                                         payoutsButton, removeRaceButton}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -326,9 +396,10 @@ void ScoreboardWindow::createControls()
     nameControls(this, "ScoreboardWindow",
                  {ROLE(page), ROLE(periodCaption), ROLE(periodCombo), ROLE(fromDateEdit), ROLE(fromToLabel), ROLE(toDateEdit),
                   ROLE(raceNameCaption), ROLE(raceNameFilterEdit), ROLE(predictorNameCaptions),
-                  ROLE(predictorNameEdits), ROLE(sortCaption), ROLE(sortCombo), ROLE(scoreboardView),
-                  ROLE(raceCountLabel), ROLE(copyButton), ROLE(pictureButton), ROLE(pageButton), ROLE(blogButton),
-                  ROLE(raceListCaption), ROLE(raceListView), ROLE(removeRaceButton)});
+                  ROLE(predictorNameEdits), ROLE(sortCaption), ROLE(sortCombo), ROLE(raceCountLabel), ROLE(figureTabs),
+                  ROLE(figurePages), ROLE(scoreboardView), ROLE(ticketsView), ROLE(returnChart), ROLE(returnBasisLabel),
+                  ROLE(copyButton), ROLE(pictureButton), ROLE(pageButton), ROLE(blogButton), ROLE(raceListCaption),
+                  ROLE(raceListView), ROLE(payoutsButton), ROLE(removeRaceButton)});
 }
 
 RaceFilter ScoreboardWindow::filterNow() const
@@ -444,37 +515,57 @@ void ScoreboardWindow::refresh()
     const RaceFilter filter = filterNow();
     auto names = history.predictorNames();
     auto board = names ? history.scoreboard(filter) : Expected<Scoreboard, HistoryError>(failure(names.error()));
-    auto races = board ? history.raceKeys(filter) : Expected<std::vector<RaceKey>, HistoryError>(failure(board.error()));
+    auto tickets = board ? history.tickets(filter) : Expected<TicketBoard, HistoryError>(failure(board.error()));
+    auto curves = tickets ? history.returnCurves(filter) : Expected<ReturnCurves, HistoryError>(failure(tickets.error()));
+    auto races = curves ? history.raceKeys(filter) : Expected<std::vector<RaceKey>, HistoryError>(failure(curves.error()));
     if (!races) {
         m_board = {};
+        m_tickets = {};
         m_scoreModel->setRowCount(0);
+        m_ticketModel->setRowCount(0);
+        returnChart->setCurves({}, m_names);
         m_raceModel->setRaces(nullptr, {}, {}, m_names);
         raceCountLabel->setText(QString());
+        returnBasisLabel->setText(QString());
         removeRaceButton->setEnabled(false);
+        payoutsButton->setEnabled(false);
         showFailure(races.error());
         return;
     }
     m_names = *names;
     m_board = std::move(*board);
-    m_scoreModel->setRowCount(0);
-    int order = 0;
-    for (const MarkFigures& row : m_board.rows) {
-        QList<QStandardItem*> items;
-        for (int c = 0; c < ScoreColumnCount; ++c) {
-            auto* item = new QStandardItem(fromCore(scoreText(row, c, m_names)));
-            item->setData(scoreSortKey(row, c, order), Qt::UserRole);
-            item->setTextAlignment(alignmentOf(c));
-            items.append(item);
-        }
-        m_scoreModel->appendRow(items);
-        ++order;
-    }
+    m_tickets = std::move(*tickets);
+    showRows(m_scoreModel, m_board.rows, ScoreColumns, m_names);
+    showRows(m_ticketModel, m_tickets.rows, TicketColumns, m_names);
     scoreboardView->resizeColumnsToContents();
+    ticketsView->resizeColumnsToContents();
+    returnChart->setCurves(*curves, m_names);
     m_raceModel->setRaces(&history, filter, std::move(*races), m_names);
     raceListView->resizeColumnsToContents();
     raceCountLabel->setText(QStringLiteral("%1 レース").arg(m_board.races));
+    returnBasisLabel->setText(basisText());
     removeRaceButton->setEnabled(m_raceModel->rowCount() > 0);
+    payoutsButton->setEnabled(m_raceModel->rowCount() > 0);
     showPeriodDays(filter);
+}
+
+QString ScoreboardWindow::basisText() const
+{
+    if (figureTabs->currentIndex() == ticketPage)
+        return QStringLiteral("単勝◎は全レース（単勝の払戻金がなければ単勝オッズ）、ほかの馬券はその券種の払戻金を入力したレースから計算しています。");
+    return QStringLiteral("単勝回収率は %1 レース、複勝回収率は複勝の払戻金を入力した %2 レースから計算しています。")
+        .arg(m_board.races)
+        .arg(m_board.placePaidRaces);
+}
+
+void ScoreboardWindow::onFigurePageChosen(int page)
+{
+    figurePages->setCurrentIndex(page);
+    // 並べ替え orders the scoreboard; the tickets table is sorted by its headings; the chart is a picture.
+    sortCombo->setEnabled(page == scorePage);
+    for (QPushButton* button : {copyButton, pageButton, blogButton})
+        button->setEnabled(page != chartPage);
+    returnBasisLabel->setText(basisText());
 }
 
 void ScoreboardWindow::onPredictorNamed(int predictor)
@@ -488,10 +579,26 @@ void ScoreboardWindow::onPredictorNamed(int predictor)
     }
 }
 
+const RaceSummary* ScoreboardWindow::chosenRace() const
+{
+    const QModelIndex current = raceListView->currentIndex();
+    return m_raceModel->race(current.isValid() ? current.row() : -1);
+}
+
+void ScoreboardWindow::askForPayouts()
+{
+    const RaceSummary* race = chosenRace();
+    if (!race) {
+        m_platform.notice(this, QStringLiteral("払戻金を入力するレースを、記録したレースの一覧で選んで下さい。"), AppTitle);
+        return;
+    }
+    emit payoutsWanted(race->id);
+}
+
 void ScoreboardWindow::removeChosenRace()
 {
     const QModelIndex current = raceListView->currentIndex();
-    const RaceSummary* race = m_raceModel->race(current.isValid() ? current.row() : -1);
+    const RaceSummary* race = chosenRace();
     if (!race) {
         m_platform.notice(this, QStringLiteral("削除するレースを、記録したレースの一覧で選んで下さい。"), AppTitle);
         return;
@@ -510,37 +617,56 @@ void ScoreboardWindow::removeChosenRace()
     raceListView->setCurrentIndex(m_raceModel->index(std::min(row, m_raceModel->rowCount() - 1), 0));
 }
 
-HtmlTable ScoreboardWindow::scoreboardNow() const
+HtmlTable ScoreboardWindow::tableNow() const
 {
-    // The rows in the order shown, so that what leaves the program is what the user sees.
-    Scoreboard shown;
-    shown.races = m_board.races;
-    for (int r = 0; r < m_sortedScores->rowCount(); ++r) {
-        const int source = m_sortedScores->mapToSource(m_sortedScores->index(r, 0)).row();
-        shown.rows.push_back(m_board.rows[size_t(source)]);
+    const std::string caption = toCore(tableName() + QStringLiteral("　") + coverageText());
+    const std::string note = toCore(basisText());
+    if (figureTabs->currentIndex() == ticketPage)
+        return figureTable(rowsAsShown(m_sortedTickets, m_tickets.rows), TicketColumns, m_names, caption, note);
+    return figureTable(rowsAsShown(m_sortedScores, m_board.rows), ScoreColumns, m_names, caption, note);
+}
+
+QString ScoreboardWindow::tableName() const
+{
+    switch (figureTabs->currentIndex()) {
+    case ticketPage: return QStringLiteral("馬券の成績");
+    case chartPage: return QStringLiteral("回収率の推移");
+    default: break;
     }
-    return scoreboardTable(shown, m_names, toCore(QStringLiteral("予想成績　") + coverageText()));
+    return QStringLiteral("予想成績");
 }
 
 void ScoreboardWindow::copyScoreboard()
 {
-    copyTableToClipboard(m_platform, scoreboardNow());
+    copyTableToClipboard(m_platform, tableNow());
 }
 
 void ScoreboardWindow::saveScoreboardPicture()
 {
-    saveTablePictureAs(this, m_platform, m_fileOps, scoreboardNow(), QStringLiteral("予想成績"));
+    if (figureTabs->currentIndex() != chartPage) {
+        saveTablePictureAs(this, m_platform, m_fileOps, tableNow(), tableName());
+        return;
+    }
+    // The chart as the window shows it, at the size of a page's picture and twice its pixels.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!returnChart->picture(QSize(960, 480), 2).save(&buffer, "PNG")) {
+        m_platform.stop(this, QStringLiteral("グラフの画像を作れませんでした。"), AppTitle);
+        return;
+    }
+    savePictureAs(this, m_platform, m_fileOps, std::string_view(png.constData(), size_t(png.size())), tableName());
 }
 
 void ScoreboardWindow::saveScoreboardPage()
 {
-    (void)saveTablePageAs(this, m_platform, m_fileOps, tablePage(scoreboardNow(), "予想成績"), QStringLiteral("予想成績"));
+    (void)saveTablePageAs(this, m_platform, m_fileOps, tablePage(tableNow(), toCore(tableName())), tableName());
 }
 
 void ScoreboardWindow::postScoreboardToBlog()
 {
     if (const BlogWindows* blog = blogWindows(m_platform, this))
-        blog->postTable(m_platform, scoreboardNow(), QStringLiteral("予想成績　") + coverageText(), this);
+        blog->postTable(m_platform, tableNow(), tableName() + QStringLiteral("　") + coverageText(), this);
 }
 
 void ScoreboardWindow::showFailure(const HistoryError& error)

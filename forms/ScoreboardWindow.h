@@ -1,7 +1,9 @@
 #pragma once
-// 予想成績: how each predictor's marks finished over a period, from the race history, and the list of
-// the races recorded. The scoreboard can leave the program as the race tables do (clipboard, picture,
-// page); a race can be taken out of the history. It follows every change of the history, whoever made it.
+// 予想成績: how each predictor's marks finished over a period, from the race history: the scoreboard of
+// its marks, the table of the standard tickets they make and the chart of each ◎'s return; below, the
+// list of the races recorded. The two tables can leave the program as the race tables do (clipboard,
+// picture, page), the chart as a picture; a race can be taken out of the history, or its payouts entered.
+// It follows every change of the history, whoever made it.
 #include "core/files/FileIO.h"
 #include "core/history/History.h"
 #include "core/history/Scoreboard.h"
@@ -16,6 +18,8 @@
 
 class QComboBox;
 class QDateEdit;
+class QStackedWidget;
+class QTabBar;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +32,7 @@ namespace harmona {
 class NotifyingLabel;
 class RaceHistory;
 class RaceListModel;
+class ReturnChart;
 
 class ScoreboardWindow : public QMainWindow {
     Q_OBJECT
@@ -36,6 +41,10 @@ public:
     ScoreboardWindow(Platform& platform, FileOps& fileOps, RaceHistory& history, QWidget* owner,
                      std::function<QDate()> today = &QDate::currentDate);
     ~ScoreboardWindow() override;
+
+signals:
+    // The user asked to enter the payouts of a race of the list.
+    void payoutsWanted(std::int64_t raceId);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // Esc closes it
@@ -54,12 +63,18 @@ private:
     void showPeriodDays(const RaceFilter& filter);
     void onPredictorNamed(int predictor);
     void removeChosenRace();
+    void askForPayouts();
+    const RaceSummary* chosenRace() const;
+    void onFigurePageChosen(int page);
     void copyScoreboard();
     void saveScoreboardPicture();
     void saveScoreboardPage();
     void postScoreboardToBlog();
-    HtmlTable scoreboardNow() const;
+    // The table of the page shown (the scoreboard or the tickets), its caption and its name as a file.
+    HtmlTable tableNow() const;
+    QString tableName() const;
     QString coverageText() const;
+    QString basisText() const;
     RaceFilter filterNow() const;
     void showFailure(const HistoryError& error);
 
@@ -77,12 +92,18 @@ private:
     QComboBox* sortCombo;
     QTableView* scoreboardView;
     NotifyingLabel* raceCountLabel;  // read out by its value
+    QTabBar* figureTabs;
+    QStackedWidget* figurePages;
+    QTableView* ticketsView;
+    ReturnChart* returnChart;
+    NotifyingLabel* returnBasisLabel;  // read out by its value
     QPushButton* copyButton;
     QPushButton* pictureButton;
     QPushButton* pageButton;
     QPushButton* blogButton;
     QLabel* raceListCaption;
     QTableView* raceListView;
+    QPushButton* payoutsButton;
     QPushButton* removeRaceButton;
 
     Platform& m_platform;
@@ -94,8 +115,11 @@ private:
     std::function<QDate()> m_today;
     std::array<std::string, PredictorCount> m_names;
     Scoreboard m_board;
+    TicketBoard m_tickets;
     QStandardItemModel* m_scoreModel;
     QSortFilterProxyModel* m_sortedScores;
+    QStandardItemModel* m_ticketModel;
+    QSortFilterProxyModel* m_sortedTickets;
     RaceListModel* m_raceModel;
     QTimer m_filterTimer;  // the name filter waits for a pause in typing
 };

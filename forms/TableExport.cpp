@@ -49,10 +49,6 @@ bool writeExport(QWidget* owner, Platform& platform, FileOps& fileOps, const QSt
 void saveTablePictureAs(QWidget* owner, Platform& platform, FileOps& fileOps, const HtmlTable& table,
                         const QString& name)
 {
-    const auto path = askWhere(owner, platform, {QStringLiteral("PNG 画像 (.png)"), QStringLiteral("*.png")}, name,
-                               QStringLiteral("png"));
-    if (!path)
-        return;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -60,7 +56,16 @@ void saveTablePictureAs(QWidget* owner, Platform& platform, FileOps& fileOps, co
         platform.stop(owner, QStringLiteral("表の画像を作れませんでした。"), AppTitle);
         return;
     }
-    writeExport(owner, platform, fileOps, *path, std::string_view(png.constData(), static_cast<size_t>(png.size())));
+    savePictureAs(owner, platform, fileOps, std::string_view(png.constData(), static_cast<size_t>(png.size())), name);
+}
+
+void savePictureAs(QWidget* owner, Platform& platform, FileOps& fileOps, std::string_view png, const QString& name)
+{
+    const auto path = askWhere(owner, platform, {QStringLiteral("PNG 画像 (.png)"), QStringLiteral("*.png")}, name,
+                               QStringLiteral("png"));
+    if (!path)
+        return;
+    writeExport(owner, platform, fileOps, *path, png);
 }
 
 std::optional<QString> saveTablePageAs(QWidget* owner, Platform& platform, FileOps& fileOps, std::string_view page,

@@ -23,6 +23,8 @@ bool writeExport(QWidget* owner, Platform& platform, FileOps& fileOps, const QSt
 // and writes the table's picture there.
 void saveTablePictureAs(QWidget* owner, Platform& platform, FileOps& fileOps, const HtmlTable& table,
                         const QString& name);
+// The same for a picture already made: its PNG bytes.
+void savePictureAs(QWidget* owner, Platform& platform, FileOps& fileOps, std::string_view png, const QString& name);
 
 // Asks where, proposing `<name>.html` (made fit likewise), and writes the page there: the path written, or
 // nullopt.

@@ -53,4 +53,15 @@ QString runnerColumnCaption(int column)
     }
 }
 
+QString runnerStatusCaption(RunnerStatus status)
+{
+    switch (status) {
+    case RunnerStatus::ran: return QStringLiteral("出走");
+    case RunnerStatus::scratched: return QStringLiteral("取消");
+    case RunnerStatus::excluded: return QStringLiteral("除外");
+    case RunnerStatus::stopped: return QStringLiteral("中止");
+    }
+    return {};
+}
+
 }  // namespace harmona

@@ -1,5 +1,6 @@
 #pragma once
 // Texts that several windows share, each written once.
+#include "core/history/RaceRecord.h"
 #include "core/race/HorseTable.h"
 #include "core/race/TableMode.h"
 
@@ -38,5 +39,8 @@ QString horseFieldCaption(HorseField f);
 // "2 番目の項目" …) and a runner's 13 columns ("馬名", "備考", "3 番目の項目" …), each from 1.
 QString runnerHeaderCaption(int field);
 QString runnerColumnCaption(int column);
+
+// How a runner took part, as the race list and the payouts window say it: 出走, 取消, 除外, 中止.
+QString runnerStatusCaption(RunnerStatus status);
 
 }  // namespace harmona

@@ -3,11 +3,72 @@
 #include "core/history/Fingerprint.h"
 #include "core/history/HistoryFile.h"
 #include "core/history/RaceFacts.h"
+#include "core/history/RaceRules.h"
 #include "core/history/Tallies.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace harmona {
+namespace {
+
+// `race` with what the user told of `before`, the race it replaces, where that still holds and `race` does
+// not tell otherwise.
+RaceRecord withOutcomeOf(RaceRecord race, const RaceRecord& before)
+{
+    for (RecordedRunner& runner : race.runners) {
+        const auto was = std::find_if(before.runners.begin(), before.runners.end(), [&](const RecordedRunner& r) {
+            return r.number == runner.number && r.name == runner.name;
+        });
+        if (was != before.runners.end() && runner.place == 0 && runner.status == RunnerStatus::ran)
+            runner.status = was->status;
+    }
+    if (!race.payouts.empty())
+        return race;
+    const std::vector<Payout> paying = payingCombinations(race);
+    for (const Payout& payout : before.payouts) {
+        if (std::any_of(paying.begin(), paying.end(), [&](const Payout& p) { return p.sameCombination(payout); }))
+            race.payouts.push_back(payout);
+    }
+    return race;
+}
+
+// Whether `told` is the race `stored` with only what the user may tell of it changed, each part of it one
+// the race can have.
+bool isOutcomeOf(const RaceRecord& told, const RaceRecord& stored)
+{
+    if (told.name != stored.name || told.day != stored.day || told.finalThreeF != stored.finalThreeF ||
+        told.runners.size() != stored.runners.size())
+        return false;
+    std::vector<int> places;
+    for (size_t i = 0; i < told.runners.size(); ++i) {
+        const RecordedRunner& t = told.runners[i];
+        const RecordedRunner& s = stored.runners[i];
+        if (t.number != s.number || t.name != s.name || t.marks != s.marks || t.winPayout != s.winPayout ||
+            (t.place > 0) != (s.place > 0) || (t.place > 0 && t.status != RunnerStatus::ran))
+            return false;
+        if (t.place > 0)
+            places.push_back(t.place);
+    }
+    // The finishers' places, in order, are a finishing order with its dead heats.
+    std::sort(places.begin(), places.end());
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (places[i] != int(i) + 1 && (i == 0 || places[i] != places[i - 1]))
+            return false;
+    }
+    for (size_t i = 0; i < told.payouts.size(); ++i) {
+        if (payoutProblem(told, told.payouts[i]))
+            return false;
+        for (size_t j = 0; j < i; ++j) {
+            if (told.payouts[j].sameCombination(told.payouts[i]))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 Expected<History, HistoryError> History::open(const std::string& path)
 {
@@ -52,8 +113,9 @@ Expected<Recorded, HistoryError> History::record(const RaceRecord& race, Recorde
     // under this name.
     std::vector<std::int64_t> removed, standing, onThisDay;
     {
-        auto found = m_db.cached("SELECT id, removed, fingerprint = ?2 FROM race WHERE name = ?1 AND "
-                                 "(fingerprint = ?2 OR (day = ?3 AND NOT removed))");
+        // Two searches, one by each index, rather than one that goes through every race of the name.
+        auto found = m_db.cached("SELECT id, removed, 1 FROM race WHERE name = ?1 AND fingerprint = ?2 UNION ALL "
+                                 "SELECT id, 0, 0 FROM race WHERE name = ?1 AND day = ?3 AND NOT removed AND fingerprint <> ?2");
         if (!found)
             return failure(errorOf(found.error()));
         Statement& select = **found;
@@ -82,23 +144,30 @@ Expected<Recorded, HistoryError> History::record(const RaceRecord& race, Recorde
     // What was recorded on this day under this name gives way to what the tables say now, even when
     // these tables are already recorded on another day: a mistake written and put right the same day
     // must not stay behind.
+    std::optional<RaceRecord> givingWay;
+    TallyChanges changes;
     for (const std::int64_t id : onThisDay) {
-        if (auto taken = check(takeFromTallies(m_db, id)); !taken)
-            return failure(taken.error());
+        auto before = readRaceFacts(m_db, id);
+        if (!before)
+            return failure(errorOf(before.error()));
+        changes.add(id, **before, -1);
         auto remove = m_db.cached("DELETE FROM race WHERE id = ?1");
         if (!remove)
             return failure(errorOf(remove.error()));
         if (auto done = check((*remove)->bind(1, id).run()); !done)
             return failure(done.error());
+        givingWay = std::move(**before);
     }
     const bool replaced = !onThisDay.empty();
     if (standing.empty()) {
-        auto id = writeRaceFacts(m_db, race, fingerprint);
+        const RaceRecord recorded = givingWay ? withOutcomeOf(race, *givingWay) : race;
+        auto id = writeRaceFacts(m_db, recorded, fingerprint);
         if (!id)
             return failure(errorOf(id.error()));
-        if (auto tallied = check(addToTallies(m_db, *id)); !tallied)
-            return failure(tallied.error());
+        changes.add(*id, recorded, 1);
     }
+    if (auto tallied = tally(std::move(changes)); !tallied)
+        return failure(tallied.error());
     if (auto done = check(unit->commit()); !done)
         return failure(done.error());
     if (!standing.empty())
@@ -120,7 +189,12 @@ Expected<void, HistoryError> History::removeRace(std::int64_t id)
     standing = Statement();
     if (!*found)
         return {};
-    if (auto taken = check(takeFromTallies(m_db, id)); !taken)
+    auto before = readRaceFacts(m_db, id);
+    if (!before)
+        return failure(errorOf(before.error()));
+    TallyChanges changes;
+    changes.add(id, **before, -1);
+    if (auto taken = tally(std::move(changes)); !taken)
         return taken;
     auto remove = m_db.prepare("UPDATE race SET removed = 1 WHERE id = ?1");
     if (!remove)
@@ -132,19 +206,74 @@ Expected<void, HistoryError> History::removeRace(std::int64_t id)
 
 Expected<RaceRecord, HistoryError> History::race(std::int64_t id)
 {
-    auto removed = m_db.prepare("SELECT removed FROM race WHERE id = ?1");
+    auto removed = m_db.cached("SELECT removed FROM race WHERE id = ?1");
     if (!removed)
         return failure(errorOf(removed.error()));
-    auto found = removed->bind(1, id).step();
+    auto found = (*removed)->bind(1, id).step();
     if (!found)
         return failure(errorOf(found.error()));
-    if (!*found || removed->integer(0))
+    const bool standing = *found && !(*removed)->integer(0);
+    (*removed)->reset();
+    if (!standing)
         return failure(HistoryError{HistoryError::Problem::failed, m_path, "no such race", 0});
-    removed = Statement();
     auto race = readRaceFacts(m_db, id);
     if (!race)
         return failure(errorOf(race.error()));
     return std::move(**race);
+}
+
+Expected<std::optional<std::int64_t>, HistoryError> History::standingRace(const RaceRecord& race)
+{
+    auto select = m_db.prepare("SELECT id FROM race WHERE name = ?1 AND NOT removed AND (fingerprint = ?2 OR day = ?3) "
+                               "ORDER BY fingerprint = ?2 DESC LIMIT 1");
+    if (!select)
+        return failure(errorOf(select.error()));
+    select->bind(1, race.name).bind(2, raceFingerprint(race)).bind(3, race.day);
+    auto found = select->step();
+    if (!found)
+        return failure(errorOf(found.error()));
+    return *found ? std::optional(select->integer(0)) : std::nullopt;
+}
+
+Expected<std::optional<std::int64_t>, HistoryError> History::raceOn(std::string_view name, std::string_view day)
+{
+    auto select = m_db.cached("SELECT id FROM race WHERE name = ?1 AND day = ?2 AND NOT removed");
+    if (!select)
+        return failure(errorOf(select.error()));
+    (*select)->bind(1, name).bind(2, day);
+    auto found = (*select)->step();
+    if (!found)
+        return failure(errorOf(found.error()));
+    return *found ? std::optional((*select)->integer(0)) : std::nullopt;
+}
+
+Expected<void, HistoryError> History::setOutcome(std::int64_t id, const RaceRecord& told)
+{
+    auto stored = race(id);
+    if (!stored)
+        return failure(stored.error());
+    if (!isOutcomeOf(told, *stored))
+        return failure(HistoryError{HistoryError::Problem::failed, m_path, "not an outcome of the race", 0});
+    auto unit = Savepoint::begin(m_db);
+    if (!unit)
+        return failure(errorOf(unit.error()));
+    if (auto done = check(writeRaceOutcome(m_db, id, told)); !done)
+        return done;
+    TallyChanges changes;
+    changes.add(id, *stored, -1);
+    changes.add(id, told, 1);
+    if (auto done = tally(std::move(changes)); !done)
+        return done;
+    return check(unit->commit());
+}
+
+Expected<void, HistoryError> History::tally(TallyChanges&& changes)
+{
+    if (m_inBatch) {
+        m_batchTallies.add(std::move(changes));
+        return {};
+    }
+    return check(changes.write(m_db));
 }
 
 Expected<std::array<std::string, PredictorCount>, HistoryError> History::predictorNames()
@@ -181,15 +310,37 @@ Expected<History::Batch, HistoryError> History::batch()
     auto unit = Savepoint::begin(m_db);
     if (!unit)
         return failure(errorOf(unit.error()));
-    return Batch(std::move(*unit), m_path);
+    m_inBatch = true;
+    return Batch(std::move(*unit), *this);
 }
 
 Expected<void, HistoryError> History::Batch::commit()
 {
+    History& history = *m_history;
+    history.m_inBatch = false;
+    auto tallied = history.m_batchTallies.write(history.m_db);
+    if (!tallied) {
+        history.m_batchTallies = TallyChanges();
+        return failure(HistoryError{HistoryError::Problem::failed, history.m_path, tallied.error().message, 0});
+    }
     auto done = m_savepoint.commit();
     if (!done)
-        return failure(HistoryError{HistoryError::Problem::failed, m_path, done.error().message, 0});
+        return failure(HistoryError{HistoryError::Problem::failed, history.m_path, done.error().message, 0});
     return {};
+}
+
+History::Batch::~Batch()
+{
+    // Not committed: the savepoint undoes the races, and the tallies forget them.
+    if (m_history && m_history->m_inBatch) {
+        m_history->m_inBatch = false;
+        m_history->m_batchTallies = TallyChanges();
+    }
+}
+
+History::Batch::Batch(Batch&& other) noexcept
+    : m_savepoint(std::move(other.m_savepoint)), m_history(std::exchange(other.m_history, nullptr))
+{
 }
 
 }  // namespace harmona

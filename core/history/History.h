@@ -3,10 +3,12 @@
 // (HistoryFile.h holds its layout), and the figures made from them by queries.
 #include "core/history/Database.h"
 #include "core/history/RaceRecord.h"
+#include "core/history/Tallies.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +44,7 @@ struct RaceFilter {
     std::string nameContains;
 };
 
-// One figure of a scoreboard row: a count in `value`, or a rate as `value` over `over` (nothing counted
+// One figure of a table's row: a count in `value`, or a rate as `value` over `over` (nothing counted
 // when `over` is 0).
 struct Figure {
     long value = 0;
@@ -50,21 +52,44 @@ struct Figure {
     bool operator==(const Figure& other) const = default;
 };
 
-// How the runners one predictor gave one mark finished, over the races of a filter: a figure for each of
-// the scoreboard's columns (ScoreColumns.h), in their order (the predictor's and the mark's stay empty).
-struct MarkFigures {
+// A row of one predictor's figures over the races of a filter: of one mark on the scoreboard, of one
+// ticket in the tickets table. A figure for each of the table's columns (ScoreColumns.h), in their order
+// (the predictor's and the label's stay empty).
+struct FigureRow {
     int predictor = 0;  // 1 to 5
-    std::string mark;
+    std::string label;  // the mark, or the ticket
     std::vector<Figure> figures;
-    bool operator==(const MarkFigures& other) const = default;
+    bool operator==(const FigureRow& other) const = default;
 };
 
 // The scoreboard: for each predictor in turn, a row for each of the four marks ◎ ○ ▲ △ (with noughts
-// where none was given) and then one for each other mark it gave at all (－ first).
+// where none was given) and then one for each other mark it gave at all (－ first). 単勝回収率 is over
+// every race of the filter; 複勝回収率 over those with 複勝 payouts.
 struct Scoreboard {
-    std::vector<MarkFigures> rows;
+    std::vector<FigureRow> rows;
     long races = 0;
+    long placePaidRaces = 0;
     bool operator==(const Scoreboard& other) const = default;
+};
+
+// The standard tickets of each predictor's marks (StandardTickets), a row a predictor and ticket.
+struct TicketBoard {
+    std::vector<FigureRow> rows;
+    bool operator==(const TicketBoard& other) const = default;
+};
+
+// Each predictor's ◎ race by race, in the order of the races' days: after each race, what 100 yen on
+// each ◎ to win and to place had cost and brought back so far (the place bets in races with 複勝 payouts
+// only).
+struct ReturnCurves {
+    struct Point {
+        long winStaked = 0, winReturned = 0;
+        long placeStaked = 0, placeReturned = 0;
+        bool operator==(const Point& other) const = default;
+    };
+    std::vector<std::string> days;                                // a race each
+    std::array<std::vector<Point>, PredictorCount> predictors;  // a point a race, for every predictor
+    bool operator==(const ReturnCurves& other) const = default;
 };
 
 // Where a race stands in the race list, which is newest first: by its day, then by the order recorded.
@@ -81,10 +106,12 @@ struct RaceSummary {
     std::string name;
     int runners = 0;
     std::string winner;
-    // Each predictor's ◎: the horse and where it finished (0: unplaced); no horse when none had it.
+    // Each predictor's ◎: the horse, where it finished (0: unplaced) and how it took part; no horse when
+    // none had it.
     struct Choice {
         std::string horse;
         int place = 0;
+        RunnerStatus status = RunnerStatus::ran;
         bool operator==(const Choice& other) const = default;
     };
     std::array<Choice, PredictorCount> choices;
@@ -111,8 +138,16 @@ public:
     // as it is.
     static Expected<History, HistoryError> open(const std::string& path);
 
-    // Records a race whole or not at all. A race of the same name on the same day is replaced.
+    // Records a race whole or not at all. A race of the same name on the same day is replaced; what the user
+    // told of it beyond its tables goes over to the new one where it still holds: a runner that did not
+    // start or finish, if it is the same horse under the same 馬番 and still has no place, and each payout
+    // that still pays for the places of the new tables.
     Expected<Recorded, HistoryError> record(const RaceRecord& race, RecordedFrom from = RecordedFrom::writtenTable);
+    // The race that stands for these tables: the one recorded from them, or the one on their day under
+    // their name; nothing when there is neither.
+    Expected<std::optional<std::int64_t>, HistoryError> standingRace(const RaceRecord& race);
+    // The race that stands under `name` on `day`.
+    Expected<std::optional<std::int64_t>, HistoryError> raceOn(std::string_view name, std::string_view day);
     // Takes a race out of the list and every figure, and remembers it, so that an import does not bring it
     // back.
     Expected<void, HistoryError> removeRace(std::int64_t id);
@@ -125,22 +160,36 @@ public:
     Expected<std::vector<RaceSummary>, HistoryError> races(const RaceFilter& filter, const RaceKey& from, int count);
     // The race as recorded, runners in race card order; a removed race is not there.
     Expected<RaceRecord, HistoryError> race(std::int64_t id);
+    // Replaces what the user told of a race that stands beyond its tables: `told` is the race as race()
+    // gives it with runners that did not start or finish, the places of a dead heat and the payouts as the
+    // user now has them. Fails, changing nothing, when it is anything else (another runner, a finisher
+    // that did not start, places that are not a finishing order, a payout that is not one of the race's or
+    // one combination twice).
+    Expected<void, HistoryError> setOutcome(std::int64_t id, const RaceRecord& told);
+
+    Expected<TicketBoard, HistoryError> tickets(const RaceFilter& filter);
+    Expected<ReturnCurves, HistoryError> returnCurves(const RaceFilter& filter);
 
     // The predictors' names, empty where none was given.
     Expected<std::array<std::string, PredictorCount>, HistoryError> predictorNames();
     Expected<void, HistoryError> setPredictorName(int predictor, std::string_view name);
 
     // Everything recorded from now until commit() is one unit (for building a large history at once);
-    // each race is still whole.
+    // each race is still whole. The tallies take the batch's races when it is committed: figures read
+    // before then do not count them.
     class Batch {
     public:
         Expected<void, HistoryError> commit();
+        ~Batch();
+        Batch(Batch&& other) noexcept;
+        Batch& operator=(Batch&&) = delete;
+        Batch(const Batch&) = delete;
 
     private:
         friend class History;
-        Batch(Savepoint savepoint, std::string path) : m_savepoint(std::move(savepoint)), m_path(std::move(path)) {}
+        Batch(Savepoint savepoint, History& history) : m_savepoint(std::move(savepoint)), m_history(&history) {}
         Savepoint m_savepoint;
-        std::string m_path;
+        History* m_history;
     };
     Expected<Batch, HistoryError> batch();
 
@@ -154,9 +203,15 @@ private:
     // not as the program writes it (the history is damaged).
     Expected<void, HistoryError> eachRow(Statement& statement, const std::function<bool()>& onRow) const;
     Expected<std::vector<RaceSummary>, HistoryError> listRows(const RaceFilter& filter, const RaceKey* from, int count);
+    // What the races of a filter sum to, from the tallies and the facts (HistoryQueries.cpp).
+    Expected<FigureSums, HistoryError> sumsOf(const RaceFilter& filter, std::initializer_list<TallyKind> kinds);
+    // Changes to the tallies of one unit: written at once, or kept for the batch that is open.
+    Expected<void, HistoryError> tally(TallyChanges&& changes);
 
     Database m_db;
     std::string m_path;
+    bool m_inBatch = false;
+    TallyChanges m_batchTallies;
 };
 
 }  // namespace harmona

@@ -22,10 +22,13 @@ constexpr int HistoryLayoutVersion = 3;
 
 // The facts. A race removed by the user keeps its facts and is marked removed, so that an import knows it
 // and leaves it out; one removed under an earlier layout may have none. A race of the same name on the same
-// day stands once. Places may be shared (a dead heat); a runner that did not run or finish has none
-// (status: RunnerStatus). A payout is what 100 yen on a combination paid (kind: TicketKind): the
-// numbers of the combination in number1 to number3 (馬番, or 枠番 for 枠連), ascending for the kinds
-// whose order does not count and in finishing order for 馬単 and 3連単, 0 where the kind takes fewer.
+// day stands once. Places may be shared (a dead heat); a runner that did not start or finish has none
+// (status: RunnerStatus). A runner's five marks are columns of its row, null where the predictor gave it
+// none: a history of fifty thousand races holds a million runners, and their marks as rows of their own
+// would be five million more for the check of every page to read on opening. A payout is what 100 yen on
+// a combination paid (kind: TicketKind): the numbers of the combination in number1 to number3 (馬番, or
+// 枠番 for 枠連), ascending for the kinds whose order does not count and in finishing order for 馬単 and
+// 3連単, 0 where the kind takes fewer.
 constexpr std::string_view RaceLayout = R"sql(
 CREATE TABLE race (
     id INTEGER PRIMARY KEY,
@@ -46,16 +49,13 @@ CREATE TABLE runner (
     win_odds INTEGER,
     place INTEGER NOT NULL DEFAULT 0 CHECK (place >= 0),
     status INTEGER NOT NULL DEFAULT 0 CHECK (status BETWEEN 0 AND 3),
+    mark1 TEXT,
+    mark2 TEXT,
+    mark3 TEXT,
+    mark4 TEXT,
+    mark5 TEXT,
     CHECK (status = 0 OR place = 0),
     PRIMARY KEY (race_id, number)
-) WITHOUT ROWID;
-CREATE TABLE mark (
-    race_id INTEGER NOT NULL,
-    number INTEGER NOT NULL,
-    predictor INTEGER NOT NULL CHECK (predictor BETWEEN 1 AND 5),
-    mark TEXT NOT NULL CHECK (mark <> ''),
-    PRIMARY KEY (race_id, number, predictor),
-    FOREIGN KEY (race_id, number) REFERENCES runner (race_id, number) ON DELETE CASCADE
 ) WITHOUT ROWID;
 CREATE TABLE payout (
     race_id INTEGER NOT NULL REFERENCES race (id) ON DELETE CASCADE,
@@ -83,7 +83,7 @@ std::vector<std::string_view> tablesOfLayout(std::int64_t layout)
         return {"race", "runner", "predictor"};
     if (layout == 2)
         return {"race", "runner", "predictor", "removed_race"};
-    return {"race", "runner", "mark", "payout", "predictor"};
+    return {"race", "runner", "payout", "predictor"};
 }
 
 // Layout 1 to 2: the contents of each race (left at 0 here: they are worked out from the facts once the
@@ -95,8 +95,8 @@ CREATE TABLE removed_race (name TEXT NOT NULL, contents INTEGER NOT NULL, PRIMAR
 )sql";
 
 // Layout 2 to 3: each race with its id and contents, each runner's marks (the five run together, one
-// character each) as a mark a predictor, and each race removed as a removed race without runners. The
-// packed summaries go.
+// character each) in a column each, and each race removed as a removed race without runners. The packed
+// summaries go.
 constexpr std::string_view Layout2To3Before = R"sql(
 DROP INDEX race_by_day;
 DROP INDEX race_by_contents;
@@ -106,13 +106,10 @@ ALTER TABLE removed_race RENAME TO layout2_removed_race;
 )sql";
 constexpr std::string_view Layout2To3After = R"sql(
 INSERT INTO race (id, name, day, final_three_f, fingerprint) SELECT id, name, day, final_three_f, contents FROM layout2_race;
-INSERT INTO runner (race_id, number, name, win_odds, place)
-    SELECT race_id, number, name, win_payout, place FROM layout2_runner;
-INSERT INTO mark (race_id, number, predictor, mark)
-    SELECT race_id, number, predictor, substr(marks, predictor, 1)
-    FROM layout2_runner CROSS JOIN (SELECT 1 AS predictor UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
-                                    UNION ALL SELECT 5)
-    WHERE predictor <= length(marks);
+INSERT INTO runner (race_id, number, name, win_odds, place, mark1, mark2, mark3, mark4, mark5)
+    SELECT race_id, number, name, win_payout, place, nullif(substr(marks, 1, 1), ''), nullif(substr(marks, 2, 1), ''),
+           nullif(substr(marks, 3, 1), ''), nullif(substr(marks, 4, 1), ''), nullif(substr(marks, 5, 1), '')
+    FROM layout2_runner;
 INSERT INTO race (name, fingerprint, removed) SELECT name, contents, 1 FROM layout2_removed_race;
 DROP TABLE layout2_runner;
 DROP TABLE layout2_race;
@@ -168,7 +165,9 @@ Expected<void, HistoryError> makeHistory(const std::string& path)
         auto db = Database::open(draft, true);
         if (!db)
             return failure(db.error());
-        if (auto laid = db->execute("PRAGMA application_id = " + std::to_string(HistoryApplicationId) +
+        // Pages of 16 KiB: the check of every page on opening goes through a large history a quarter
+        // faster than with SQLite's 4 KiB, and a race recorded still writes only a few of them.
+        if (auto laid = db->execute("PRAGMA page_size = 16384; PRAGMA application_id = " + std::to_string(HistoryApplicationId) +
                                     "; PRAGMA user_version = " + std::to_string(HistoryLayoutVersion) + "; BEGIN; " +
                                     std::string(RaceLayout) + std::string(PredictorLayout));
             !laid)

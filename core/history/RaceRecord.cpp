@@ -186,7 +186,22 @@ struct Finisher {
     int place = 0;
     std::string name;
     std::string winOdds;
+    std::string margin;  // empty for the winner, whose cell holds the time
 };
+
+// The margin that says a finisher crossed the line with the one above it.
+constexpr std::string_view DeadHeat = "同着";
+
+std::string_view trimmed(std::string_view text)
+{
+    for (const std::string_view blank : {std::string_view(" "), std::string_view("　")}) {
+        while (text.starts_with(blank))
+            text.remove_prefix(blank.size());
+        while (text.ends_with(blank))
+            text.remove_suffix(blank.size());
+    }
+    return text;
+}
 
 struct Results {
     std::string caption;
@@ -231,7 +246,7 @@ Expected<Results, PairProblem> readResults(std::string_view bytes)
         values.points = row[9].text;
         slots.setName(*place, values[F::horseName]);
         slots.setRunner(*place, RegisteredRunner{RegisteredRunner::Row::result, values});
-        results.finishers.push_back(Finisher{*place, values[F::horseName], values[F::winOdds]});
+        results.finishers.push_back(Finisher{*place, values[F::horseName], values[F::winOdds], *place == 1 ? "" : values.margin});
     }
     if (assembleResults(results.caption, results.finalThreeF, slots) != read->text)
         return problem(Kind::notAsWritten, File::results);
@@ -244,6 +259,12 @@ Expected<Results, PairProblem> readResults(std::string_view bytes)
             skipped.place = expected;
             return failure(skipped);
         }
+    }
+    // A finisher whose margin is 同着 shares the place of the one above; the table keeps its own row.
+    for (size_t i = 1; i < results.finishers.size(); ++i) {
+        Finisher& f = results.finishers[i];
+        if (trimmed(f.margin) == DeadHeat)
+            f.place = results.finishers[i - 1].place;
     }
     std::set<std::string> names;
     for (const Finisher& finisher : results.finishers) {

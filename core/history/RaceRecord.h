@@ -2,8 +2,10 @@
 // A finished race as the history keeps it, read from the two table files the program wrote for it: the
 // race card (the runners and the five predictors' marks) and the results table (the finishing order and
 // the win odds). Only a pair exactly as the program writes it is read; anything else is refused whole,
-// with the reason.
+// with the reason. What the tables do not say (the payouts, a horse that did not start or finish) the
+// user adds to the race in the history.
 #include "core/Expected.h"
+#include "core/history/Payout.h"
 
 #include <array>
 #include <optional>
@@ -15,15 +17,24 @@ namespace harmona {
 
 inline constexpr int PredictorCount = 5;
 
+// How a runner took part in its race. A runner that did not start (取消, 除外) never ran: bets on it are
+// refunded and it leaves every count. One that did not finish (中止) ran, and counts as unplaced. The
+// tables know none of it: every runner read from them ran.
+enum class RunnerStatus { ran = 0, scratched = 1, excluded = 2, stopped = 3 };
+
 struct RecordedRunner {
     int number = 0;  // its number on the race card (馬番)
     std::string name;
     // The mark each predictor gave it, one character each; all five empty when it has none.
     std::array<std::string, PredictorCount> marks;
-    int place = 0;  // where it finished (着順); 0 when the results do not have it (unplaced)
+    // Where it finished (着順); 0 when the results do not have it (unplaced). Runners in a dead heat
+    // (同着) share the place of the first of them, and the next finisher's place is its own position:
+    // two winners, then a third.
+    int place = 0;
     // What 100 yen on it to win paid back, from the win odds of the results (7.8 → 780); nullopt when
     // the odds there are not a number.
     std::optional<long> winPayout;
+    RunnerStatus status = RunnerStatus::ran;
 
     bool operator==(const RecordedRunner& other) const = default;
 };
@@ -33,6 +44,7 @@ struct RaceRecord {
     std::string day;   // the day its results were written, "2026-12-13"
     std::string finalThreeF;
     std::vector<RecordedRunner> runners;  // in race card order
+    std::vector<Payout> payouts = {};     // as the user entered them; none from the tables
 
     bool operator==(const RaceRecord& other) const = default;
 };

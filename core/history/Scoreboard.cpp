@@ -60,38 +60,81 @@ RaceFilter periodFilter(Period period, CalendarDay today, CalendarDay from, Cale
     return filter;
 }
 
-HtmlTable scoreboardTable(const Scoreboard& board, const std::array<std::string, PredictorCount>& names,
-                          std::string_view caption)
+std::vector<ReturnLine> returnLines(const ReturnCurves& curves)
 {
+    std::vector<ReturnLine> lines;
+    for (int p = 1; p <= PredictorCount; ++p) {
+        const auto& points = curves.predictors[size_t(p - 1)];
+        for (const bool place : {false, true}) {
+            ReturnLine line{p, place, {}};
+            bool staked = false;
+            for (const ReturnCurves::Point& point : points) {
+                const long cost = place ? point.placeStaked : point.winStaked;
+                const long back = place ? point.placeReturned : point.winReturned;
+                staked = staked || cost > 0;
+                line.percents.push_back(cost > 0 ? std::optional(100.0 * double(back) / double(cost)) : std::nullopt);
+            }
+            if (staked)
+                lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
+HtmlTable figureTable(std::span<const FigureRow> rows, std::span<const ScoreColumn> columns,
+                      const std::array<std::string, PredictorCount>& names, std::string_view caption,
+                      std::string_view note)
+{
+    const int width = int(columns.size());
     HtmlTable table;
     table.border = 2;
-    HtmlCell captionCell;
-    captionCell.heading = true;
-    captionCell.colspan = ScoreColumnCount;
-    captionCell.text = caption;
-    table.rows.push_back({captionCell});
-    std::vector<HtmlCell> headings;
-    for (int c = 0; c < ScoreColumnCount; ++c) {
+    auto across = [width](std::string_view text) {
         HtmlCell cell;
         cell.heading = true;
-        cell.text = ScoreColumns[size_t(c)].heading;
+        cell.colspan = width;
+        cell.text = text;
+        return std::vector<HtmlCell>{cell};
+    };
+    table.rows.push_back(across(caption));
+    std::vector<HtmlCell> headings;
+    for (const ScoreColumn& column : columns) {
+        HtmlCell cell;
+        cell.heading = true;
+        cell.text = column.heading;
         headings.push_back(std::move(cell));
     }
     table.rows.push_back(std::move(headings));
-    for (const MarkFigures& row : board.rows) {
+    for (const FigureRow& row : rows) {
         std::vector<HtmlCell> cells;
-        for (int c = 0; c < ScoreColumnCount; ++c) {
+        for (int c = 0; c < width; ++c) {
             HtmlCell cell;
-            const ScoreColumn::Kind kind = ScoreColumns[size_t(c)].kind;
-            cell.text = scoreText(row, c, names);
+            const ScoreColumn::Kind kind = columns[size_t(c)].kind;
+            cell.text = scoreText(row, c, names, columns);
             cell.align = kind == ScoreColumn::Kind::predictor ? HtmlCell::Align::none
-                         : kind == ScoreColumn::Kind::mark    ? HtmlCell::Align::center
+                         : kind == ScoreColumn::Kind::label   ? HtmlCell::Align::center
                                                               : HtmlCell::Align::right;
             cells.push_back(std::move(cell));
         }
         table.rows.push_back(std::move(cells));
     }
+    if (!note.empty()) {
+        auto noteRow = across(note);
+        noteRow[0].heading = false;
+        table.rows.push_back(std::move(noteRow));
+    }
     return table;
+}
+
+HtmlTable scoreboardTable(const Scoreboard& board, const std::array<std::string, PredictorCount>& names,
+                          std::string_view caption, std::string_view note)
+{
+    return figureTable(board.rows, ScoreColumns, names, caption, note);
+}
+
+HtmlTable ticketTable(const TicketBoard& board, const std::array<std::string, PredictorCount>& names,
+                      std::string_view caption, std::string_view note)
+{
+    return figureTable(board.rows, TicketColumns, names, caption, note);
 }
 
 }  // namespace harmona

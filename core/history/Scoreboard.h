@@ -6,6 +6,8 @@
 #include "core/publish/TableHtml.h"
 
 #include <array>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,9 +31,27 @@ enum class Period { all, thisYear, lastThreeMonths, range };
 RaceFilter periodFilter(Period period, CalendarDay today, CalendarDay from, CalendarDay to,
                         std::string_view nameContains);
 
-// The scoreboard as a table: a caption across it (what it covers), the headings, a row a predictor and
-// mark, marks centred, counts and rates aligned to the right.
+// A line of the chart: one predictor's ◎ and what 100 yen on it to win (or to place) had brought back
+// after each race, as a percentage of what it cost; nothing before its first bet of that kind.
+struct ReturnLine {
+    int predictor = 0;  // 1 to 5
+    bool place = false;
+    std::vector<std::optional<double>> percents;  // a value a point of the curves
+    bool operator==(const ReturnLine& other) const = default;
+};
+// The chart's lines, 単勝 then 複勝 for each predictor in turn, of each kind that was bet on at all.
+std::vector<ReturnLine> returnLines(const ReturnCurves& curves);
+
+// A table of figures: a caption across it (what it covers), the headings, a row a predictor and mark or
+// ticket, marks and tickets centred, counts and rates aligned to the right, and a note across it below the
+// rows (what the returns are over) unless `note` is empty.
+HtmlTable figureTable(std::span<const FigureRow> rows, std::span<const ScoreColumn> columns,
+                      const std::array<std::string, PredictorCount>& names, std::string_view caption,
+                      std::string_view note = {});
+// The scoreboard and the tickets table as such tables.
 HtmlTable scoreboardTable(const Scoreboard& board, const std::array<std::string, PredictorCount>& names,
-                          std::string_view caption);
+                          std::string_view caption, std::string_view note = {});
+HtmlTable ticketTable(const TicketBoard& board, const std::array<std::string, PredictorCount>& names,
+                      std::string_view caption, std::string_view note = {});
 
 }  // namespace harmona

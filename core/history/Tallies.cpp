@@ -1,186 +1,236 @@
 #include "core/history/Tallies.h"
 
-#include "core/history/HistoryFile.h"
+#include "core/history/RaceFacts.h"
 
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
+#include <algorithm>
+#include <span>
 
 namespace harmona {
+
+void FigureSums::add(const RaceFigures& figures, int sign)
+{
+    for (const RaceFigures::MarkRow& row : figures.marks) {
+        auto& sums = marks[{row.predictor, row.mark}];
+        for (int m = 0; m < MarkMeasureCount; ++m)
+            sums[size_t(m)] += sign * row.sums[size_t(m)];
+    }
+    for (const RaceFigures::TicketRow& row : figures.tickets) {
+        auto& sums = tickets[{row.predictor, row.ticket}];
+        for (int m = 0; m < TicketMeasureCount; ++m)
+            sums[size_t(m)] += sign * row.sums[size_t(m)];
+    }
+    races[0] += sign;
+    races[1] += sign * long(figures.placePaid);
+}
+
 namespace {
 
-// What a tally row holds of the runners one predictor gave one mark: each measure summed over those
-// runners (u, a runner of the race). The first is how many they were: a row whose count comes to nothing
-// holds nothing and goes.
-struct Measure {
-    std::string_view column;
-    std::string_view ofRunner;
-};
-constexpr Measure Measures[] = {
-    {"runners", "1"},
-    {"first", "u.place = 1"},
-    {"second", "u.place = 2"},
-    {"third", "u.place = 3"},
-    {"win_return", "CASE WHEN u.place = 1 THEN coalesce(u.win_odds, 0) ELSE 0 END"},
-};
 // The version of what the tallies hold: a file whose tallies are of another is given new ones on opening.
-// Change it with every change to the measures, to the tallies below or to which runners count.
-constexpr int TallyDefinition = 1;
+// Change it with every change to the measures, to the tallies below or to what a race gives (RaceFigures).
+constexpr int TallyDefinition = 2;
 
-// The tallies, each the sums of the races that stand, by its key. Every key starts with the predictor and
-// the mark, so that a scoreboard, going through the few predictor-and-mark pairs, finds each pair's rows
-// together and in order and sums them without sorting anything:
-//   tally_by_race  a race (it stands once on its day under its name): a name's races, for a period;
-//   tally_by_name  a name, all its days: a name's races, whatever their day;
-//   tally_by_day   a day, all its races: a period;
-//   tally_by_mark  everything: the whole history, and which pairs there are.
+// The tallies of an earlier definition, dropped when the tallies are made again.
+constexpr std::string_view EarlierTallies[] = {"tally_by_race", "tally_by_name", "tally_by_day", "tally_by_mark"};
+
+// A tally table: what it sums, by what (the month or the name), its key before that and its measures. The
+// first measure counts what the row sums, and a row whose count comes to nothing holds nothing and goes.
 struct Tally {
     std::string_view table;
-    std::string_view key;  // of predictor, mark, name, day
+    TallyKind kind;
+    std::string_view by;
+    std::string_view key;  // after the predictor; empty for the races, which have neither
+    std::string_view keyType;
+    std::span<const std::string_view> measures;
 };
-constexpr Tally Tallies[] = {
-    {"tally_by_race", "predictor, mark, name, day"},
-    {"tally_by_name", "predictor, mark, name"},
-    {"tally_by_day", "predictor, mark, day"},
-    {"tally_by_mark", "predictor, mark"},
+const Tally Tallies[] = {
+    {"tally_marks_by_month", TallyKind::marks, "month", "mark", "TEXT", MarkMeasureColumns},
+    {"tally_marks_by_name", TallyKind::marks, "name", "mark", "TEXT", MarkMeasureColumns},
+    {"tally_tickets_by_month", TallyKind::tickets, "month", "ticket", "INTEGER", TicketMeasureColumns},
+    {"tally_tickets_by_name", TallyKind::tickets, "name", "ticket", "INTEGER", TicketMeasureColumns},
+    {"tally_races_by_month", TallyKind::races, "month", "", "", RaceMeasureColumns},
+    {"tally_races_by_name", TallyKind::races, "name", "", "", RaceMeasureColumns},
 };
 
-// The columns of a tally's key, each with the place a race's row binds its value at.
-std::vector<std::pair<std::string_view, std::string_view>> keyOf(const Tally& t)
+// "month, predictor, mark", "month", …: what a row is summed by first, so that the rows a race changes
+// lie together, on a page or two that a race recorded writes.
+std::string keyOf(const Tally& t)
 {
-    std::vector<std::pair<std::string_view, std::string_view>> key;
-    for (const auto& [column, place] : {std::pair{"predictor", "?1"}, {"mark", "?2"}, {"name", "?3"}, {"day", "?4"}}) {
-        if (std::string_view(t.key).find(column) != std::string_view::npos)
-            key.emplace_back(column, place);
+    return t.key.empty() ? std::string(t.by) : std::string(t.by) + ", predictor, " + std::string(t.key);
+}
+
+std::string choiceColumns(std::string_view type)
+{
+    std::string columns;
+    for (int p = 1; p <= PredictorCount; ++p) {
+        for (const char* what : {"choice_runners", "choice_win", "choice_place"})
+            columns += ", " + std::string(what) + std::to_string(p) + std::string(type);
     }
-    return key;
+    return columns;
 }
 
-// ", runners, first, …", each measure written `before` … `after`.
-std::string measureList(std::string_view before, std::string_view after = {})
-{
-    std::string list;
-    for (const Measure& m : Measures)
-        list += ", " + std::string(before) + std::string(m.column) + std::string(after);
-    return list;
-}
-
+// The tables, without constraints: the program alone writes them, from facts that are checked.
 std::string tables()
 {
     std::string sql;
     for (const Tally& t : Tallies) {
-        std::string columns;
-        for (const auto& [column, place] : keyOf(t))
-            columns += std::string(column) + (column == "predictor" ? " INTEGER NOT NULL, " : " TEXT NOT NULL, ");
-        sql += "CREATE TABLE " + std::string(t.table) + " (" + columns + measureList("", " INTEGER NOT NULL").substr(2) +
-               ", PRIMARY KEY (" + std::string(t.key) + ")) WITHOUT ROWID; ";
+        sql += "CREATE TABLE " + std::string(t.table) + " (";
+        if (!t.key.empty())
+            sql += "predictor INTEGER, " + std::string(t.key) + " " + std::string(t.keyType) + ", ";
+        sql += std::string(t.by) + " TEXT";
+        for (const std::string_view m : t.measures)
+            sql += ", " + std::string(m) + " INTEGER";
+        sql += ", PRIMARY KEY (" + keyOf(t) + ")) WITHOUT ROWID; ";
     }
+    sql += "CREATE TABLE " + std::string(RaceFiguresTable) + " (race_id INTEGER PRIMARY KEY, place_paid INTEGER" +
+           choiceColumns(" INTEGER") + "); ";
     return sql + "CREATE TABLE tally_definition (version INTEGER NOT NULL); ";
 }
 
-// The tally rows of the races `which` picks (r, a race, one that stands): predictor, mark, name, day and
-// the measures, in the order of tally_by_race's key (a race stands once on its day under its name), which
-// the rows are then written in. A runner counts when it ran, whether or not it finished.
-std::string raceTallies(std::string_view which)
+}  // namespace
+
+std::string_view tallyTable(TallyKind kind, bool byMonth)
 {
-    std::string sums;
-    for (const Measure& m : Measures)
-        sums += ", sum(" + std::string(m.ofRunner) + ") AS " + std::string(m.column);
-    return "SELECT m.predictor, m.mark, r.name, r.day" + sums +
-           " FROM race r JOIN runner u ON u.race_id = r.id JOIN mark m ON m.race_id = u.race_id AND m.number = u.number"
-           " WHERE " + std::string(which) + " AND u.status IN (" + std::to_string(int(RunnerStatus::ran)) + ", " +
-           std::to_string(int(RunnerStatus::stopped)) + ") GROUP BY m.predictor, m.mark, r.name, r.day";
-}
-
-// The tally rows of one race, made from its facts.
-struct TallyRow {
-    std::int64_t predictor = 0;
-    std::string mark, name, day;
-    std::vector<std::int64_t> sums;  // a sum a measure
-};
-
-Expected<std::vector<TallyRow>, DatabaseError> talliesOfRace(Database& db, std::int64_t raceId)
-{
-    auto select = db.cached(raceTallies("r.id = ?1"));
-    if (!select)
-        return failure(select.error());
-    (*select)->bind(1, raceId);
-    std::vector<TallyRow> rows;
-    for (;;) {
-        auto row = (*select)->step();
-        if (!row)
-            return failure(row.error());
-        if (!*row)
-            break;
-        Statement& s = **select;
-        TallyRow r{s.integer(0), std::string(s.text(1)), std::string(s.text(2)), std::string(s.text(3)), {}};
-        for (size_t i = 0; i < std::size(Measures); ++i)
-            r.sums.push_back(s.integer(int(4 + i)));
-        rows.push_back(std::move(r));
-    }
-    return rows;
-}
-
-// A race's row is bound as ?1 predictor, ?2 mark, ?3 name, ?4 day and the measures from ?5 on.
-constexpr int FirstMeasure = 5;
-
-// "?1, ?2, …" and "predictor = ?1 AND mark = ?2 …" of a tally's key.
-std::string keyValues(const Tally& t)
-{
-    std::string values;
-    for (const auto& [column, place] : keyOf(t))
-        values += std::string(values.empty() ? "" : ", ") + std::string(place);
-    return values;
-}
-
-std::string keyMatch(const Tally& t)
-{
-    std::string match;
-    for (const auto& [column, place] : keyOf(t))
-        match += std::string(match.empty() ? "" : " AND ") + std::string(column) + " = " + std::string(place);
-    return match;
-}
-
-// "runners = runners <sign> ?5, first = first <sign> ?6, …"
-std::string changedBy(std::string_view sign)
-{
-    std::string set;
-    for (size_t i = 0; i < std::size(Measures); ++i) {
-        const std::string column(Measures[i].column);
-        set += (i ? ", " : "") + column + " = " + column + " " + std::string(sign) + " ?" +
-               std::to_string(FirstMeasure + int(i));
-    }
-    return set;
-}
-
-Expected<void, DatabaseError> runFor(Statement& statement, const TallyRow& r)
-{
-    statement.bind(1, r.predictor).bind(2, r.mark).bind(3, r.name).bind(4, r.day);
-    for (size_t i = 0; i < r.sums.size(); ++i)
-        statement.bind(FirstMeasure + int(i), r.sums[i]);
-    return statement.run();
-}
-
-// Runs each of `sql` for each of the race's rows.
-Expected<void, DatabaseError> forEachRow(Database& db, std::int64_t raceId, const std::vector<std::string>& sql)
-{
-    auto rows = talliesOfRace(db, raceId);
-    if (!rows)
-        return failure(rows.error());
-    for (const std::string& each : sql) {
-        auto statement = db.cached(each);
-        if (!statement)
-            return failure(statement.error());
-        for (const TallyRow& r : *rows) {
-            if (auto done = runFor(**statement, r); !done)
-                return done;
-        }
+    for (const Tally& t : Tallies) {
+        if (t.kind == kind && (t.by == "month") == byMonth)
+            return t.table;
     }
     return {};
 }
 
-}  // namespace
+void TallyChanges::add(std::int64_t raceId, const RaceRecord& race, int sign)
+{
+    const RaceFigures figures = raceFigures(race);
+    const std::string month = monthOf(race.day);
+    for (size_t t = 0; t < std::size(Tallies); ++t) {
+        const std::string& by = Tallies[t].by == "month" ? month : race.name;
+        auto count = [&](int predictor, const std::string& key, std::span<const long> sums) {
+            auto& row = m_rows[t][{predictor, key, by}];
+            row.resize(sums.size());
+            for (size_t m = 0; m < sums.size(); ++m)
+                row[m] += sign * sums[m];
+        };
+        switch (Tallies[t].kind) {
+        case TallyKind::marks:
+            for (const auto& r : figures.marks)
+                count(r.predictor, r.mark, r.sums);
+            break;
+        case TallyKind::tickets:
+            for (const auto& r : figures.tickets)
+                count(r.predictor, std::to_string(r.ticket), r.sums);
+            break;
+        case TallyKind::races: {
+            const long races[] = {1, long(figures.placePaid)};
+            count(0, {}, races);
+            break;
+        }
+        }
+    }
+    OwnFigures own{raceId, sign, {long(figures.placePaid)}};
+    for (int p = 1; p <= PredictorCount; ++p) {
+        long runners = 0, win = 0, place = 0;
+        for (const auto& r : figures.marks) {
+            if (r.predictor == p && r.mark == ChoiceMark) {
+                runners = r.sums[size_t(MarkMeasure::runners)];
+                win = r.sums[size_t(MarkMeasure::winReturn)];
+                place = r.sums[size_t(MarkMeasure::placeReturn)];
+            }
+        }
+        own.values.insert(own.values.end(), {runners, win, place});
+    }
+    m_races.push_back(std::move(own));
+}
+
+void TallyChanges::add(TallyChanges&& other)
+{
+    for (size_t t = 0; t < std::size(Tallies); ++t) {
+        for (auto& [key, sums] : other.m_rows[t]) {
+            auto& row = m_rows[t][key];
+            row.resize(sums.size());
+            for (size_t m = 0; m < sums.size(); ++m)
+                row[m] += sums[m];
+        }
+    }
+    m_races.insert(m_races.end(), std::make_move_iterator(other.m_races.begin()),
+                   std::make_move_iterator(other.m_races.end()));
+    other = TallyChanges();
+}
+
+Expected<void, DatabaseError> TallyChanges::write(Database& db)
+{
+    for (size_t t = 0; t < std::size(Tallies); ++t) {
+        const Tally& tally = Tallies[t];
+        const std::string key = keyOf(tally);
+        const bool predictorKey = !tally.key.empty();
+        const int first = predictorKey ? 4 : 2;  // the first measure's place
+        std::string columns, values, sums;
+        for (size_t m = 0; m < tally.measures.size(); ++m) {
+            const std::string column(tally.measures[m]);
+            columns += ", " + column;
+            values += ", ?" + std::to_string(first + int(m));
+            sums += std::string(m ? ", " : "") + column + " = " + column + " + excluded." + column;
+        }
+        const std::string keyValues = predictorKey ? "?3, ?1, ?2" : "?1";
+        const std::string keyMatch = predictorKey ? "predictor = ?1 AND " + std::string(tally.key) + " = ?2 AND " +
+                                                        std::string(tally.by) + " = ?3"
+                                                  : std::string(tally.by) + " = ?1";
+        auto upsert = db.cached("INSERT INTO " + std::string(tally.table) + " (" + key + columns + ") VALUES (" + keyValues +
+                                values + ") ON CONFLICT (" + key + ") DO UPDATE SET " + sums);
+        auto empty = db.cached("DELETE FROM " + std::string(tally.table) + " WHERE " + keyMatch + " AND " +
+                               std::string(tally.measures[0]) + " = 0");
+        if (!upsert)
+            return failure(upsert.error());
+        if (!empty)
+            return failure(empty.error());
+        for (const auto& [k, sums] : m_rows[t]) {
+            if (std::all_of(sums.begin(), sums.end(), [](long v) { return v == 0; }))
+                continue;
+            const auto& [predictor, what, by] = k;
+            auto bindKey = [&](Statement& s) {
+                if (!predictorKey) {
+                    s.bind(1, by);
+                    return;
+                }
+                s.bind(1, std::int64_t(predictor));
+                if (tally.keyType == "INTEGER")
+                    s.bind(2, std::int64_t(std::stoi(what)));
+                else
+                    s.bind(2, what);
+                s.bind(3, by);
+            };
+            bindKey(**upsert);
+            for (size_t m = 0; m < sums.size(); ++m)
+                (*upsert)->bind(first + int(m), std::int64_t(sums[m]));
+            if (auto done = (*upsert)->run(); !done)
+                return done;
+            if (sums[0] < 0) {
+                bindKey(**empty);
+                if (auto done = (*empty)->run(); !done)
+                    return done;
+            }
+        }
+    }
+    std::string values;
+    for (int i = 0; i < 1 + 3 * PredictorCount; ++i)
+        values += ", ?" + std::to_string(2 + i);
+    auto insert = db.cached("INSERT OR REPLACE INTO " + std::string(RaceFiguresTable) + " VALUES (?1" + values + ")");
+    auto remove = db.cached("DELETE FROM " + std::string(RaceFiguresTable) + " WHERE race_id = ?1");
+    if (!insert)
+        return failure(insert.error());
+    if (!remove)
+        return failure(remove.error());
+    for (const OwnFigures& race : m_races) {
+        Statement& s = race.sign > 0 ? **insert : **remove;
+        s.bind(1, race.raceId);
+        if (race.sign > 0) {
+            for (size_t i = 0; i < race.values.size(); ++i)
+                s.bind(int(2 + i), std::int64_t(race.values[i]));
+        }
+        if (auto done = s.run(); !done)
+            return done;
+    }
+    *this = TallyChanges();
+    return {};
+}
 
 Expected<bool, DatabaseError> talliesUpToDate(Database& db)
 {
@@ -204,43 +254,23 @@ Expected<bool, DatabaseError> talliesUpToDate(Database& db)
 
 Expected<void, DatabaseError> rebuildTallies(Database& db)
 {
-    std::string sql = "DROP TABLE IF EXISTS tally_definition; ";
+    std::string sql = "DROP TABLE IF EXISTS tally_definition; DROP TABLE IF EXISTS " + std::string(RaceFiguresTable) + "; ";
+    for (const std::string_view table : EarlierTallies)
+        sql += "DROP TABLE IF EXISTS " + std::string(table) + "; ";
     for (const Tally& t : Tallies)
         sql += "DROP TABLE IF EXISTS " + std::string(t.table) + "; ";
-    // The first from the facts, each other from it.
-    sql += tables() + "INSERT INTO tally_by_race (predictor, mark, name, day" + measureList("") + ") " +
-           raceTallies("NOT r.removed") + "; ";
-    for (const Tally& t : Tallies) {
-        if (t.table != Tallies[0].table)
-            sql += "INSERT INTO " + std::string(t.table) + " SELECT " + std::string(t.key) + measureList("sum(", ")") +
-                   " FROM tally_by_race GROUP BY " + std::string(t.key) + "; ";
-    }
-    return db.execute(sql + "INSERT INTO tally_definition (version) VALUES (" + std::to_string(TallyDefinition) + ");");
-}
-
-Expected<void, DatabaseError> addToTallies(Database& db, std::int64_t raceId)
-{
-    std::vector<std::string> sql;
-    for (const Tally& t : Tallies) {
-        std::string values;
-        for (size_t i = 0; i < std::size(Measures); ++i)
-            values += ", ?" + std::to_string(FirstMeasure + int(i));
-        sql.push_back("INSERT INTO " + std::string(t.table) + " (" + std::string(t.key) + measureList("") + ") VALUES (" +
-                      keyValues(t) + values + ") ON CONFLICT (" + std::string(t.key) + ") DO UPDATE SET " +
-                      changedBy("+"));
-    }
-    return forEachRow(db, raceId, sql);
-}
-
-Expected<void, DatabaseError> takeFromTallies(Database& db, std::int64_t raceId)
-{
-    std::vector<std::string> sql;
-    for (const Tally& t : Tallies) {
-        sql.push_back("UPDATE " + std::string(t.table) + " SET " + changedBy("-") + " WHERE " + keyMatch(t));
-        sql.push_back("DELETE FROM " + std::string(t.table) + " WHERE " + keyMatch(t) + " AND " +
-                      std::string(Measures[0].column) + " = 0");
-    }
-    return forEachRow(db, raceId, sql);
+    if (auto made = db.execute(sql + tables()); !made)
+        return made;
+    // Every race that stands, read in one pass and summed here: each row of the tallies is written once.
+    TallyChanges changes;
+    auto read = eachRaceFacts(
+        db, "NOT r.removed", [](Statement&) {},
+        [&changes](std::int64_t id, const RaceRecord& race) { changes.add(id, race, 1); });
+    if (!read)
+        return read;
+    if (auto written = changes.write(db); !written)
+        return written;
+    return db.execute("INSERT INTO tally_definition (version) VALUES (" + std::to_string(TallyDefinition) + ");");
 }
 
 }  // namespace harmona

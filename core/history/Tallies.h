@@ -1,20 +1,90 @@
 #pragma once
-// The tallies: for each predictor and mark, what the runners given it came to, summed race by race and
-// day by day, so that a scoreboard of fifty thousand races reads a few hundred thousand small rows rather
-// than millions of facts. They hold nothing the facts do not give: every change to the races changes them
-// in the same unit, and whenever what they sum changes they are made again from the facts.
+// The tallies: what each race gives each predictor (RaceFigures.h), summed month by month and name by name,
+// with the count of races, and each race's own figures for the chart, so that a scoreboard of fifty
+// thousand races reads a few thousand small rows rather than a million runners. They hold nothing the facts
+// do not give: every change to the races changes them in the same unit, and whenever what they sum changes
+// they are made again from the facts.
+//
+// A month's tally is kept under 'YYYY-MM'; a period counts the months it covers whole from the tallies and
+// the races of the months it cuts through from their facts.
 #include "core/history/Database.h"
+#include "core/history/RaceFigures.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace harmona {
+
+// What the tallies sum, each kind in two tables: by month and by name.
+enum class TallyKind {
+    marks,    // a row a predictor and mark: MarkMeasure
+    tickets,  // a row a predictor and standard ticket (its place in StandardTickets): TicketMeasure
+    races,    // the races, and those with 複勝 payouts
+};
+inline constexpr std::array<std::string_view, MarkMeasureCount> MarkMeasureColumns = {
+    "runners", "first", "second", "third", "win_return", "place_runners", "place_return"};
+inline constexpr std::array<std::string_view, TicketMeasureCount> TicketMeasureColumns = {"bought", "hits", "paid_back"};
+inline constexpr std::array<std::string_view, 2> RaceMeasureColumns = {"races", "place_paid"};
+
+// The table of a kind's tally by month (false: by name).
+std::string_view tallyTable(TallyKind kind, bool byMonth);
+
+// A race's own figures, a row a race (race_id): place_paid, and for each predictor p the runners given ◎
+// (choice_runners<p>) and what 100 yen on each of them to win and to place came to (choice_win<p>,
+// choice_place<p>).
+inline constexpr std::string_view RaceFiguresTable = "race_figures";
+
+// The month of a day: "2026-05" of "2026-05-10".
+inline std::string monthOf(std::string_view day)
+{
+    return std::string(day.substr(0, 7));
+}
+
+// Sums of the figures of some races, keyed as the tallies are: what the queries add up from the tallies
+// and from the facts.
+struct FigureSums {
+    using MarkKey = std::pair<int, std::string>;  // predictor, mark
+    using TicketKey = std::pair<int, int>;        // predictor, ticket
+    std::map<MarkKey, std::array<long, MarkMeasureCount>> marks;
+    std::map<TicketKey, std::array<long, TicketMeasureCount>> tickets;
+    std::array<long, 2> races{};  // RaceMeasureColumns
+
+    // The figures of one race, counted `sign` times (-1: taken away).
+    void add(const RaceFigures& figures, int sign = 1);
+};
+
+// Changes to the tallies: races counted in or taken out, summed here and written at once, each row of the
+// tallies once however many races change it.
+class TallyChanges {
+public:
+    // A race that now stands, counted in (`sign` 1), or one about to change, be removed or be deleted,
+    // taken out (`sign` -1); `race` as its facts are.
+    void add(std::int64_t raceId, const RaceRecord& race, int sign);
+    // Adds what `other` holds to these.
+    void add(TallyChanges&& other);
+    bool empty() const { return m_races.empty(); }
+    // Writes the changes into the tallies and forgets them.
+    Expected<void, DatabaseError> write(Database& db);
+
+private:
+    using Key = std::tuple<int, std::string, std::string>;  // predictor, mark or ticket, month or name
+    std::map<Key, std::vector<long>> m_rows[6];             // a map a table of the tallies
+    struct OwnFigures {
+        std::int64_t raceId = 0;
+        int sign = 1;
+        std::vector<long> values;  // place_paid and the choices' columns
+    };
+    std::vector<OwnFigures> m_races;
+};
 
 // Whether the file's tallies are those this version makes.
 Expected<bool, DatabaseError> talliesUpToDate(Database& db);
 // Makes the tallies again from every race that stands.
 Expected<void, DatabaseError> rebuildTallies(Database& db);
-// A race that now stands counts in them; one about to be removed or deleted no longer does.
-Expected<void, DatabaseError> addToTallies(Database& db, std::int64_t raceId);
-Expected<void, DatabaseError> takeFromTallies(Database& db, std::int64_t raceId);
 
 }  // namespace harmona

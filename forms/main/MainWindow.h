@@ -46,6 +46,7 @@ class PreviewWindow;
 class RaceHistory;
 class RecoverySession;
 class RunnerListWindow;
+class PayoutsWindow;
 class ScoreboardWindow;
 class ShiftJisValidator;
 
@@ -137,6 +138,8 @@ private:
     QMenu* historyMenu;
     QAction* scoreboardAction;
     QAction* importAction;
+    QAction* payoutsAction;
+    QAction* payoutImportAction;
     QMenu* helpMenu;
     QAction* guideAction;
     QAction* aboutAction;
@@ -285,6 +288,9 @@ private:
     History* openHistory(const QString& before = {}, const QString& after = {});
     void showScoreboard();
     void importPastRaces();
+    // The payouts window, with the race of `id` (none: the race CHANGE recorded last) chosen.
+    void showPayouts(std::optional<std::int64_t> id = std::nullopt);
+    void importPayoutFile();
     // Records the race whose results CHANGE has just written, when its race card is beside them.
     void recordWrittenResults();
 
@@ -318,6 +324,7 @@ private:
     GuideWindow* m_guide = nullptr;
     RaceHistory* m_history = nullptr;  // made at its first need
     ScoreboardWindow* m_scoreboard = nullptr;
+    PayoutsWindow* m_payouts = nullptr;
     // Pages shown in the browser without being saved, until the program ends; made at the first such page.
     std::unique_ptr<QTemporaryDir> m_browserPages;
     QString m_savedPagePath;       // the page last saved with Web ページとして保存, and what it holds

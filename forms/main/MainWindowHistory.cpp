@@ -4,7 +4,9 @@
 #include "core/history/Import.h"
 #include "forms/CoreText.h"
 #include "forms/main/MainWindow.h"
+#include "forms/FileDialogs.h"
 #include "forms/Messages.h"
+#include "forms/PayoutsWindow.h"
 #include "forms/RaceHistory.h"
 #include "forms/ScoreboardWindow.h"
 #include "forms/Texts.h"
@@ -29,6 +31,7 @@ void MainWindow::showScoreboard()
         if (!openHistory())
             return;
         m_scoreboard = new ScoreboardWindow(m_platform, m_fileOps, *m_history, this);
+        connect(m_scoreboard, &ScoreboardWindow::payoutsWanted, this, [this](std::int64_t id) { showPayouts(id); });
     }
     m_scoreboard->show();
     m_scoreboard->raise();
@@ -64,6 +67,37 @@ void MainWindow::importPastRaces()
     progress.close();
     const QString text = importReportMessage(report);
     if (report.error)
+        m_platform.stop(this, text, AppTitle);
+    else
+        m_platform.notice(this, text, AppTitle);
+}
+
+void MainWindow::showPayouts(std::optional<std::int64_t> id)
+{
+    if (!openHistory())
+        return;
+    if (!m_payouts)
+        m_payouts = new PayoutsWindow(m_platform, *m_history, this);
+    m_payouts->showRace(id);
+}
+
+void MainWindow::importPayoutFile()
+{
+    if (!openHistory())
+        return;
+    const auto path = m_platform.openFileDialog(
+        dataFileDialog(this, {QStringLiteral("csv形式 (.csv)"), QStringLiteral("*.csv")}, m_platform));
+    if (!path || path->isEmpty())
+        return;
+    // A payouts file of a busy site's decades is a few megabytes.
+    const auto content = readSmallFile(toCore(*path), 64 * 1024 * 1024);
+    if (!content) {
+        m_platform.stop(this, unreadFileMessage(*path, content.error()), AppTitle);
+        return;
+    }
+    const PayoutImportReport report = m_history->importPayouts(content->bytes);
+    const QString text = payoutImportMessage(report, QFileInfo(*path).fileName());
+    if (report.fileProblem || report.error)
         m_platform.stop(this, text, AppTitle);
     else
         m_platform.notice(this, text, AppTitle);

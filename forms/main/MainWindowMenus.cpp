@@ -45,6 +45,9 @@ void MainWindow::createMenus()
     historyMenu = mainMenu->addMenu(QStringLiteral("成績(&R)"));
     scoreboardAction = historyMenu->addAction(QStringLiteral("予想成績(&S)…"), this, &MainWindow::showScoreboard);
     importAction = historyMenu->addAction(QStringLiteral("過去のレースを取り込む(&I)…"), this, &MainWindow::importPastRaces);
+    historyMenu->addSeparator();
+    payoutsAction = historyMenu->addAction(QStringLiteral("払戻金を入力(&P)…"), this, [this] { showPayouts(); });
+    payoutImportAction = historyMenu->addAction(QStringLiteral("払戻金を取り込む(&T)…"), this, &MainWindow::importPayoutFile);
 
     helpMenu = mainMenu->addMenu(QStringLiteral("ヘルプ(&H)"));
     guideAction = helpMenu->addAction(QStringLiteral("使い方(&U)"), this, &MainWindow::showGuide);
@@ -55,7 +58,8 @@ void MainWindow::createMenus()
                  {ROLE(mainMenu), ROLE(fileMenu), ROLE(openAction), ROLE(saveAction), ROLE(blogAccountsAction), ROLE(openFolderAction),
                   ROLE(quitAction), ROLE(tableMenu), ROLE(previewAction), ROLE(copyAction), ROLE(pictureAction),
                   ROLE(pageAction), ROLE(browserAction), ROLE(blogPostAction), ROLE(historyMenu), ROLE(scoreboardAction),
-                  ROLE(importAction), ROLE(helpMenu), ROLE(guideAction), ROLE(aboutAction)});
+                  ROLE(importAction), ROLE(payoutsAction), ROLE(payoutImportAction), ROLE(helpMenu), ROLE(guideAction),
+                  ROLE(aboutAction)});
 }
 
 // The file items do what their buttons do, and only when their buttons may; the table items act on a

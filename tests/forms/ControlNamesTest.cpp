@@ -7,6 +7,7 @@
 #include "forms/RunnerSearchDialog.h"
 #include "forms/GuideWindow.h"
 #include "forms/PreviewWindow.h"
+#include "forms/PayoutsWindow.h"
 #include "forms/ScoreboardWindow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempDir.h"
@@ -114,11 +115,13 @@ TEST_F(MainWindowTest, EveryControlIsNamedByTheTable)
     TempDir programDir;
     platform.programDir = QString::fromStdString(programDir.path());
     enterRaceCard();
-    for (const char* action : {"previewAction", "guideAction", "scoreboardAction", "blogPostAction", "blogAccountsAction"})
+    for (const char* action : {"previewAction", "guideAction", "scoreboardAction", "payoutsAction", "blogPostAction",
+                               "blogAccountsAction"})
         window->findChild<QAction*>(QLatin1String(action))->trigger();
     expectNamedByTheTable(*window->findChild<PreviewWindow*>());
     expectNamedByTheTable(*window->findChild<GuideWindow*>());
     expectNamedByTheTable(*window->findChild<ScoreboardWindow*>());
+    expectNamedByTheTable(*window->findChild<PayoutsWindow*>());
     expectNamedByTheTable(*window->findChild<BlogPostDialog*>());
     expectNamedByTheTable(*window->findChild<BlogAccountsDialog*>());
 

@@ -2,6 +2,7 @@
 // scoreboard's names, order, removal and ways out, the import of past races, and a history file that
 // cannot be used.
 #include "core/history/History.h"
+#include "forms/PayoutsWindow.h"
 #include "forms/RaceHistory.h"
 #include "forms/ScoreboardWindow.h"
 #include "tests/support/MainWindowFixture.h"
@@ -15,6 +16,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabBar>
 #include <QTableView>
 
 #include <filesystem>
@@ -35,8 +38,10 @@ protected:
     void trigger(const char* action) const { window->findChild<QAction*>(QLatin1String(action))->trigger(); }
 
     // A race day as a user has it: the race card with each runner's five marks, CHANGE; 表組全消去; the
-    // results in the order given (the first the winner), CHANGE.
-    void raceDay(const QString& race, const QList<std::pair<QString, QString>>& card, const QStringList& order)
+    // results in the order given (the first the winner), each behind the one above by クビ or by the
+    // margin given (同着 for a dead heat), CHANGE.
+    void raceDay(const QString& race, const QList<std::pair<QString, QString>>& card, const QStringList& order,
+                 const QStringList& margins = {})
     {
         enterRaceCard(race);
         int record = 1;
@@ -54,7 +59,10 @@ protected:
                 confirmWinner(order[i], 1);
             } else {
                 fillHorse(order[i], i + 1);
-                ui().combo("marginCombo")->setCurrentIndex(2);  // クビ
+                if (i < margins.size() && !margins[i].isEmpty())
+                    type(ui().combo("marginCombo"), margins[i]);
+                else
+                    ui().combo("marginCombo")->setCurrentIndex(2);  // クビ
                 click("confirmButton");
             }
         }
@@ -82,6 +90,45 @@ protected:
 
     std::string historyPath() const { return dir.file(std::string(HistoryFileName)); }
 
+    PayoutsWindow* payoutsWindow() const { return window->findChild<PayoutsWindow*>(); }
+    ControlsOf payouts() const { return ControlsOf(*payoutsWindow()); }
+    // The rows of a table as "cell|cell|…", for comparing a whole table at once.
+    static QStringList tableTexts(const QTableView* view)
+    {
+        QStringList rows;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            rows << rowTexts(view, r).join(QLatin1Char('|'));
+        return rows;
+    }
+    // Opens the box of a cell of a table as a user does (F2), and gives it.
+    static QWidget* openCell(QTableView* view, int row, int column)
+    {
+        const QModelIndex at = view->model()->index(row, column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        QTest::keyClick(view, Qt::Key_F2);
+        return view->indexWidget(at);
+    }
+    // Types into a cell's box and leaves it with Return.
+    static void typeIntoCell(QTableView* view, int row, int column, const QString& text)
+    {
+        auto* box = qobject_cast<QLineEdit*>(openCell(view, row, column));
+        ASSERT_NE(box, nullptr);
+        typeText(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    // The row of the payouts table that lists `kind` and `numbers` ("複勝", "3"), or -1.
+    int payoutRow(const QString& kind, const QString& numbers) const
+    {
+        const QTableView* view = payouts().get<QTableView>("payoutsView");
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            if (rowTexts(view, r).mid(0, 2) == QStringList({kind, numbers}))
+                return r;
+        }
+        return -1;
+    }
+
     TempDir dir;
 };
 
@@ -98,10 +145,10 @@ TEST_F(HistoryWindowTest, ARaceDayIsRecordedByChangeAndShownOnTheScoreboard)
     ASSERT_NE(scoreboard(), nullptr);
     EXPECT_TRUE(scoreboard()->isVisible());
     const QTableView* scores = view("scoreboardView");
-    EXPECT_EQ(headings(scores), QStringList({"予想", "印", "頭数", "1着", "2着", "3着", "着外", "勝率", "連対率", "複勝率", "単勝回収率"}));
-    EXPECT_EQ(rowTexts(scores, 0), QStringList({"予想1", "◎", "1", "1", "0", "0", "0", "100.0%", "100.0%", "100.0%", "350.0%"}));
-    EXPECT_EQ(rowTexts(scores, 1), QStringList({"予想1", "○", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%"}));
-    EXPECT_EQ(rowTexts(scores, 4), QStringList({"予想2", "◎", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%"}));
+    EXPECT_EQ(headings(scores), QStringList({"予想", "印", "頭数", "1着", "2着", "3着", "着外", "勝率", "連対率", "複勝率", "単勝回収率", "複勝回収率"}));
+    EXPECT_EQ(rowTexts(scores, 0), QStringList({"予想1", "◎", "1", "1", "0", "0", "0", "100.0%", "100.0%", "100.0%", "350.0%", ""}));
+    EXPECT_EQ(rowTexts(scores, 1), QStringList({"予想1", "○", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%", ""}));
+    EXPECT_EQ(rowTexts(scores, 4), QStringList({"予想2", "◎", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%", ""}));
     EXPECT_EQ(board().label("raceCountLabel")->text(), QStringLiteral("1 レース"));
 
     const QTableView* races = view("raceListView");
@@ -167,7 +214,7 @@ TEST_F(HistoryWindowTest, NamesOrderRemovalAndTheWaysOutOfTheScoreboard)
     // Sorted by the win return, highest first: ○ of predictor 1 and ◎ of predictor 3 and 4 won at 3.5.
     QComboBox* sort = board().combo("sortCombo");
     sort->setCurrentText(QStringLiteral("単勝回収率の高い順"));
-    EXPECT_EQ(rowTexts(view("scoreboardView"), 0).last(), QStringLiteral("350.0%"));
+    EXPECT_EQ(rowTexts(view("scoreboardView"), 0)[10], QStringLiteral("350.0%"));
     EXPECT_EQ(rowTexts(view("scoreboardView"), 0).mid(0, 2), QStringList({"本紙", "○"}));
     // A click on a heading sorts by it, highest first, and 並べ替え follows; a second click turns the
     // order round, which 並べ替え names while it lasts.
@@ -191,7 +238,7 @@ TEST_F(HistoryWindowTest, NamesOrderRemovalAndTheWaysOutOfTheScoreboard)
     // The scoreboard leaves the program as the race tables do, in the order shown.
     click(board().button("copyButton"));
     EXPECT_TRUE(platform.clipboardText.startsWith(QStringLiteral("予想成績　全期間　1 レース")));
-    EXPECT_TRUE(platform.clipboardText.contains(QStringLiteral("\n本紙\t○\t1\t1\t0\t0\t0\t100.0%\t100.0%\t100.0%\t350.0%\n")));
+    EXPECT_TRUE(platform.clipboardText.contains(QStringLiteral("\n本紙\t○\t1\t1\t0\t0\t0\t100.0%\t100.0%\t100.0%\t350.0%\t\n")));
     EXPECT_TRUE(platform.clipboardHtml.startsWith(QStringLiteral("<table")));
     platform.answerSave(QString::fromStdString(dir.file("成績.png")));
     click(board().button("pictureButton"));
@@ -230,7 +277,7 @@ TEST_F(HistoryWindowTest, PastRacesAreImportedFromTheProgramsFolder)
     EXPECT_EQ(lastMessage(), QStringLiteral("2 レースを成績に記録しました。\n\n次の 1 件は取り込みませんでした。\n・ひとり　結果表がありません"));
     trigger("scoreboardAction");
     EXPECT_EQ(view("raceListView")->model()->rowCount(), 2);
-    EXPECT_EQ(rowTexts(view("scoreboardView"), 0), QStringList({"予想1", "◎", "2", "1", "1", "0", "0", "50.0%", "100.0%", "100.0%", "390.0%"}));
+    EXPECT_EQ(rowTexts(view("scoreboardView"), 0), QStringList({"予想1", "◎", "2", "1", "1", "0", "0", "50.0%", "100.0%", "100.0%", "390.0%", ""}));
 
     // Again, after one race was removed: nothing counted twice, the removed race not brought back.
     QTableView* races = view("raceListView");
@@ -272,14 +319,22 @@ TEST_F(HistoryWindowTest, TheScoreboardIsWorkedByKeyboardAlone)
     board().combo("periodCombo")->setFocus();
     // Tab visits every control that takes input once, in reading order.
     QStringList visited;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 17; ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(visited, QStringList({"periodCombo", "raceNameFilterEdit", "predictorNameEdit1", "predictorNameEdit2",
                                     "predictorNameEdit3", "predictorNameEdit4", "predictorNameEdit5", "sortCombo",
-                                    "scoreboardView", "copyButton", "pictureButton", "pageButton", "blogButton",
-                                    "raceListView", "periodCombo", "raceNameFilterEdit"}));
+                                    "figureTabs", "scoreboardView", "copyButton", "pictureButton", "pageButton",
+                                    "blogButton", "raceListView", "periodCombo", "raceNameFilterEdit"}));
+    // The tab bar's arrows choose the page, whose table or chart Tab goes to next.
+    auto* tabs = board().get<QTabBar>("figureTabs");
+    for (const char* page : {"ticketsView", "returnChart"}) {
+        tabs->setFocus();
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(page));
+    }
     // The dates take part once a range is chosen.
     board().combo("periodCombo")->setCurrentIndex(3);
     EXPECT_TRUE(board().get<QWidget>("fromDateEdit")->isEnabled());
@@ -396,4 +451,229 @@ TEST_F(HistoryWindowTest, ALongRaceListShowsEveryRaceInItsPlace)
                 << row;
         }
     }
+}
+
+// A race day with a dead heat for second: the race CHANGE recorded opens in 払戻金を入力…, its paying
+// combinations filled in; what the user types, marks and adds there is kept or refused as it is typed,
+// and the scoreboard, the tickets table and the chart show the payouts once saved.
+TEST_F(HistoryWindowTest, PayoutsAreEnteredForTheRaceJustRecordedAndShownOnTheScoreboard)
+{
+    raceDay(QStringLiteral("ぼたん賞"),
+            {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}, {QStringLiteral("ベニ"), QStringLiteral("○◎△▲－")},
+             {QStringLiteral("ミドリ"), QStringLiteral("▲△◎○－")}, {QStringLiteral("モモ"), QStringLiteral("△▲○◎－")},
+             {QStringLiteral("キイロ"), QStringLiteral("－－－－◎")}},
+            {QStringLiteral("アオイ"), QStringLiteral("ベニ"), QStringLiteral("ミドリ"), QStringLiteral("モモ")},
+            {QString(), QString(), QStringLiteral("同着")});
+    trigger("scoreboardAction");
+    trigger("payoutsAction");
+    ASSERT_NE(payoutsWindow(), nullptr);
+    EXPECT_TRUE(payoutsWindow()->isVisible());
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    EXPECT_EQ(payouts().combo("raceCombo")->currentText(), today + QStringLiteral("　ぼたん賞"));
+
+    // The runners by 馬番 with their places, ミドリ sharing second with ベニ; five started, so two places
+    // pay 複勝 and the dead heat makes it three horses; 枠連 is not sold to five.
+    auto* runners = payouts().get<QTableView>("runnersView");
+    EXPECT_EQ(tableTexts(runners), QStringList({"1|アオイ|1着|出走|", "2|ベニ|2着|出走|上の着順と同着",
+                                                "3|ミドリ|2着|出走|上の着順と同着", "4|モモ|4着|出走|上の着順と同着",
+                                                "5|キイロ|着外|出走|"}));
+    EXPECT_EQ(runners->model()->index(2, 4).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(runners->model()->index(1, 4).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    auto* paid = payouts().get<QTableView>("payoutsView");
+    const QStringList listed = tableTexts(paid);
+    EXPECT_EQ(listed.mid(0, 6), QStringList({"単勝|1||", "複勝|1||", "複勝|2||", "複勝|3||", "馬連|1-2||", "馬連|1-3||"}));
+    EXPECT_TRUE(listed.contains(QStringLiteral("馬単|1→2||")) && listed.contains(QStringLiteral("馬単|1→3||")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("3連単|1→2→3||")) && listed.contains(QStringLiteral("3連単|1→3→2||")));
+    EXPECT_FALSE(listed.join(QLatin1Char(',')).contains(QStringLiteral("枠連")));
+
+    // Amounts take digits alone, a whole number of yen above 0: anything else is refused in the box.
+    const int beeps = platform.beeps;
+    typeIntoCell(paid, payoutRow(QStringLiteral("単勝"), QStringLiteral("1")), 2, QStringLiteral("03a6.0"));
+    EXPECT_EQ(platform.beeps, beeps + 3);  // the 0 in front, the a and the point
+    typeIntoCell(paid, payoutRow(QStringLiteral("単勝"), QStringLiteral("1")), 3, QStringLiteral("2"));
+    for (const auto& [number, amount] : {std::pair{"1", "150"}, {"2", "200"}, {"3", "220"}})
+        typeIntoCell(paid, payoutRow(QStringLiteral("複勝"), QLatin1String(number)), 2, QLatin1String(amount));
+    EXPECT_EQ(rowTexts(paid, 0), QStringList({"単勝", "1", "360", "2"}));
+    EXPECT_TRUE(payouts().button("saveButton")->isEnabled());
+
+    // キイロ did not start: 取消. Its tickets are refunded, so one with it cannot be added by hand.
+    auto* status = qobject_cast<QComboBox*>(openCell(runners, 4, 3));
+    ASSERT_NE(status, nullptr);
+    status->setCurrentIndex(1);
+    QTest::keyClick(status, Qt::Key_Return);
+    // The box hands its choice over once the key is handled, and the window shows it once the box is gone.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowTexts(runners, 4), QStringList({"5", "キイロ", "", "取消", ""}));
+    payouts().combo("kindCombo")->setCurrentIndex(3);  // 馬連
+    type(payouts().edit("numbersEdit"), QStringLiteral("2-5"));
+    click(payouts().button("addButton"));
+    EXPECT_EQ(platform.messages.back().text, QStringLiteral("出走していない馬（取消・除外）の馬券は返還です。"));
+    EXPECT_EQ(platform.messages.back().icon, MessageIcon::Stop);
+    type(payouts().edit("numbersEdit"), QStringLiteral("2-"));
+    click(payouts().button("addButton"));
+    EXPECT_EQ(platform.messages.back().text, QStringLiteral("馬連の組番を、馬番を - でつないで入力して下さい。"));
+    // One added by hand opens for its amount; a combination is removed from the list as the user says.
+    type(payouts().edit("numbersEdit"), QStringLiteral("4－2"));
+    click(payouts().button("addButton"));
+    ASSERT_GE(payoutRow(QStringLiteral("馬連"), QStringLiteral("2-4")), 0);
+    EXPECT_EQ(paid->currentIndex().row(), payoutRow(QStringLiteral("馬連"), QStringLiteral("2-4")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    paid->setCurrentIndex(paid->model()->index(payoutRow(QStringLiteral("馬連"), QStringLiteral("1-3")), 0));
+    click(payouts().button("removeButton"));
+    EXPECT_EQ(payoutRow(QStringLiteral("馬連"), QStringLiteral("1-3")), -1);
+    EXPECT_GE(payoutRow(QStringLiteral("馬連"), QStringLiteral("1-2")), 0);
+
+    click(payouts().button("saveButton"));
+    EXPECT_FALSE(payouts().button("saveButton")->isEnabled());
+    auto race = History::open(historyPath())->race(History::open(historyPath())->raceKeys({})->front().id);
+    ASSERT_TRUE(race);
+    EXPECT_EQ(race->payouts.size(), 4u);  // the amounts typed; the rest paid nothing that was entered
+    EXPECT_EQ(race->runners[4].status, RunnerStatus::scratched);
+    EXPECT_EQ(race->runners[2].place, 2);
+
+    // The open scoreboard follows: the 単勝 payout over the odds, 複勝 where it was entered, the scratched
+    // ◎ of 予想5 out of every count.
+    const QTableView* scores = view("scoreboardView");
+    EXPECT_EQ(rowTexts(scores, 0), QStringList({"予想1", "◎", "1", "1", "0", "0", "0", "100.0%", "100.0%", "100.0%", "360.0%", "150.0%"}));
+    EXPECT_EQ(rowTexts(scores, 1), QStringList({"予想1", "○", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%", "200.0%"}));
+    EXPECT_EQ(rowTexts(scores, 2), QStringList({"予想1", "▲", "1", "0", "1", "0", "0", "0.0%", "100.0%", "100.0%", "0.0%", "220.0%"}));
+    EXPECT_EQ(rowTexts(scores, 16), QStringList({"予想5", "◎", "0", "0", "0", "0", "0", "", "", "", "", ""}));
+    EXPECT_EQ(board().label("returnBasisLabel")->text(),
+              QStringLiteral("単勝回収率は 1 レース、複勝回収率は複勝の払戻金を入力した 1 レースから計算しています。"));
+    const QTableView* tickets = view("ticketsView");
+    EXPECT_EQ(headings(tickets), QStringList({"予想", "馬券", "レース数", "的中数", "的中率", "回収率"}));
+    EXPECT_EQ(rowTexts(tickets, 0), QStringList({"予想1", "単勝◎", "1", "1", "100.0%", "360.0%"}));
+    EXPECT_EQ(rowTexts(tickets, 1), QStringList({"予想1", "複勝◎", "1", "1", "100.0%", "150.0%"}));
+    auto* tabs = board().get<QTabBar>("figureTabs");
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(board().get<QWidget>("returnChart")->accessibleDescription(),
+              today + QStringLiteral("～") + today +
+                  QStringLiteral("の 1 レースで、予想1の◎は単勝回収率 360.0%、複勝回収率 150.0%。予想2の◎は単勝回収率 0.0%、複勝回収率 200.0%。"
+                                 "予想3の◎は単勝回収率 0.0%、複勝回収率 220.0%。予想4の◎は単勝回収率 0.0%、複勝回収率 0.0%。"));
+    // The chart leaves as a picture.
+    platform.answerSave(QString::fromStdString(dir.file("推移.png")));
+    click(board().button("pictureButton"));
+    EXPECT_EQ(platform.saveDialogs.back().initialName, QStringLiteral("回収率の推移.png"));
+    EXPECT_EQ(TempDir::read(dir.file("推移.png")).substr(1, 3), "PNG");
+    EXPECT_FALSE(board().button("copyButton")->isEnabled());
+    tabs->setCurrentIndex(1);
+    click(board().button("copyButton"));
+    EXPECT_TRUE(platform.clipboardText.startsWith(QStringLiteral("馬券の成績　全期間　1 レース")));
+    EXPECT_TRUE(platform.clipboardText.contains(QStringLiteral("\n予想1\t単勝◎\t1\t1\t100.0%\t360.0%\n")));
+}
+
+// Whether ミドリ shares second is the user's to say; a change not saved is asked about before it is lost;
+// the scoreboard's race list opens the race chosen there.
+TEST_F(HistoryWindowTest, ADeadHeatIsMarkedInThePayoutsWindowAndUnsavedChangesAreAskedAbout)
+{
+    raceDay(QStringLiteral("ぼたん賞"),
+            {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}, {QStringLiteral("ベニ"), QStringLiteral("○◎△▲－")},
+             {QStringLiteral("ミドリ"), QStringLiteral("▲△◎○－")}},
+            {QStringLiteral("アオイ"), QStringLiteral("ベニ"), QStringLiteral("ミドリ")});
+    platform.answerMessage(MessageAnswer::Yes);
+    click("resetButton");
+    raceDay(QStringLiteral("すみれ賞"), {{QStringLiteral("モモ"), QStringLiteral("◎○▲△－")}}, {QStringLiteral("モモ")});
+    trigger("scoreboardAction");
+    QTableView* races = view("raceListView");
+    ASSERT_EQ(races->model()->rowCount(), 2);
+    const int botan = rowTexts(races, 0)[1] == QStringLiteral("ぼたん賞") ? 0 : 1;
+    races->setCurrentIndex(races->model()->index(botan, 0));
+    click(board().button("payoutsButton"));
+    ASSERT_NE(payoutsWindow(), nullptr);
+    EXPECT_TRUE(payouts().combo("raceCombo")->currentText().endsWith(QStringLiteral("ぼたん賞")));
+
+    auto* runners = payouts().get<QTableView>("runnersView");
+    EXPECT_EQ(rowTexts(runners, 2).mid(2, 1), QStringList({"3着"}));
+    EXPECT_EQ(payoutRow(QStringLiteral("複勝"), QStringLiteral("3")), -1);
+    runners->setFocus();
+    runners->setCurrentIndex(runners->model()->index(2, 4));
+    QTest::keyClick(runners, Qt::Key_Space);
+    EXPECT_EQ(rowTexts(runners, 2).mid(2, 1), QStringList({"2着"}));
+    EXPECT_GE(payoutRow(QStringLiteral("複勝"), QStringLiteral("3")), 0);
+    EXPECT_GE(payoutRow(QStringLiteral("馬単"), QStringLiteral("1→3")), 0);
+    EXPECT_TRUE(payouts().button("saveButton")->isEnabled());
+
+    // Closed without saving: the user is asked, says no, and the history keeps the race as it was.
+    platform.answerMessage(MessageAnswer::No);
+    QTest::keyClick(payoutsWindow(), Qt::Key_Escape);
+    EXPECT_EQ(platform.messages.back().text, QStringLiteral("「ぼたん賞」の払戻金の変更を保存しますか？"));
+    EXPECT_FALSE(payoutsWindow()->isVisible());
+    // Opened again, it shows what the history has; a change saved on the question is kept.
+    click(board().button("payoutsButton"));
+    EXPECT_EQ(rowTexts(runners, 2).mid(2, 1), QStringList({"3着"}));
+    runners->setFocus();
+    runners->setCurrentIndex(runners->model()->index(2, 4));
+    QTest::keyClick(runners, Qt::Key_Space);
+    typeIntoCell(payouts().get<QTableView>("payoutsView"), payoutRow(QStringLiteral("複勝"), QStringLiteral("3")), 2,
+                 QStringLiteral("130"));
+    platform.answerMessage(MessageAnswer::Yes);
+    payoutsWindow()->close();
+    auto history = History::open(historyPath());
+    const auto keys = history->raceKeys({});
+    ASSERT_TRUE(keys);
+    for (const RaceKey& key : *keys) {
+        const auto race = history->race(key.id);
+        if (race->name != "ぼたん賞")
+            continue;
+        EXPECT_EQ(race->runners[2].place, 2);
+        ASSERT_EQ(race->payouts.size(), 1u);
+        EXPECT_EQ(race->payouts[0].amount, 130);
+    }
+}
+
+// 払戻金を取り込む… reads the file the user chooses and says which lines it did not use, and why.
+TEST_F(HistoryWindowTest, PayoutsAreImportedFromAFileWithTheLinesNotUsedListed)
+{
+    raceDay(QStringLiteral("ぼたん賞"), {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}, {QStringLiteral("ベニ"), QStringLiteral("○◎△▲－")}},
+            {QStringLiteral("アオイ"), QStringLiteral("ベニ")});
+    const std::string day = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")).toStdString();
+    TempDir::write(dir.file("払戻金.csv"), "\xEF\xBB\xBF日付,レース名,券種,組番,払戻金,人気\n" + day + ",ぼたん賞,単勝,1,\"1,360円\",1\n" + day +
+                                               ",ぼたん賞,単勝,2,500,\n" + day + ",さくら賞,単勝,1,100,\n" + day + ",ぼたん賞,複勝,1,110,\n");
+    platform.answerOpen(QString::fromStdString(dir.file("払戻金.csv")));
+    trigger("payoutImportAction");
+    EXPECT_EQ(lastMessage(), QStringLiteral("1 レースの払戻金を記録しました（2 件）。\n\n次の 2 行は使いませんでした。\n"
+                                            "・3 行目　記録した着順では的中しない組番です\n"
+                                            "・4 行目　この日にこの名前のレースは記録されていません"));
+    EXPECT_EQ(platform.messages.back().icon, MessageIcon::None);
+    trigger("scoreboardAction");
+    EXPECT_EQ(rowTexts(view("scoreboardView"), 0).mid(10), QStringList({"1360.0%", "110.0%"}));
+
+    // A file that is not a payouts file is refused whole.
+    TempDir::write(dir.file("メモ.csv"), "メモ\n");
+    platform.answerOpen(QString::fromStdString(dir.file("メモ.csv")));
+    trigger("payoutImportAction");
+    EXPECT_EQ(platform.messages.back().icon, MessageIcon::Stop);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("「メモ.csv」の1行目が")));
+}
+
+TEST_F(HistoryWindowTest, ThePayoutsWindowIsWorkedByKeyboardAlone)
+{
+    raceDay(QStringLiteral("ぼたん賞"), {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}, {QStringLiteral("ベニ"), QStringLiteral("○◎△▲－")}},
+            {QStringLiteral("アオイ"), QStringLiteral("ベニ")});
+    trigger("payoutsAction");
+    ASSERT_NE(payoutsWindow(), nullptr);
+    payoutsWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(payoutsWindow()));
+    payouts().combo("raceCombo")->setFocus();
+    // Tab visits every control that takes input once, in reading order; 保存 only once there is a change.
+    QStringList visited;
+    for (int i = 0; i < 9; ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, QStringList({"raceCombo", "runnersView", "payoutsView", "kindCombo", "numbersEdit", "addButton",
+                                    "removeButton", "closeButton", "raceCombo"}));
+    // Each table's caption takes the focus to it by its letter; a cell's box opens with a key and the
+    // amount typed lands in it.
+    QTest::keyClick(payoutsWindow(), Qt::Key_Y, Qt::AltModifier);
+    auto* paid = payouts().get<QTableView>("payoutsView");
+    EXPECT_EQ(QApplication::focusWidget(), paid);
+    typeIntoCell(paid, 0, 2, QStringLiteral("250"));
+    EXPECT_EQ(rowTexts(paid, 0), QStringList({"単勝", "1", "250", ""}));
+    // A button's letter presses it as a click does, a moment later.
+    QTest::keyClick(payoutsWindow(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !payouts().button("saveButton")->isEnabled(); }, 2000));
+    QTest::keyClick(payoutsWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(payoutsWindow()->isVisible());
 }

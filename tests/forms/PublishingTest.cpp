@@ -83,7 +83,7 @@ TEST_F(PublishingTest, MenusAndWhenTheirItemsAct)
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("tableMenu"))),
               QStringLiteral("表示(&V)|表をコピー(&C)|画像として保存(&I)…|Web ページとして保存(&W)…|ブラウザで開く(&B)|ブログに投稿(&P)…"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("historyMenu"))),
-              QStringLiteral("予想成績(&S)…|過去のレースを取り込む(&I)…"));
+              QStringLiteral("予想成績(&S)…|過去のレースを取り込む(&I)…|払戻金を入力(&P)…|払戻金を取り込む(&T)…"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("helpMenu"))), QStringLiteral("使い方(&U)|ハルモナについて(&A)"));
     EXPECT_EQ(action("openAction")->shortcut(), QKeySequence(QKeySequence::Open));
     EXPECT_EQ(action("saveAction")->shortcut(), QKeySequence(QKeySequence::Save));
@@ -124,13 +124,14 @@ TEST_F(PublishingTest, EveryItemIsReachedByKeyboardAlone)
         {Qt::Key_T, Qt::Key_I, "pictureAction"},  {Qt::Key_T, Qt::Key_W, "pageAction"},
         {Qt::Key_T, Qt::Key_B, "browserAction"},  {Qt::Key_T, Qt::Key_P, "blogPostAction"},
         {Qt::Key_R, Qt::Key_S, "scoreboardAction"},
-        {Qt::Key_R, Qt::Key_I, "importAction"},   {Qt::Key_H, Qt::Key_U, "guideAction"},
+        {Qt::Key_R, Qt::Key_I, "importAction"},   {Qt::Key_R, Qt::Key_P, "payoutsAction"},
+        {Qt::Key_R, Qt::Key_T, "payoutImportAction"}, {Qt::Key_H, Qt::Key_U, "guideAction"},
         {Qt::Key_H, Qt::Key_A, "aboutAction"},
     };
     for (const Item& i : items) {
         QSignalSpy triggered(action(i.action), &QAction::triggered);
         // What the items open answers at once: no file chosen, No to leaving.
-        if (i.item == Qt::Key_O)
+        if (i.item == Qt::Key_O || std::string_view(i.action) == "payoutImportAction")
             platform.answerOpen(std::nullopt);
         if ((i.item == Qt::Key_S && i.menu != Qt::Key_R) || (i.item == Qt::Key_I && i.menu != Qt::Key_R) ||
             i.item == Qt::Key_W)
@@ -304,4 +305,6 @@ TEST_F(PublishingTest, HelpTellsHowAndWhat)
     ASSERT_NE(guide, nullptr);
     EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("レースの日")));
     EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("CHANGE")));
+    // The payouts file's header, as the import wants it.
+    EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("日付,レース名,券種,組番,払戻金,人気")));
 }

@@ -18,6 +18,7 @@ struct CardRunner {
 struct Finisher {
     std::string name;
     std::string winOdds;
+    std::string margin = "クビ";  // 同着: in a dead heat with the finisher above
 };
 
 // The race card file's bytes, the runners in raceSlots 1, 2, 3…
@@ -43,7 +44,7 @@ inline std::string resultsBytes(const std::string& race, const std::vector<Finis
         EditorValues v;
         v.record.fields = {f.name, "山田 & 子", "牝４", "480", f.winOdds, "53", "佐藤", "", "", "", "", "", "", ""};
         v.time = "1.34.6";
-        v.margin = "クビ";
+        v.margin = f.margin;
         v.points = "10";
         raceSlots.setName(++place, f.name);
         raceSlots.setRunner(place, {RegisteredRunner::Row::result, v});

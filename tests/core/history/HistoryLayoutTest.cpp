@@ -1,6 +1,7 @@
 // A history written by the program's earlier layouts opens with every race, every figure and every removal
 // as they were.
 #include "core/history/History.h"
+#include "core/history/RaceRules.h"
 #include "core/history/Scoreboard.h"
 
 #include "tests/support/RaceFiles.h"
@@ -186,7 +187,8 @@ std::string copyOfFixture(const TempDir& dir)
     return path;
 }
 
-// The scoreboard's rows as the copy gives them, cells between bars, without the caption and headings.
+// The scoreboard's rows as the copy gives them, cells between bars, without the caption and headings, in
+// the columns the history of layout 2 had (the first eleven).
 std::string scoreboardRows(History& history, const RaceFilter& filter)
 {
     const auto board = history.scoreboard(filter);
@@ -196,8 +198,18 @@ std::string scoreboardRows(History& history, const RaceFilter& filter)
     }
     std::string text = tableText(scoreboardTable(*board, *history.predictorNames(), ""));
     text.erase(0, text.find('\n', text.find('\n') + 1) + 1);
-    std::replace(text.begin(), text.end(), '\t', '|');
-    return text;
+    std::string rows;
+    for (size_t begin = 0; begin < text.size();) {
+        const size_t end = text.find('\n', begin);
+        std::string line = text.substr(begin, end - begin);
+        size_t cut = 0;
+        for (int column = 0; column < 11 && cut != std::string::npos; ++column)
+            cut = line.find('\t', cut + (column ? 1 : 0));
+        rows += line.substr(0, cut) + "\n";
+        begin = end == std::string::npos ? text.size() : end + 1;
+    }
+    std::replace(rows.begin(), rows.end(), '\t', '|');
+    return rows;
 }
 
 }  // namespace
@@ -318,8 +330,9 @@ std::vector<RaceRecord> seasonRaces()
 std::string talliesOf(const std::string& path)
 {
     std::string text;
-    for (const char* table : {"tally_by_race ORDER BY 1, 2, 3, 4", "tally_by_name ORDER BY 1, 2, 3",
-                              "tally_by_day ORDER BY 1, 2, 3", "tally_by_mark ORDER BY 1, 2"}) {
+    for (const char* table : {"tally_marks_by_month ORDER BY 1, 2, 3", "tally_marks_by_name ORDER BY 1, 2, 3",
+                              "tally_tickets_by_month ORDER BY 1, 2, 3", "tally_tickets_by_name ORDER BY 1, 2, 3",
+                              "race_figures ORDER BY 1"}) {
         text += std::string(table) + "\n";
         for (const std::string& row : sqlite(path, "SELECT * FROM " + std::string(table)))
             text += row + "\n";
@@ -329,8 +342,8 @@ std::string talliesOf(const std::string& path)
 
 }  // namespace
 
-// Whatever is recorded, replaced, removed and brought back, the tallies stay what the facts give: those of a
-// copy whose tallies are made again from its facts alone.
+// Whatever is recorded, replaced, removed, brought back and told of, the tallies stay what the facts give:
+// those of a copy whose tallies are made again from its facts alone.
 TEST(HistoryLayout, TheTalliesKeepInStepWithTheFacts)
 {
     TempDir dir;
@@ -343,7 +356,24 @@ TEST(HistoryLayout, TheTalliesKeepInStepWithTheFacts)
             ASSERT_TRUE(opened);
             History& history = *opened;
             for (int step = 0; step < 60; ++step) {
-                const int what = int(random() % 5);
+                const int what = int(random() % 6);
+                if (what == 5) {
+                    // The payouts told, and a runner without a place scratched.
+                    const auto list = history.races({});
+                    if (list->empty())
+                        continue;
+                    const std::int64_t id = (*list)[random() % list->size()].id;
+                    RaceRecord told = *history.race(id);
+                    for (RecordedRunner& r : told.runners) {
+                        if (r.place == 0 && random() % 2)
+                            r.status = RunnerStatus::scratched;
+                    }
+                    told.payouts = payingCombinations(told);
+                    for (Payout& p : told.payouts)
+                        p.amount = 100 + long(random() % 900);
+                    ASSERT_TRUE(history.setOutcome(id, told));
+                    continue;
+                }
                 if (what == 4) {
                     const auto list = history.races({});
                     if (!list->empty()) {

@@ -83,11 +83,11 @@ int columnOf(std::string_view heading)
     return int(column - ScoreColumns.begin());
 }
 
-Row rowOf(const MarkFigures& f)
+Row rowOf(const FigureRow& f)
 {
     const auto count = [&f](std::string_view heading) { return f.figures.at(size_t(columnOf(heading))).value; };
     const auto text = [&f](std::string_view heading) { return scoreText(f, columnOf(heading), {}); };
-    return {f.predictor, f.mark, count("頭数"), count("1着"), count("2着"), count("3着"), count("着外"),
+    return {f.predictor, f.label, count("頭数"), count("1着"), count("2着"), count("3着"), count("着外"),
             text("勝率"), text("連対率"), text("複勝率"), text("単勝回収率")};
 }
 
@@ -96,7 +96,7 @@ std::vector<Row> rowsOf(History& history, const RaceFilter& filter, int predicto
     auto board = history.scoreboard(filter);
     EXPECT_TRUE(board);
     std::vector<Row> rows;
-    for (const MarkFigures& f : board->rows) {
+    for (const FigureRow& f : board->rows) {
         if (f.predictor == predictor)
             rows.push_back(rowOf(f));
     }
@@ -343,8 +343,10 @@ TEST(History, AFileThatIsNotTheHistoryIsRefusedAndLeftAsItIs)
              }
              sqlite(p, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE");
              std::string bytes = TempDir::read(p);
-             ASSERT_GT(bytes.size(), 3 * 4096u);
-             for (size_t i = 2 * 4096 + 8; i < 3 * 4096; ++i)  // the third page overwritten
+             // The page size, big-endian at byte 16 of the header.
+             const size_t page = size_t(std::uint8_t(bytes[16])) << 8 | std::uint8_t(bytes[17]);
+             ASSERT_GT(bytes.size(), 3 * page);
+             for (size_t i = 2 * page + 8; i < 3 * page; ++i)  // the third page overwritten
                  bytes[i] = char(0x5a);
              TempDir::write(p, bytes);
          },
@@ -511,7 +513,7 @@ TEST(History, AKillAtAnyMomentLeavesEveryRecordedRaceWhole)
         long tallied = 0;
         const auto board = history->scoreboard({});
         ASSERT_TRUE(board);
-        for (const MarkFigures& f : board->rows)
+        for (const FigureRow& f : board->rows)
             tallied += f.predictor == 1 ? f.figures[size_t(columnOf("頭数"))].value : 0;
         EXPECT_EQ(tallied, marked);
     }

@@ -57,6 +57,40 @@ TEST(RaceRecord, APairReadsAsTheRaceItRecords)
     EXPECT_EQ(race->runners, expected);
 }
 
+// A finisher whose margin is 同着 shares the place of the one above it; the next takes its own position
+// (two winners, then a third). The table file is as the program wrote it, 同着 in its row.
+TEST(RaceRecord, AFinisherInADeadHeatSharesThePlaceAbove)
+{
+    const std::vector<CardRunner> card = {{"アオイ", ""}, {"ベニ", ""}, {"シロ", ""}, {"クロ", ""}, {"キン", ""}};
+    struct Case {
+        const char* what;
+        std::vector<std::string> margins;  // of the second finisher on
+        std::vector<int> places;           // by race card order
+    };
+    const Case cases[] = {
+        {"none", {"クビ", "ハナ", "１", "２"}, {1, 2, 3, 4, 5}},
+        {"for first", {"同着", "クビ", "ハナ", "１"}, {1, 1, 3, 4, 5}},
+        {"for third", {"クビ", "ハナ", "同着", "１"}, {1, 2, 3, 3, 5}},
+        {"three for second", {"クビ", "同着", "同着", "１"}, {1, 2, 2, 2, 5}},
+        {"with blanks typed around it", {"　同着 ", "クビ", "ハナ", "１"}, {1, 1, 3, 4, 5}},
+        {"同着 in other words is not one", {"同着か", "クビ", "ハナ", "１"}, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Finisher> results = {{"アオイ", "3.0"}};
+        for (size_t i = 0; i < c.margins.size(); ++i)
+            results.push_back({card[i + 1].name, "5.0", c.margins[i]});
+        const std::string bytes = resultsBytes("R", results);
+        EXPECT_NE(bytes.find(cp932(c.margins.front())), std::string::npos);
+        const auto race = readRacePair(raceCardBytes("R", card), bytes);
+        ASSERT_TRUE(race);
+        std::vector<int> places;
+        for (const RecordedRunner& runner : race->runners)
+            places.push_back(runner.place);
+        EXPECT_EQ(places, c.places);
+    }
+}
+
 TEST(RaceRecord, RunnersWithFourMarksOrNoneAndSlotsLeftEmptyAreRead)
 {
     // Slot 2 is empty: the runners' numbers are their slots'. A runner without marks counts for no

@@ -1,0 +1,171 @@
+// Payouts from a CSV file: its encodings, the forms its fields may take, each line that cannot be used
+// reported with its number and the rest kept, and an import again replacing a race's payouts.
+#include "core/history/PayoutImport.h"
+
+#include "core/text/Cp932.h"
+#include "tests/support/PayoutRaces.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace harmona;
+using namespace harmona::testing_support;
+
+namespace {
+
+const std::string Header = "日付,レース名,券種,組番,払戻金,人気\r\n";
+
+std::vector<std::string> linesOf(const PayoutFile& file)
+{
+    std::vector<std::string> out;
+    for (const PayoutLine& l : file.lines) {
+        out.push_back(std::to_string(l.line) + " " + l.day + " " + l.race + " " + payoutText(l.payout) + " " +
+                      std::to_string(l.payout.amount) + (l.payout.popularity ? " " + std::to_string(*l.payout.popularity) : ""));
+    }
+    return out;
+}
+
+// The history of the two races of the fixture, told nothing beyond their tables.
+History historyOfTheFixture(const TempDir& dir)
+{
+    auto history = History::open(dir.file(std::string(HistoryFileName)));
+    EXPECT_TRUE(history);
+    for (RaceRecord race : {deadHeatForFirst(), everyKindPaid()}) {
+        race.payouts.clear();
+        EXPECT_TRUE(history->record(race));
+    }
+    return std::move(*history);
+}
+
+std::vector<std::string> payoutsOf(History& history, const RaceRecord& race)
+{
+    const auto id = history.raceOn(race.name, race.day);
+    const auto kept = id && *id ? history.race(**id) : Expected<RaceRecord, HistoryError>(failure(HistoryError{}));
+    std::vector<std::string> out;
+    if (!kept)
+        return {"no such race"};
+    for (const Payout& p : kept->payouts)
+        out.push_back(payoutText(p) + " " + std::to_string(p.amount));
+    return out;
+}
+
+}  // namespace
+
+TEST(PayoutImport, TheFileIsReadInUtf8WithOrWithoutItsMarkOrInShiftJis)
+{
+    const std::string text = Header + "2026-05-10,すみれ賞,単勝,1,350,1\r\n2026-05-10,すみれ賞,ワイド,1-2,300,\r\n";
+    const std::vector<std::string> expected = {"2 2026-05-10 すみれ賞 単勝 1 350 1", "3 2026-05-10 すみれ賞 ワイド 1-2 300"};
+    for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text, *toCp932(text)}) {
+        const auto file = readPayoutFile(bytes);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(linesOf(*file), expected);
+        EXPECT_TRUE(file->skipped.empty());
+    }
+    // Line ends of any kind, and none after the last line.
+    const auto bare = readPayoutFile("日付,レース名,券種,組番,払戻金,人気\n2026/05/10,すみれ賞,単勝,1,350,1\r2026/05/10,すみれ賞,単勝,2,990,");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->lines.size(), 2u);
+    EXPECT_EQ(bare->lines[1].line, 3);
+
+    EXPECT_EQ(readPayoutFile("\x82\xa0\xff\xfe,\x80").error(), PayoutFileProblem::notText);
+    EXPECT_EQ(readPayoutFile("2026-05-10,すみれ賞,単勝,1,350,1\r\n").error(), PayoutFileProblem::noHeader);
+    EXPECT_EQ(readPayoutFile("日付,レース,券種,組番,払戻金,人気\r\n").error(), PayoutFileProblem::noHeader);
+}
+
+TEST(PayoutImport, EachFieldTakesTheFormsPeopleWrite)
+{
+    const std::string text = Header +
+                             "2026/5/10, すみれ賞 ,３連単,１→２→３,\"9,000円\",２０\r\n"   // 2
+                             "2026-05-10,すみれ賞,三連複,3-1-2,２，０００,6\r\n"           // 3: ascending
+                             "2026-05-10,すみれ賞,3連複,1－2－4,2500円,\r\n"              // 4
+                             "2026-05-10,すみれ賞,馬単,2→1,1200\r\n"                      // 5: 人気 left out
+                             "2026-05-10,すみれ賞,枠連,2-1,\"600\",\"2\"\r\n"              // 6
+                             "\r\n"                                                        // 7: blank
+                             "2026-05-10,\"すみれ\"\"賞\"\"\",複勝,4,250,3\r\n";          // 8: quotes doubled
+    const auto file = readPayoutFile(text);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(linesOf(*file), (std::vector<std::string>{
+                                  "2 2026-05-10 すみれ賞 3連単 1-2-3 9000 20",
+                                  "3 2026-05-10 すみれ賞 3連複 1-2-3 2000 6",
+                                  "4 2026-05-10 すみれ賞 3連複 1-2-4 2500",
+                                  "5 2026-05-10 すみれ賞 馬単 2-1 1200",
+                                  "6 2026-05-10 すみれ賞 枠連 1-2 600 2",
+                                  "8 2026-05-10 すみれ\"賞\" 複勝 4 250 3",
+                              }));
+}
+
+TEST(PayoutImport, EachLineThatCannotBeUsedIsReportedWithItsNumberAndTheRestIsKept)
+{
+    TempDir dir;
+    History history = historyOfTheFixture(dir);
+    using P = PayoutLineProblem;
+    const std::string text = Header +
+                             "2026-05-10,すみれ賞,単勝,1,350,1\r\n"        // 2: kept
+                             "2026-05-10,すみれ賞,単勝,1\r\n"              // 3: fields
+                             "2026-13-10,すみれ賞,単勝,1,350,1\r\n"        // 4: day
+                             "2026-05-10,,単勝,1,350,1\r\n"                // 5: race name
+                             "2026-05-10,すみれ賞,単複,1,350,1\r\n"        // 6: kind
+                             "2026-05-10,すみれ賞,馬連,1,350,1\r\n"        // 7: numbers
+                             "2026-05-10,すみれ賞,馬連,1-2,0,1\r\n"        // 8: amount
+                             "2026-05-10,すみれ賞,馬連,1-2,３５０円,人気\r\n"  // 9: popularity
+                             "2026-05-11,すみれ賞,単勝,1,350,1\r\n"        // 10: no race that day
+                             "2026-05-10,\"すみれ\n賞\",単勝,1,350,1\r\n"  // 11 and 12: no race of that name
+                             "2026-05-10,すみれ賞,複勝,6,160,9\r\n"        // 13: ナナ was scratched
+                             "2026-05-10,すみれ賞,単勝,2,520,2\r\n"        // 14: ニノ did not win
+                             "2026-05-10,すみれ賞,ワイド,3-4,900,9\r\n"    // 15: the thirds together are no ワイド
+                             "2026-05-10,すみれ賞,単勝,1,360,1\r\n"        // 16: the same again
+                             "2026-05-10,すみれ賞,複勝,3,300,4\r\n"        // 17: kept
+                             "2026-04-05,みなと特別,単勝,2,280,2\r\n"      // 18: kept: a dead heat's second winner
+                             "2026-04-05,みなと特別,単勝,3,1000,3\r\n"     // 19: シロ was third
+                             "2026-04-05,みなと特別,枠連,1-2,300,1\r\n";   // 20: five drawn: no 枠連
+    const PayoutImportReport report = importPayouts(history, text);
+    EXPECT_FALSE(report.fileProblem);
+    EXPECT_FALSE(report.error);
+    EXPECT_EQ(report.races, 2);
+    EXPECT_EQ(report.lines, 3);
+    EXPECT_EQ(report.skipped, (std::vector<SkippedPayoutLine>{
+                                  {3, P::fieldCount, {}},
+                                  {4, P::day, {}},
+                                  {5, P::noRaceName, {}},
+                                  {6, P::kind, {}},
+                                  {7, P::numbers, {}},
+                                  {8, P::amount, {}},
+                                  {9, P::popularity, {}},
+                                  {10, P::noSuchRace, {}},
+                                  {11, P::noSuchRace, {}},
+                                  {13, P::notOfRace, PayoutProblem::didNotStart},
+                                  {14, P::doesNotPay, {}},
+                                  {15, P::doesNotPay, {}},
+                                  {16, P::twice, {}},
+                                  {19, P::doesNotPay, {}},
+                                  {20, P::notOfRace, PayoutProblem::bracketNotSold},
+                              }));
+    EXPECT_EQ(payoutsOf(history, everyKindPaid()), (std::vector<std::string>{"単勝 1 350", "複勝 3 300"}));
+    EXPECT_EQ(payoutsOf(history, deadHeatForFirst()), (std::vector<std::string>{"単勝 2 280"}));
+}
+
+// Imported again, a race's payouts are those of the file, never added twice; a race none of whose lines
+// can be used keeps what it had.
+TEST(PayoutImport, AnImportAgainReplacesARacesPayouts)
+{
+    TempDir dir;
+    History history = historyOfTheFixture(dir);
+    const std::string first = Header + "2026-05-10,すみれ賞,単勝,1,350,1\r\n2026-05-10,すみれ賞,複勝,1,150,1\r\n"
+                                       "2026-04-05,みなと特別,単勝,1,190,1\r\n";
+    ASSERT_EQ(importPayouts(history, first).races, 2);
+    ASSERT_EQ(importPayouts(history, first).races, 2);
+    EXPECT_EQ(payoutsOf(history, everyKindPaid()), (std::vector<std::string>{"単勝 1 350", "複勝 1 150"}));
+    EXPECT_EQ(history.scoreboard({})->placePaidRaces, 1);
+
+    const std::string again = Header + "2026-05-10,すみれ賞,単勝,1,360,1\r\n2026-04-05,みなと特別,単勝,4,1500,5\r\n";
+    const PayoutImportReport report = importPayouts(history, again);
+    EXPECT_EQ(report.races, 1);
+    EXPECT_EQ(report.skipped, (std::vector<SkippedPayoutLine>{{3, PayoutLineProblem::doesNotPay, {}}}));
+    EXPECT_EQ(payoutsOf(history, everyKindPaid()), (std::vector<std::string>{"単勝 1 360"}));
+    EXPECT_EQ(payoutsOf(history, deadHeatForFirst()), (std::vector<std::string>{"単勝 1 190"}));
+    EXPECT_EQ(history.scoreboard({})->placePaidRaces, 0);
+
+    const PayoutImportReport unreadable = importPayouts(history, "単勝,1,350\r\n");
+    EXPECT_EQ(unreadable.fileProblem, PayoutFileProblem::noHeader);
+    EXPECT_EQ(payoutsOf(history, everyKindPaid()), (std::vector<std::string>{"単勝 1 360"}));
+}
