@@ -248,9 +248,10 @@ Expected<FigureSums, HistoryError> History::sumsOf(const RaceFilter& filter, std
                 return failure(read.error());
         }
     }
-    for (const auto& [where, sign] : {std::pair{plan.added, 1}, std::pair{plan.taken, -1}}) {
+    for (const auto& [where, added] : {std::pair{plan.added, 1}, std::pair{plan.taken, -1}}) {
         if (where.empty())
             continue;
+        const int sign = added;  // a lambda cannot capture a structured binding before clang 16
         auto read = eachRaceFacts(
             m_db, "NOT r.removed AND " + where, [&bounds](Statement& s) { bounds.bind(s); },
             [&sums, sign](std::int64_t, const RaceRecord& race) { sums.add(raceFigures(race), sign); });

@@ -184,7 +184,10 @@ Expected<void, DatabaseError> TallyChanges::write(Database& db)
         for (const auto& [k, sums] : m_rows[t]) {
             if (std::all_of(sums.begin(), sums.end(), [](long v) { return v == 0; }))
                 continue;
-            const auto& [predictor, what, by] = k;
+            // Named out of the key one by one: a lambda cannot use a structured binding before clang 16.
+            const auto& predictor = std::get<0>(k);
+            const auto& what = std::get<1>(k);
+            const auto& by = std::get<2>(k);
             auto bindKey = [&](Statement& s) {
                 if (!predictorKey) {
                     s.bind(1, by);
