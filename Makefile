@@ -26,11 +26,9 @@ build: configure
 
 # Every test twice, the second time under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # fuzzers for a bounded time; then the Windows build's tests under Wine and its installer on a screen of
-# its own. The tests that mostly wait on servers and browsers run while the sanitized tests are built.
-test: build sanitize-configure
-	@cd $(BUILD_DIR) && $(CURDIR)/scripts/timed "tests" ctest --output-on-failure -j $(NINJA_JOBS) -LE outside
-	@scripts/beside "tests of what lies outside" "cd $(BUILD_DIR) && ctest --output-on-failure -L outside" \
-		scripts/timed "sanitized build" cmake --build $(SANITIZE_DIR) -j $(NINJA_JOBS)
+# its own.
+test: build sanitize-build
+	@cd $(BUILD_DIR) && $(CURDIR)/scripts/timed "tests" ctest --output-on-failure -j $(NINJA_JOBS)
 	@cd $(SANITIZE_DIR) && $(CURDIR)/scripts/timed "tests under the sanitizers" ctest --output-on-failure -j $(NINJA_JOBS)
 	@scripts/timed "fuzzing" scripts/fuzz $(SANITIZE_DIR) $(FUZZ_SECONDS)
 	@scripts/timed "Windows build and its tests under Wine" $(MAKE) --no-print-directory windows-test
