@@ -1,5 +1,6 @@
 #include "core/history/PayoutImport.h"
 
+#include "core/text/Blanks.h"
 #include "core/text/Cp932.h"
 #include "core/text/Utf8.h"
 
@@ -25,21 +26,7 @@ bool isUtf8(std::string_view bytes)
 // The field without the blanks around it.
 std::string trimmed(std::string_view field)
 {
-    for (const std::string_view blank : {std::string_view(" "), std::string_view("\t"), std::string_view("　")}) {
-        bool more = true;
-        while (more) {
-            more = false;
-            if (field.starts_with(blank)) {
-                field.remove_prefix(blank.size());
-                more = true;
-            }
-            if (field.ends_with(blank)) {
-                field.remove_suffix(blank.size());
-                more = true;
-            }
-        }
-    }
-    return std::string(field);
+    return std::string(trimBlanks(field));
 }
 
 // A field of figures with the full-width forms people type in them read as ASCII: digits, hyphens (and

@@ -1,5 +1,6 @@
 #include "core/history/RaceRecord.h"
 
+#include "core/text/Blanks.h"
 #include "core/text/Cp932.h"
 #include "core/files/FileIO.h"
 #include "core/files/FileSystem.h"
@@ -182,7 +183,8 @@ Expected<RaceRecord, PairProblem> readRaceCard(std::string_view bytes)
     return race;
 }
 
-struct Finisher {
+// A finisher as the results table gives it.
+struct ResultsRow {
     int place = 0;
     std::string name;
     std::string winOdds;
@@ -192,21 +194,10 @@ struct Finisher {
 // The margin that says a finisher crossed the line with the one above it.
 constexpr std::string_view DeadHeat = "同着";
 
-std::string_view trimmed(std::string_view text)
-{
-    for (const std::string_view blank : {std::string_view(" "), std::string_view("　")}) {
-        while (text.starts_with(blank))
-            text.remove_prefix(blank.size());
-        while (text.ends_with(blank))
-            text.remove_suffix(blank.size());
-    }
-    return text;
-}
-
 struct Results {
     std::string caption;
     std::string finalThreeF;
-    std::vector<Finisher> finishers;
+    std::vector<ResultsRow> finishers;
 };
 
 Expected<Results, PairProblem> readResults(std::string_view bytes)
@@ -246,7 +237,7 @@ Expected<Results, PairProblem> readResults(std::string_view bytes)
         values.points = row[9].text;
         slots.setName(*place, values[F::horseName]);
         slots.setRunner(*place, RegisteredRunner{RegisteredRunner::Row::result, values});
-        results.finishers.push_back(Finisher{*place, values[F::horseName], values[F::winOdds], *place == 1 ? "" : values.margin});
+        results.finishers.push_back(ResultsRow{*place, values[F::horseName], values[F::winOdds], *place == 1 ? "" : values.margin});
     }
     if (assembleResults(results.caption, results.finalThreeF, slots) != read->text)
         return problem(Kind::notAsWritten, File::results);
@@ -262,12 +253,12 @@ Expected<Results, PairProblem> readResults(std::string_view bytes)
     }
     // A finisher whose margin is 同着 shares the place of the one above; the table keeps its own row.
     for (size_t i = 1; i < results.finishers.size(); ++i) {
-        Finisher& f = results.finishers[i];
-        if (trimmed(f.margin) == DeadHeat)
+        ResultsRow& f = results.finishers[i];
+        if (trimBlanks(f.margin) == DeadHeat)
             f.place = results.finishers[i - 1].place;
     }
     std::set<std::string> names;
-    for (const Finisher& finisher : results.finishers) {
+    for (const ResultsRow& finisher : results.finishers) {
         if (!names.insert(finisher.name).second)
             return problem(Kind::sameNameTwice, File::results, finisher.name);
     }
@@ -344,7 +335,7 @@ Expected<RaceRecord, PairProblem> readRacePair(std::string_view cardBytes, std::
     if (results->caption != race->name + std::string(ResultsSuffix))
         return problem(Kind::captionsDiffer, File::results);
     race->finalThreeF = results->finalThreeF;
-    for (const Finisher& finisher : results->finishers) {
+    for (const ResultsRow& finisher : results->finishers) {
         const auto runner = std::find_if(race->runners.begin(), race->runners.end(),
                                          [&](const RecordedRunner& r) { return r.name == finisher.name; });
         if (runner == race->runners.end())
