@@ -27,7 +27,7 @@
 namespace harmona {
 namespace {
 
-QLabel* caption(QWidget* parent, const QString& text, int left, int top)
+QLabel* listCaption(QWidget* parent, const QString& text, int left, int top)
 {
     return placed<QLabel>(parent, left, top, 480, 240, text);
 }
@@ -47,11 +47,11 @@ RunnerListWindow::RunnerListWindow(Platform& platform, QWidget* owner, std::func
 
     runnerFrame      = new CaptionFrame(QStringLiteral("Select"), this);
     runnerFrame->setGeometry(0, 0, width(), height());
-    horseNameCaption = caption(runnerFrame, QStringLiteral("馬名"),     120,  290);
+    horseNameCaption = listCaption(runnerFrame, QStringLiteral("馬名"),     120,  290);
     horseNameEdit    = placed<QLineEdit>(runnerFrame,                   600,  240, 1905,  270);
-    ownerNameCaption = caption(runnerFrame, QStringLiteral("馬主"),     120,  600);
+    ownerNameCaption = listCaption(runnerFrame, QStringLiteral("馬主"),     120,  600);
     ownerNameEdit    = placed<QLineEdit>(runnerFrame,                   600,  600, 1905,  270);
-    sexAgeCaption    = caption(runnerFrame, QStringLiteral("性齢"),     120,  960);
+    sexAgeCaption    = listCaption(runnerFrame, QStringLiteral("性齢"),     120,  960);
     sexAgeEdit       = placed<QLineEdit>(runnerFrame,                   600,  960,  735,  270);
     horseWeightEdit  = placed<ShiftJisPlainTextEdit>(runnerFrame,      1760,  960,  735,  270, [this] { m_platform.beep(); });
     runnerCounter    = placed<NotifyingLabel>(runnerFrame,             2640,  600,  960,  240);

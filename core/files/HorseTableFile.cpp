@@ -32,7 +32,7 @@ Expected<std::string, BadField> encodeHorseTable(const HorseTable& table)
 namespace {
 
 // Where each field of the file goes: 14 for each record in turn.
-std::array<std::string*, HorseTable::RecordCount * HorseRecord::FieldCount> fieldPlaces(HorseTable& table)
+std::array<std::string*, HorseTable::RecordCount * HorseRecord::FieldCount> horseTableFieldPlaces(HorseTable& table)
 {
     std::array<std::string*, HorseTable::RecordCount * HorseRecord::FieldCount> places{};
     size_t next = 0;
@@ -44,7 +44,7 @@ std::array<std::string*, HorseTable::RecordCount * HorseRecord::FieldCount> fiel
 }
 
 // 80 records of 14 fields.
-constexpr auto recordSizes = [] {
+constexpr auto horseTableRecordSizes = [] {
     std::array<size_t, HorseTable::RecordCount> sizes{};
     sizes.fill(HorseRecord::FieldCount);
     return sizes;
@@ -54,12 +54,12 @@ constexpr auto recordSizes = [] {
 
 Expected<HorseTable, ReadError> decodeHorseTable(std::string_view bytes, TextEncoding encoding)
 {
-    return readWhole<HorseTable>(bytes, fieldPlaces, recordSizes, encoding);
+    return readWhole<HorseTable>(bytes, horseTableFieldPlaces, horseTableRecordSizes, encoding);
 }
 
 Expected<HorseTable, ReadError> decodeHorseTable(ByteSource& source, TextEncoding encoding)
 {
-    return readWhole<HorseTable>(source, fieldPlaces, recordSizes, encoding);
+    return readWhole<HorseTable>(source, horseTableFieldPlaces, horseTableRecordSizes, encoding);
 }
 
 Expected<WriteReport, SaveError> saveHorseTable(const std::string& path, const HorseTable& table, FileOps& ops,
@@ -76,7 +76,7 @@ Expected<WriteReport, SaveError> saveHorseTable(const std::string& path, const H
 
 Expected<HorseTable, ReadError> loadHorseTable(const std::string& path, TextEncoding encoding)
 {
-    return loadWhole<HorseTable>(path, fieldPlaces, recordSizes, encoding);
+    return loadWhole<HorseTable>(path, horseTableFieldPlaces, horseTableRecordSizes, encoding);
 }
 
 }  // namespace harmona

@@ -19,7 +19,7 @@ int RunnerList::findHorseName(const std::string& name) const
 namespace {
 
 // Where each field of the file goes: the three headers, then 13 for each runner in turn.
-std::array<std::string*, RunnerList::FieldCount> fieldPlaces(RunnerList& list)
+std::array<std::string*, RunnerList::FieldCount> runnerListFieldPlaces(RunnerList& list)
 {
     std::array<std::string*, RunnerList::FieldCount> places{};
     size_t next = 0;
@@ -33,7 +33,7 @@ std::array<std::string*, RunnerList::FieldCount> fieldPlaces(RunnerList& list)
 }
 
 // A line of the three header fields, then a line of 13 columns for each runner.
-constexpr auto recordSizes = [] {
+constexpr auto runnerListRecordSizes = [] {
     std::array<size_t, 1 + RunnerList::RecordCount> sizes{};
     sizes.fill(RunnerRecord::ColumnCount);
     sizes[0] = 3;
@@ -44,17 +44,17 @@ constexpr auto recordSizes = [] {
 
 Expected<RunnerList, ReadError> decodeRunnerList(std::string_view bytes, TextEncoding encoding)
 {
-    return readWhole<RunnerList>(bytes, fieldPlaces, recordSizes, encoding);
+    return readWhole<RunnerList>(bytes, runnerListFieldPlaces, runnerListRecordSizes, encoding);
 }
 
 Expected<RunnerList, ReadError> decodeRunnerList(ByteSource& source, TextEncoding encoding)
 {
-    return readWhole<RunnerList>(source, fieldPlaces, recordSizes, encoding);
+    return readWhole<RunnerList>(source, runnerListFieldPlaces, runnerListRecordSizes, encoding);
 }
 
 Expected<RunnerList, ReadError> loadRunnerList(const std::string& path, TextEncoding encoding)
 {
-    return loadWhole<RunnerList>(path, fieldPlaces, recordSizes, encoding);
+    return loadWhole<RunnerList>(path, runnerListFieldPlaces, runnerListRecordSizes, encoding);
 }
 
 }  // namespace harmona

@@ -56,20 +56,20 @@ int frameOf(int number, int drawn)
 namespace {
 
 // The finishers, each with the positions it may take: from its place through the places it shares.
-struct Finisher {
+struct PlacedRunner {
     int number = 0;
     int first = 0, last = 0;
     bool takes(int position) const { return first <= position && position <= last; }
 };
 
-std::vector<Finisher> finishersOf(const RaceRecord& race)
+std::vector<PlacedRunner> finishersOf(const RaceRecord& race)
 {
     std::map<int, int> sharing;  // place → how many finished there
     for (const RecordedRunner& runner : race.runners) {
         if (runner.place > 0 && runner.status == RunnerStatus::ran)
             ++sharing[runner.place];
     }
-    std::vector<Finisher> finishers;
+    std::vector<PlacedRunner> finishers;
     for (const RecordedRunner& runner : race.runners) {
         if (runner.place > 0 && runner.status == RunnerStatus::ran)
             finishers.push_back({runner.number, runner.place, runner.place + sharing[runner.place] - 1});
@@ -78,14 +78,14 @@ std::vector<Finisher> finishersOf(const RaceRecord& race)
 }
 
 // Every way of putting a different finisher at each of `positions`, in that order.
-void fill(const std::vector<Finisher>& finishers, const std::vector<int>& positions, std::vector<int>& chosen,
+void fill(const std::vector<PlacedRunner>& finishers, const std::vector<int>& positions, std::vector<int>& chosen,
           const std::function<void(const std::vector<int>&)>& each)
 {
     if (chosen.size() == positions.size()) {
         each(chosen);
         return;
     }
-    for (const Finisher& f : finishers) {
+    for (const PlacedRunner& f : finishers) {
         if (f.takes(positions[chosen.size()]) && std::find(chosen.begin(), chosen.end(), f.number) == chosen.end()) {
             chosen.push_back(f.number);
             fill(finishers, positions, chosen, each);
@@ -98,7 +98,7 @@ void fill(const std::vector<Finisher>& finishers, const std::vector<int>& positi
 
 std::vector<Payout> payingCombinations(const RaceRecord& race)
 {
-    const std::vector<Finisher> finishers = finishersOf(race);
+    const std::vector<PlacedRunner> finishers = finishersOf(race);
     std::vector<Payout> paying;
     auto add = [&paying](TicketKind kind, const std::vector<int>& numbers) {
         Payout p;
@@ -114,7 +114,7 @@ std::vector<Payout> payingCombinations(const RaceRecord& race)
     };
     each(TicketKind::win, {1});
     const int paid = placesPaid(startersOf(race));
-    for (const Finisher& f : finishers) {
+    for (const PlacedRunner& f : finishers) {
         if (f.first <= paid)
             add(TicketKind::place, {f.number});
     }

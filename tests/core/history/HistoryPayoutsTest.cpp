@@ -6,6 +6,7 @@
 #include "core/history/ScoreColumns.h"
 
 #include "tests/support/PayoutRaces.h"
+#include "tests/support/HistoryFiles.h"
 #include "tests/support/RaceFiles.h"
 #include "tests/support/TempDir.h"
 
@@ -17,13 +18,6 @@ using namespace harmona;
 using namespace harmona::testing_support;
 
 namespace {
-
-History openHistory(const TempDir& dir)
-{
-    auto history = History::open(dir.file(std::string(HistoryFileName)));
-    EXPECT_TRUE(history) << (history ? "" : history.error().detail);
-    return std::move(*history);
-}
 
 std::int64_t idOf(History& history, const RaceRecord& race)
 {
@@ -48,7 +42,7 @@ std::vector<std::string> rowsOf(const std::vector<FigureRow>& rows, int predicto
     return texts;
 }
 
-History fixtureHistory(const TempDir& dir)
+History payoutsHistory(const TempDir& dir)
 {
     History history = openHistory(dir);
     EXPECT_TRUE(history.record(deadHeatForFirst()));
@@ -61,7 +55,7 @@ History fixtureHistory(const TempDir& dir)
 TEST(HistoryPayouts, TheScoreboardAndTicketsOfTheFixtureAreWhatWasWorkedOutByHand)
 {
     TempDir dir;
-    History history = fixtureHistory(dir);
+    History history = payoutsHistory(dir);
     const auto board = history.scoreboard({});
     ASSERT_TRUE(board);
     EXPECT_EQ(board->races, 2);

@@ -4,6 +4,7 @@
 #include "core/history/Import.h"
 #include "core/history/ScoreColumns.h"
 
+#include "tests/support/HistoryFiles.h"
 #include "tests/support/RaceFiles.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempDir.h"
@@ -31,13 +32,6 @@ RaceRecord fixtureRecord(const FixtureRace& fixture)
     EXPECT_TRUE(race);
     race->day = fixture.day;
     return *race;
-}
-
-History openHistory(const TempDir& dir)
-{
-    auto history = History::open(dir.file(std::string(HistoryFileName)));
-    EXPECT_TRUE(history) << (history ? "" : history.error().detail);
-    return std::move(*history);
 }
 
 // What recording did, or why it failed.

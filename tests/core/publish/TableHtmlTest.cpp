@@ -10,7 +10,7 @@ using namespace harmona;
 
 namespace {
 
-EditorValues horse(const std::string& name, const std::string& margin = "")
+EditorValues editorRow(const std::string& name, const std::string& margin = "")
 {
     EditorValues v;
     v.record.fields = {name, "山田 & 子", "牝４", "480", "3.5", "53", "佐藤", "絶好", "◎", "○", "▲", "△", "－", ""};
@@ -24,10 +24,10 @@ RaceSlots twoRunners(RegisteredRunner::Row row)
 {
     RaceSlots slots;
     slots.setName(1, "ハルモナ");
-    slots.setRunner(1, {row, horse("<b>ハルモナ</b>")});
+    slots.setRunner(1, {row, editorRow("<b>ハルモナ</b>")});
     slots.setName(2, "手入力");  // a name without a row
     slots.setName(3, "ベータ");
-    slots.setRunner(3, {row, horse("ベータ", "クビ")});
+    slots.setRunner(3, {row, editorRow("ベータ", "クビ")});
     return slots;
 }
 

@@ -30,7 +30,7 @@ std::string describe(const RaceControls& c)
     return out + std::to_string(c.slotsShown);
 }
 
-HorseRecord horse(const std::string& name)
+HorseRecord horseRecord(const std::string& name)
 {
     HorseRecord r;
     r.fields = {name, "やまだ", "牡５", "480", "3.5", "57", "佐藤", "絶好", "◎", "○", "▲", "△", "", ""};
@@ -55,7 +55,7 @@ void act(RaceBuild& race, const std::string& what)
         race.setTime("1.12.3");
         race.setFinalThreeF("35.1");
         race.setPoints("10");
-        ASSERT_TRUE(race.confirmFinisher(horse("アルファ")));
+        ASSERT_TRUE(race.confirmFinisher(horseRecord("アルファ")));
     } else
         FAIL() << "no act " << what;
 }
@@ -163,22 +163,22 @@ TEST(RaceBuild, RegistersRunnersAndFinishers)
 {
     RaceBuild race;
     ASSERT_TRUE(race.enterRaceCard("A"));
-    const auto first = race.registerEntry(horse("アルファ"));
+    const auto first = race.registerEntry(horseRecord("アルファ"));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->slot, 1);
     EXPECT_EQ(race.raceSlots().name(1), "アルファ");
-    EXPECT_EQ(race.registerEntry(horse("アルファ")).error(), Refusal::alreadyRegistered);
-    EXPECT_EQ(race.raceSlots().row(1), buildEntryRow({horse("アルファ"), "", "", "", ""}, 1));
+    EXPECT_EQ(race.registerEntry(horseRecord("アルファ")).error(), Refusal::alreadyRegistered);
+    EXPECT_EQ(race.raceSlots().row(1), buildEntryRow({horseRecord("アルファ"), "", "", "", ""}, 1));
 
     // The results boxes go with the registration; a results row readies the boxes for the next finisher.
     ASSERT_TRUE(race.enterResults("A"));
     EXPECT_TRUE(race.state().winnerAwaited);
     race.setPoints("10");
-    EXPECT_EQ(race.confirmFinisher(horse("ベータ")).error(), Refusal::noTime);
+    EXPECT_EQ(race.confirmFinisher(horseRecord("ベータ")).error(), Refusal::noTime);
     race.setTime("1.12.3");
     race.setFinalThreeF("35.1");
     race.setMargin("ハナ");
-    const auto winner = race.confirmFinisher(horse("ベータ"));
+    const auto winner = race.confirmFinisher(horseRecord("ベータ"));
     ASSERT_TRUE(winner);
     EXPECT_EQ(winner->kind, RegistrationKind::winner);
     EXPECT_EQ(winner->slot, 2);
@@ -186,16 +186,16 @@ TEST(RaceBuild, RegistersRunnersAndFinishers)
     EXPECT_EQ(race.state().margin, "");
     EXPECT_EQ(race.state().points, "0");
     EXPECT_EQ(race.raceSlots().runner(2)->values.margin, "ハナ");
-    EXPECT_EQ(race.confirmFinisher(horse("ガンマ")).error(), Refusal::noMargin);
+    EXPECT_EQ(race.confirmFinisher(horseRecord("ガンマ")).error(), Refusal::noMargin);
     race.setMargin("クビ");
-    const auto finisher = race.confirmFinisher(horse("ガンマ"));
+    const auto finisher = race.confirmFinisher(horseRecord("ガンマ"));
     ASSERT_TRUE(finisher);
     EXPECT_EQ(finisher->kind, RegistrationKind::finisher);
 
     // A refused winner leaves everything as it was; the times come first.
     race.reset();
     const RaceState before = race.state();
-    EXPECT_EQ(race.confirmFinisher(horse("")).error(), Refusal::noTime);
+    EXPECT_EQ(race.confirmFinisher(horseRecord("")).error(), Refusal::noTime);
     EXPECT_EQ(race.state(), before);
 
     // All eighteen names taken: the winner still comes in, and the boxes are readied all the same.
@@ -204,7 +204,7 @@ TEST(RaceBuild, RegistersRunnersAndFinishers)
     race.setTime("1.12.3");
     race.setFinalThreeF("35.1");
     race.setMargin("ハナ");
-    const auto full = race.confirmFinisher(horse("デルタ"));
+    const auto full = race.confirmFinisher(horseRecord("デルタ"));
     ASSERT_TRUE(full);
     EXPECT_EQ(full->slot, 0);
     EXPECT_FALSE(race.state().winnerAwaited);
@@ -215,7 +215,7 @@ TEST(RaceBuild, TheResetAndTheRunnerCounts)
 {
     RaceBuild race;
     ASSERT_TRUE(race.enterRaceCard("A"));
-    ASSERT_TRUE(race.registerEntry(horse("アルファ")));
+    ASSERT_TRUE(race.registerEntry(horseRecord("アルファ")));
     race.setSlotName(14, "隠れる馬");
     EXPECT_TRUE(race.showRunners(12));  // the fifth predictor goes
     EXPECT_EQ(race.raceSlots().name(14), "隠れる馬");  // hidden, kept
