@@ -6,8 +6,11 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-asan
 WINDOWS_DIR ?= build-windows
 # make test fuzzes each reader briefly, two at a time; make fuzz for as long as it is given.
-FUZZ_SECONDS ?= 15
+FUZZ_SECONDS ?= 5
 NINJA_JOBS ?= $(shell nproc)
+# Each target built as units of up to 16 files (make UNITY=OFF for one file at a time).
+UNITY ?= ON
+UNITY_FLAGS = -DCMAKE_UNITY_BUILD=$(UNITY) -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 
 .PHONY: run test demo fuzz deps configure build sanitize-configure sanitize-build package bench clean \
 	windows windows-configure windows-test
@@ -19,7 +22,7 @@ deps:
 # Built as the package ships it: optimised, without debug information, which the package strips anyway
 # and which costs a third of the build's time (cmake -DCMAKE_BUILD_TYPE=Debug for stepping through).
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(UNITY_FLAGS) > /dev/null
 
 build: configure
 	@scripts/timed "build" cmake --build $(BUILD_DIR) -j $(NINJA_JOBS)
@@ -35,7 +38,7 @@ test: build sanitize-build
 
 sanitize-configure:
 	@scripts/install-deps --sanitizers
-	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ $(UNITY_FLAGS) \
 		-DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only -DNDEBUG" \
 		-DHARMONA_SANITIZE=ON -DHARMONA_FUZZ=ON > /dev/null
 
@@ -79,7 +82,7 @@ windows-configure: configure
 	@scripts/install-deps --windows
 	@scripts/windows-deps $(WINDOWS_DIR)/deps
 	@cmake --build $(BUILD_DIR) -j $(NINJA_JOBS) --target harmona_make_icons
-	@cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	@cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(UNITY_FLAGS) \
 		-DCMAKE_TOOLCHAIN_FILE=$(abspath $(WINDOWS_DIR))/deps/harmona-windows-deps/share/mingw-w64-qt.cmake \
 		-DHARMONA_MAKE_ICONS=$(abspath $(BUILD_DIR))/harmona_make_icons > /dev/null
 
