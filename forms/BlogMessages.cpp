@@ -71,8 +71,18 @@ QString blogPostMessage(const BlogError& e, BlogKind kind, bool publishing)
     case BlogError::Why::notEncrypted:
         text = blogAddressMessage(e.why == BlogError::Why::notEncrypted ? AddressProblem::notEncrypted : AddressProblem::notAnAddress,
                                   e.detail);
-        if (e.why == BlogError::Why::notEncrypted && e.detail.startsWith(QLatin1String("http:")))
-            text += QStringLiteral("\n（サイトが https から http へ転送しようとしました。）");
+        if (e.addressFrom == BlogError::From::redirect)
+            text += QStringLiteral("\n（ブログのサーバーが、このアドレスへ転送しようとしました。）");
+        else if (e.addressFrom == BlogError::From::answer)
+            text += QStringLiteral("\n（ブログのサーバーが、投稿の窓口としてこのアドレスを示しました。）");
+        break;
+    case BlogError::Why::otherSite:
+        text = (e.addressFrom == BlogError::From::redirect
+                    ? QStringLiteral("ブログのサーバーが、別のサイト「%1」へ転送しようとしました。\n")
+                    : QStringLiteral("ブログのサーバーが、投稿の窓口として別のサイト「%1」を示しました。\n"))
+                   .arg(e.detail) +
+               QStringLiteral("%1を別のサイトへ送らないよう、つなぐのをやめました。\nアカウントのアドレスを確かめて下さい。")
+                   .arg(words.secret);
         break;
     case BlogError::Why::wrongPassword:
         text = QStringLiteral("%1にログインできませんでした。\n%2か%3が違います。")
@@ -107,15 +117,27 @@ QString blogPostMessage(const BlogError& e, BlogKind kind, bool publishing)
         text = QStringLiteral("ブログのサーバーの証明書が信頼できないため、接続をやめました。\n%1").arg(e.detail);
         break;
     case BlogError::Why::network: text = QStringLiteral("ブログのサーバーにつながりませんでした。\n%1").arg(e.detail); break;
+    case BlogError::Why::cutOff:
+        text = QStringLiteral("ブログのサーバーが、返事の途中で接続を切りました。\n%1").arg(e.detail);
+        break;
+    case BlogError::Why::tooLarge:
+        text = QStringLiteral("ブログのサーバーの返事が大きすぎるため（%1 MB を超えました）、読むのをやめました。")
+                   .arg(MostAnswerBytes / (1024 * 1024));
+        break;
+    case BlogError::Why::tooDeep:
+        text = QStringLiteral("ブログのサーバーの返事は、入れ子が深すぎるため（%1 段を超えました）、読めませんでした。").arg(MostAnswerDepth);
+        break;
     case BlogError::Why::timeout: text = QStringLiteral("ブログのサーバーから、決まった時間のうちに返事がありませんでした。"); break;
     case BlogError::Why::cancelled: text = QStringLiteral("投稿を中止しました。"); break;
     }
-    if (!e.serverWords.isEmpty() || e.status > 0) {
-        QString said = e.serverWords;
-        if (e.status > 0)
-            said += QStringLiteral("（%1）").arg(e.status);
-        text += QStringLiteral("\n\nブログからの返事：%1").arg(said);
-    }
+    // The status is HTTP's, or an XML-RPC fault's own code.
+    const QString code = e.status == 0 ? QString()
+                         : e.isFault   ? QStringLiteral("エラー番号 %1").arg(e.status)
+                                       : QStringLiteral("HTTP %1").arg(e.status);
+    if (!e.serverWords.isEmpty())
+        text += QStringLiteral("\n\nブログからの返事：%1").arg(e.serverWords) + (code.isEmpty() ? QString() : QStringLiteral("（%1）").arg(code));
+    else if (!code.isEmpty() && e.why != BlogError::Why::tooLarge && e.why != BlogError::Why::tooDeep)
+        text += QStringLiteral("\n\nブログからの返事には、説明がありませんでした（%1）。").arg(code);
     text += e.mayHavePosted ? QStringLiteral("\n\n投稿の途中で止まったため、記事ができたかどうか分かりません。\n"
                                              "ブログの管理画面で確かめてから、やり直して下さい。")
                             : QStringLiteral("\n\n記事は投稿していません。");

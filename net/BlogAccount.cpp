@@ -69,6 +69,14 @@ AddressProblem checkAddress(const QUrl& address)
     return !host.isNull() && host.isLoopback() ? AddressProblem::none : AddressProblem::notEncrypted;
 }
 
+bool sameSite(const QUrl& a, const QUrl& b)
+{
+    const QString scheme = a.scheme().toLower();
+    const int usualPort = scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
+    return scheme == b.scheme().toLower() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(usualPort) == b.port(usualPort);
+}
+
 QStringList splitNames(const QString& text)
 {
     static const QRegularExpression separators(QStringLiteral("[,、，]"));

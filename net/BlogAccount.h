@@ -58,6 +58,10 @@ enum class AddressProblem {
 // this computer).
 AddressProblem checkAddress(const QUrl& address);
 
+// Whether two addresses are of one site: the same scheme, host and port (the usual port when none is
+// written). A password is sent to the account's own site alone.
+bool sameSite(const QUrl& a, const QUrl& b);
+
 // Names typed in one box: separated by commas (, 、 ，), blanks around them dropped, empty ones left out,
 // each once.
 QStringList splitNames(const QString& text);

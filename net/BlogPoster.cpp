@@ -14,7 +14,8 @@ namespace harmona {
 
 BlogPoster::BlogPoster(const BlogAccount& account, const QString& secret, const BlogPost& post,
                        QNetworkAccessManager& network, std::chrono::milliseconds timeout, QObject* parent)
-    : QObject(parent), m_account(account), m_secret(secret), m_post(post), m_network(network), m_timeout(timeout)
+    : QObject(parent), m_account(account), m_secret(secret), m_post(post), m_network(network),
+      m_origin(interfaceAddress(account)), m_timeout(timeout)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -54,14 +55,28 @@ QNetworkRequest blogRequest(const QUrl& url)
     return request;
 }
 
-bool BlogPoster::addressIsSafe(const QUrl& address)
+bool BlogPoster::addressIsSafe(const QUrl& address, BlogError::From from)
 {
     switch (checkAddress(address)) {
     case AddressProblem::none: return true;
-    case AddressProblem::notAnAddress: fail(BlogError(BlogError::Why::notAnAddress, address.toString())); break;
-    case AddressProblem::notEncrypted: fail(BlogError(BlogError::Why::notEncrypted, address.toString())); break;
+    case AddressProblem::notAnAddress: fail(BlogError(BlogError::Why::notAnAddress, address.toString()).from(from)); break;
+    case AddressProblem::notEncrypted: fail(BlogError(BlogError::Why::notEncrypted, address.toString()).from(from)); break;
     }
     return false;
+}
+
+std::optional<QJsonDocument> BlogPoster::readJson(const Answer& answer, BlogError otherwise)
+{
+    if (nestingDepth(answer.body) > MostAnswerDepth) {
+        fail(BlogError::said(BlogError::Why::tooDeep, answer.status, {}));
+        return std::nullopt;
+    }
+    QJsonDocument json = QJsonDocument::fromJson(answer.body);
+    if (json.isNull()) {
+        fail(std::move(otherwise));
+        return std::nullopt;
+    }
+    return json;
 }
 
 void BlogPoster::send(Exchange exchange, std::function<void(const Answer&)> then)
@@ -72,9 +87,15 @@ void BlogPoster::send(Exchange exchange, std::function<void(const Answer&)> then
         fail(BlogError(BlogError::Why::cancelled));
         return;
     }
-    // Every request, not only the first, goes where a secret may go: a redirect or an address a server
-    // gave (WordPress's API root) is checked again.
-    if (!addressIsSafe(exchange.request.url()))
+    // Every request goes to the account's own site: an address a server gave (WordPress's API root) that
+    // leads elsewhere is refused, whatever it is, since the request carries the password.
+    const QUrl target = exchange.request.url();
+    if (!sameSite(target, m_origin)) {
+        if (addressIsSafe(target, BlogError::From::answer))
+            fail(BlogError(BlogError::Why::otherSite, target.toString()).from(BlogError::From::answer));
+        return;
+    }
+    if (!addressIsSafe(target))
         return;
     emit stepStarted(exchange.step);
     if (isFinished() || m_cancelled) {  // a listener cancelled
@@ -83,20 +104,32 @@ void BlogPoster::send(Exchange exchange, std::function<void(const Answer&)> then
         return;
     }
     // A request that sends something is never sent on to another address: that address is told instead.
-    // Reading may follow a redirect, but never from https to http.
+    // A reading may follow a redirect that each step approves (onRedirected).
     exchange.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                  exchange.verb == "GET" ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                  exchange.verb == "GET" ? QNetworkRequest::UserVerifiedRedirectPolicy
                                                          : QNetworkRequest::ManualRedirectPolicy);
+    const bool carriesSecret = exchange.request.hasRawHeader("Authorization") || exchange.verb != "GET";
     m_then = std::move(then);
     m_ifNoAnswer = std::move(exchange.ifNoAnswer);
     m_makesThePost = exchange.makesThePost;
     m_sentWhole = false;
+    m_tooLarge = false;
+    m_refusedRedirect.reset();
+    m_body.clear();
+    m_askedAt = target;
     m_certificateErrors.clear();
     QNetworkReply* reply = exchange.body.isEmpty() && exchange.verb == "GET"
                                ? m_network.get(exchange.request)
                                : m_network.sendCustomRequest(exchange.request, exchange.verb, exchange.body);
     m_reply = reply;
     reply->setParent(this);
+    // Qt reads the network on a thread of its own: without a bound it takes in all a server sends, however
+    // much, before this thread sees a byte of it. The bound reaches that thread only once the request is
+    // under way there (at once for a GET, later for a request with a body), so it is set when it is sent.
+    constexpr qint64 ReadAhead = 256 * 1024;
+    if (exchange.verb == "GET")
+        reply->setReadBufferSize(ReadAhead);
+    connect(reply, &QNetworkReply::requestSent, this, [reply] { reply->setReadBufferSize(ReadAhead); });
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
         if (total > 0 && sent == total)
             m_sentWhole = true;
@@ -106,8 +139,52 @@ void BlogPoster::send(Exchange exchange, std::function<void(const Answer&)> then
         for (const QSslError& e : errors)
             m_certificateErrors << e.errorString();
     });
+    connect(reply, &QNetworkReply::redirected, this,
+            [this, reply, carriesSecret](const QUrl& to) { onRedirected(reply, to, carriesSecret); });
+    // The answer is taken as it comes, so that no more of it than MostAnswerBytes is ever kept.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > MostAnswerBytes && !m_tooLarge) {
+            m_tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { takeAnswerBytes(reply); });
     connect(reply, &QNetworkReply::finished, this, &BlogPoster::onFinished);
     m_timer.start(m_timeout);
+}
+
+void BlogPoster::onRedirected(QNetworkReply* reply, const QUrl& to, bool carriesSecret)
+{
+    if (reply != m_reply)
+        return;
+    // (Qt has already moved the reply's own address to the target.)
+    const QUrl target = m_askedAt.resolved(to);
+    const bool lessSafe = m_askedAt.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+                          target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+    if (lessSafe || checkAddress(target) != AddressProblem::none)
+        m_refusedRedirect = BlogError(BlogError::Why::notEncrypted, target.toString()).from(BlogError::From::redirect);
+    else if (carriesSecret && !sameSite(target, m_origin))
+        m_refusedRedirect = BlogError(BlogError::Why::otherSite, target.toString()).from(BlogError::From::redirect);
+    if (m_refusedRedirect) {
+        reply->abort();  // finished() follows through onFinished, which tells why
+        return;
+    }
+    m_body.clear();  // what the redirecting answer held is no part of the answer
+    m_askedAt = target;
+    emit reply->redirectAllowed();
+}
+
+void BlogPoster::takeAnswerBytes(QNetworkReply* reply)
+{
+    if (reply != m_reply || m_tooLarge || !reply->isOpen())
+        return;
+    m_body += reply->read(MostAnswerBytes + 1 - m_body.size());
+    if (m_body.size() > MostAnswerBytes) {
+        m_tooLarge = true;
+        m_body.clear();
+        reply->abort();
+    }
 }
 
 void BlogPoster::onFinished()
@@ -115,6 +192,7 @@ void BlogPoster::onFinished()
     QNetworkReply* reply = m_reply;
     if (!reply || sender() != reply)
         return;
+    takeAnswerBytes(reply);
     m_timer.stop();
     m_reply = nullptr;
     reply->deleteLater();
@@ -125,6 +203,14 @@ void BlogPoster::onFinished()
         failConnection(BlogError(m_cancelled ? BlogError::Why::cancelled : BlogError::Why::timeout).maybePosted(posted));
         return;
     }
+    if (m_refusedRedirect) {
+        failConnection(*std::exchange(m_refusedRedirect, std::nullopt));
+        return;
+    }
+    if (m_tooLarge) {
+        failConnection(BlogError::said(BlogError::Why::tooLarge, status, {}).maybePosted(posted));
+        return;
+    }
     if (!m_certificateErrors.isEmpty() || error == QNetworkReply::SslHandshakeFailedError) {
         failConnection(BlogError(BlogError::Why::certificate, m_certificateErrors.isEmpty()
                                                                    ? reply->errorString()
@@ -133,17 +219,20 @@ void BlogPoster::onFinished()
     }
     if (error == QNetworkReply::InsecureRedirectError) {
         failConnection(BlogError(BlogError::Why::notEncrypted,
-                                 reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString()));
+                                 reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString())
+                           .from(BlogError::From::redirect));
         return;
     }
-    if (status == 0) {  // no HTTP answer at all
+    if (status == 0 || error == QNetworkReply::RemoteHostClosedError) {  // no HTTP answer, or not all of one
         const bool nothingSent = error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError;
-        failConnection(BlogError(BlogError::Why::network, reply->errorString()).maybePosted(posted && !nothingSent));
+        const auto why = nothingSent || error != QNetworkReply::RemoteHostClosedError ? BlogError::Why::network
+                                                                                       : BlogError::Why::cutOff;
+        failConnection(BlogError(why, reply->errorString()).maybePosted(posted && !nothingSent));
         return;
     }
     Answer answer;
     answer.status = status;
-    answer.body = reply->readAll();
+    answer.body = std::exchange(m_body, {});
     answer.url = reply->url();
     answer.headers = reply->rawHeaderPairs();
     auto then = std::move(m_then);
@@ -272,9 +361,32 @@ QString decodeEntities(const QString& text)
 
 }  // namespace
 
+int nestingDepth(const QByteArray& json)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 QString serverWordsOf(const QByteArray& body)
 {
-    const QByteArray trimmed = body.trimmed();
+    // What a server says of a failure is at its start; the patterns below need not look at megabytes.
+    const QByteArray trimmed = body.left(16 * 1024).trimmed();
     if (trimmed.isEmpty())
         return {};
     if (trimmed.startsWith('{')) {

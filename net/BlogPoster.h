@@ -13,6 +13,7 @@
 #include "net/BlogAccount.h"
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QList>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -50,7 +51,9 @@ struct PostedEntry {
 struct BlogError {
     enum class Why {
         notAnAddress,      // the account's address is not an http(s) address
-        notEncrypted,      // plain http to another computer, or a redirect from https to http
+        notEncrypted,      // plain http to another computer, or a redirect from https to http (`from` says which)
+        otherSite,         // a redirect, or an address a server named, leads to another site (`detail`): the
+                           // password goes to the account's own site alone
         wrongPassword,     // the blog refused the user and secret
         noRight,           // the user may not do this (an author's 公開 on a site that keeps it from authors)
         notFound,          // nothing at the address: a wrong blog ID or endpoint
@@ -60,19 +63,40 @@ struct BlogError {
         refused,           // the blog refused the post itself, in its words
         serverError,       // the server failed (5xx)
         certificate,       // the server's certificate could not be trusted: `detail`
-        network,           // no connection, or it broke: `detail`
+        network,           // no connection: `detail`
+        cutOff,            // the server took the connection and closed it before it answered: `detail`
+        tooLarge,          // the answer ran past MostAnswerBytes; no more of it was read
+        tooDeep,           // the answer nests deeper than any blog's answer does (MostAnswerDepth)
         timeout,           // no answer in time
         cancelled,         // the user cancelled
     };
     BlogError() = default;
     explicit BlogError(Why reason, QString detailText = {}) : why(reason), detail(std::move(detailText)) {}
-    // What a server answered, in its words.
+    // What a server answered, in its words, with the HTTP status.
     static BlogError said(Why reason, int status, QString words)
     {
         BlogError e(reason);
         e.status = status;
         e.serverWords = std::move(words);
         return e;
+    }
+    // An XML-RPC fault, with its code and words.
+    static BlogError fault(Why reason, int code, QString words)
+    {
+        BlogError e = said(reason, code, std::move(words));
+        e.isFault = true;
+        return e;
+    }
+    // Where the address of notEncrypted or otherSite came from.
+    enum class From {
+        account,   // the account's own address
+        redirect,  // a server's redirect
+        answer,    // a server's answer named it (WordPress's Link header)
+    };
+    BlogError& from(From where)
+    {
+        addressFrom = where;
+        return *this;
     }
     BlogError& maybePosted(bool maybe)
     {
@@ -82,6 +106,8 @@ struct BlogError {
 
     Why why = Why::network;
     int status = 0;          // the HTTP status, or the XML-RPC fault code
+    bool isFault = false;    // status is an XML-RPC fault code
+    From addressFrom = From::account;
     QString serverWords;     // what the server said of it, as it said it
     QString detail;
     bool mayHavePosted = false;  // the request that makes the post had gone out: check the blog
@@ -89,6 +115,12 @@ struct BlogError {
 
 // Where a post has got to, for the form to show.
 enum class PostStep { connecting, checkingLogin, findingCategories, posting, readingAddress };
+
+// No blog's answer comes near this; a server that sends more is not read further, so that a broken or
+// hostile one cannot fill the memory.
+inline constexpr qint64 MostAnswerBytes = 8 * 1024 * 1024;
+// Nor does any answer nest deeper than this (XML-RPC's values, JSON's arrays and objects).
+inline constexpr int MostAnswerDepth = 64;
 
 class BlogPoster : public QObject {
     Q_OBJECT
@@ -143,7 +175,10 @@ protected:
     // moved (3xx), server error (5xx), else refused; with the server's words.
     BlogError errorOf(const Answer& answer, const QString& serverWords) const;
     // Fails at once unless the address is one a secret may go to; true when it may.
-    bool addressIsSafe(const QUrl& address);
+    bool addressIsSafe(const QUrl& address, BlogError::From from = BlogError::From::account);
+    // The JSON of an answer, or nullopt after failing: `tooDeep` when it nests deeper than MostAnswerDepth,
+    // else `otherwise` when it is no JSON.
+    std::optional<QJsonDocument> readJson(const Answer& answer, BlogError otherwise);
 
     const BlogAccount m_account;
     const QString m_secret;
@@ -152,7 +187,12 @@ protected:
 
 private:
     void onFinished();
+    void onRedirected(QNetworkReply* reply, const QUrl& target, bool carriesSecret);
+    void takeAnswerBytes(QNetworkReply* reply);
     void failConnection(BlogError error);
+
+    // The account's own site (scheme, host and port): the only one a request with the secret goes to.
+    QUrl m_origin;
 
     std::chrono::milliseconds m_timeout;
     QTimer m_timer;
@@ -163,6 +203,10 @@ private:
     bool m_sentWhole = false;
     bool m_timedOut = false;
     bool m_cancelled = false;
+    bool m_tooLarge = false;
+    QByteArray m_body;            // the answer as read so far
+    QUrl m_askedAt;               // where the request under way was sent, after the redirects followed
+    std::optional<BlogError> m_refusedRedirect;
     QStringList m_certificateErrors;
     std::optional<Expected<PostedEntry, BlogError>> m_outcome;
 };
@@ -174,6 +218,9 @@ BlogPoster* makePoster(const BlogAccount& account, const QString& secret, const 
 // What the server said, for a message: the "message" of a JSON error, an XML or HTML page's text (its
 // title when it has one), or plain text; one line, at most a few hundred characters.
 QString serverWordsOf(const QByteArray& body);
+
+// How deep the arrays and objects of JSON text nest (strings looked past): 0 for none.
+int nestingDepth(const QByteArray& json);
 
 // The request every poster sends: the program's name as the user agent, no cookies, no cache.
 QNetworkRequest blogRequest(const QUrl& url);

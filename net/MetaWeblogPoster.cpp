@@ -22,7 +22,7 @@ public:
         call(PostStep::checkingLogin, QStringLiteral("blogger.getUsersBlogs"),
              {QStringLiteral("harmona"), m_account.user, m_secret}, false, [this](const XmlRpcAnswer& a) {
                  if (a.fault) {
-                     fail(BlogError::said(BlogError::Why::wrongPassword, a.faultCode, a.faultString));
+                     fail(BlogError::fault(BlogError::Why::wrongPassword, a.faultCode, a.faultString));
                      return;
                  }
                  const QVariantList blogs = a.value.toList();
@@ -54,9 +54,12 @@ private:
                 fail(e);
                 return;
             }
-            const auto answer = readXmlRpcAnswer(a.body);
+            const auto answer = readXmlRpcAnswer(a.body, MostAnswerDepth);
             if (!answer) {
-                fail(BlogError::said(BlogError::Why::notTheInterface, a.status, serverWordsOf(a.body)).maybePosted(makesThePost));
+                const BlogError e = answer.error() == XmlRpcProblem::tooDeep
+                                        ? BlogError::said(BlogError::Why::tooDeep, a.status, {})
+                                        : BlogError::said(BlogError::Why::notTheInterface, a.status, serverWordsOf(a.body));
+                fail(BlogError(e).maybePosted(makesThePost));
                 return;
             }
             then(*answer);
@@ -71,7 +74,7 @@ private:
         call(PostStep::posting, QStringLiteral("metaWeblog.newPost"),
              {blogId, m_account.user, m_secret, content, m_post.publish}, true, [this](const XmlRpcAnswer& a) {
                  if (a.fault) {
-                     fail(BlogError::said(BlogError::Why::refused, a.faultCode, a.faultString));
+                     fail(BlogError::fault(BlogError::Why::refused, a.faultCode, a.faultString));
                      return;
                  }
                  m_posted.id = a.value.toString();
@@ -88,7 +91,7 @@ private:
         e.request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
         e.ifNoAnswer = [this] { succeed(m_posted); };
         send(std::move(e), [this](const Answer& a) {
-            if (const auto answer = readXmlRpcAnswer(a.body); answer && !answer->fault && a.status == 200) {
+            if (const auto answer = readXmlRpcAnswer(a.body, MostAnswerDepth); answer && !answer->fault && a.status == 200) {
                 const QVariantMap post = answer->value.toMap();
                 const QString link = post.value(QStringLiteral("permaLink"), post.value(QStringLiteral("link"))).toString();
                 m_posted.address = QUrl(link);

@@ -102,25 +102,23 @@ private:
     // A JSON answer of the API, or the error it stands for.
     std::optional<QJsonDocument> jsonOf(const Answer& a)
     {
-        const QJsonDocument json = QJsonDocument::fromJson(a.body);
         if (a.status < 200 || a.status >= 300) {
             BlogError e = errorOf(a, serverWordsOf(a.body));
-            if (e.why == BlogError::Why::notFound && !json.isObject())
+            if (e.why == BlogError::Why::notFound && !QJsonDocument::fromJson(a.body.left(64 * 1024)).isObject())
                 e.why = BlogError::Why::notTheInterface;  // no API there at all
             fail(e);
             return std::nullopt;
         }
-        if (json.isNull()) {
-            fail(BlogError::said(BlogError::Why::notTheInterface, a.status, serverWordsOf(a.body)));
-            return std::nullopt;
-        }
-        return json;
+        return readJson(a, BlogError::said(BlogError::Why::notTheInterface, a.status, serverWordsOf(a.body)));
     }
 
     void onSitePage(const Answer& a)
     {
         m_root = apiRootOf(a.header("Link"), a.url);
         if (!m_root.isEmpty()) {
+            // The password goes with every request from here on: only to the account's own site, encrypted.
+            if (!addressIsSafe(m_root, BlogError::From::answer))
+                return;
             checkLogin();
             return;
         }
@@ -132,7 +130,10 @@ private:
         QUrl guess = m_site;
         guess.setQuery(QStringLiteral("rest_route=/"));
         send(Exchange(PostStep::connecting, blogRequest(guess)), [this, guess](const Answer& index) {
-            const QJsonObject json = QJsonDocument::fromJson(index.body).object();
+            const auto read = readJson(index, BlogError::said(BlogError::Why::notTheInterface, index.status, {}));
+            if (!read)
+                return;
+            const QJsonObject json = read->object();
             if (index.status != 200 || !json.value(QLatin1String("namespaces")).toArray().contains(QLatin1String("wp/v2"))) {
                 fail(BlogError::said(BlogError::Why::notTheInterface, index.status, {}));
                 return;
@@ -217,6 +218,10 @@ private:
     {
         send(jsonExchange(PostStep::findingCategories, route(QStringLiteral("wp/v2/tags")), "POST", QJsonObject{{QStringLiteral("name"), name}}),
              [this](const Answer& made) {
+                 if (nestingDepth(made.body) > MostAnswerDepth) {
+                     fail(BlogError::said(BlogError::Why::tooDeep, made.status, {}));
+                     return;
+                 }
                  const QJsonObject json = QJsonDocument::fromJson(made.body).object();
                  // Made meanwhile under another spelling: WordPress names the one it has.
                  const int existing = json.value(QLatin1String("data")).toObject().value(QLatin1String("term_id")).toInt();

@@ -46,9 +46,10 @@ void writeValue(QXmlStreamWriter& xml, const QVariant& value)
     xml.writeEndElement();
 }
 
-// Reads the <value> the reader stands on, to its end tag.
-std::optional<QVariant> readValue(QXmlStreamReader& xml)
+// Reads the <value> the reader stands on, to its end tag; `depthLeft` arrays and structs may still open.
+Expected<QVariant, XmlRpcProblem> readValue(QXmlStreamReader& xml, int depthLeft)
 {
+    const auto notAnAnswer = failure(XmlRpcProblem::notAnAnswer);
     QVariant out;
     QString bareText;  // a value without a type is a string
     bool typed = false;
@@ -63,16 +64,18 @@ std::optional<QVariant> readValue(QXmlStreamReader& xml)
             continue;
         typed = true;
         const QString type = xml.name().toString();
+        if ((type == QLatin1String("array") || type == QLatin1String("struct")) && depthLeft == 0)
+            return failure(XmlRpcProblem::tooDeep);
         if (type == QLatin1String("array")) {
             QVariantList items;
             if (!xml.readNextStartElement() || xml.name() != QLatin1String("data"))
-                return std::nullopt;
+                return notAnAnswer;
             while (xml.readNextStartElement()) {
                 if (xml.name() != QLatin1String("value"))
-                    return std::nullopt;
-                auto item = readValue(xml);
+                    return notAnAnswer;
+                auto item = readValue(xml, depthLeft - 1);
                 if (!item)
-                    return std::nullopt;
+                    return item;
                 items << *item;
             }
             xml.readNextStartElement();  // past </array>
@@ -81,26 +84,31 @@ std::optional<QVariant> readValue(QXmlStreamReader& xml)
             QVariantMap members;
             while (xml.readNextStartElement()) {
                 if (xml.name() != QLatin1String("member"))
-                    return std::nullopt;
+                    return notAnAnswer;
                 QString name;
                 std::optional<QVariant> memberValue;
                 while (xml.readNextStartElement()) {
-                    if (xml.name() == QLatin1String("name"))
+                    if (xml.name() == QLatin1String("name")) {
                         name = xml.readElementText();
-                    else if (xml.name() == QLatin1String("value"))
-                        memberValue = readValue(xml);
-                    else
+                    } else if (xml.name() == QLatin1String("value")) {
+                        auto value = readValue(xml, depthLeft - 1);
+                        if (!value)
+                            return value;
+                        memberValue = std::move(*value);
+                    } else {
+                        // Skipping reads through what the element holds without recursion.
                         xml.skipCurrentElement();
+                    }
                 }
                 if (!memberValue)
-                    return std::nullopt;
+                    return notAnAnswer;
                 members.insert(name, *memberValue);
             }
             out = members;
         } else {
             const QString text = xml.readElementText();
             if (xml.hasError())
-                return std::nullopt;
+                return notAnAnswer;
             if (type == QLatin1String("int") || type == QLatin1String("i4") || type == QLatin1String("i8"))
             {
                 bool fits = false;
@@ -121,7 +129,7 @@ std::optional<QVariant> readValue(QXmlStreamReader& xml)
                 out = text;
         }
     }
-    return std::nullopt;
+    return notAnAnswer;
 }
 
 }  // namespace
@@ -145,20 +153,21 @@ QByteArray xmlRpcCall(const QString& method, const QVariantList& params)
     return bytes;
 }
 
-std::optional<XmlRpcAnswer> readXmlRpcAnswer(const QByteArray& bytes)
+Expected<XmlRpcAnswer, XmlRpcProblem> readXmlRpcAnswer(const QByteArray& bytes, int mostDepth)
 {
+    const auto notAnAnswer = failure(XmlRpcProblem::notAnAnswer);
     QXmlStreamReader xml(bytes);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("methodResponse"))
-        return std::nullopt;
+        return notAnAnswer;
     if (!xml.readNextStartElement())
-        return std::nullopt;
+        return notAnAnswer;
     XmlRpcAnswer answer;
     if (xml.name() == QLatin1String("fault")) {
         if (!xml.readNextStartElement() || xml.name() != QLatin1String("value"))
-            return std::nullopt;
-        const auto value = readValue(xml);
+            return notAnAnswer;
+        const auto value = readValue(xml, mostDepth);
         if (!value)
-            return std::nullopt;
+            return failure(value.error());
         const QVariantMap members = value->toMap();
         answer.fault = true;
         answer.faultCode = members.value(QStringLiteral("faultCode")).toInt();
@@ -167,10 +176,10 @@ std::optional<XmlRpcAnswer> readXmlRpcAnswer(const QByteArray& bytes)
     }
     if (xml.name() != QLatin1String("params") || !xml.readNextStartElement() || xml.name() != QLatin1String("param") ||
         !xml.readNextStartElement() || xml.name() != QLatin1String("value"))
-        return std::nullopt;
-    const auto value = readValue(xml);
+        return notAnAnswer;
+    const auto value = readValue(xml, mostDepth);
     if (!value)
-        return std::nullopt;
+        return failure(value.error());
     answer.value = *value;
     return answer;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/Expected.h"
+
 #include <optional>
 
 namespace harmona {
@@ -19,7 +21,12 @@ struct XmlRpcAnswer {
     QString faultString;
     QVariant value;  // the one parameter of a successful answer
 };
-// The answer of a methodResponse; nullopt when the bytes are not one.
-std::optional<XmlRpcAnswer> readXmlRpcAnswer(const QByteArray& bytes);
+// Why bytes are no answer that can be read.
+enum class XmlRpcProblem {
+    notAnAnswer,  // not a methodResponse
+    tooDeep,      // values nested deeper than `mostDepth` arrays and structs: no blog answers so
+};
+// The answer of a methodResponse. Values are read by recursion, so their depth is bounded.
+Expected<XmlRpcAnswer, XmlRpcProblem> readXmlRpcAnswer(const QByteArray& bytes, int mostDepth = 64);
 
 }  // namespace harmona

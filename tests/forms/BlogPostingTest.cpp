@@ -361,3 +361,41 @@ TEST_F(BlogPostingTest, TheScoreboardGoesToTheBlogTooAndEachKindOffersWhatItTake
     EXPECT_FALSE(form.edit("tagsEdit")->isEnabled()) << "はてなブログ takes categories only";
     EXPECT_EQ(form.caption("secretCaption")->text(), QStringLiteral("API キー(&W)"));
 }
+
+TEST(BlogMessages, EachFaultOfAServerIsWordedForWhatHappened)
+{
+    struct Case {
+        const char* what;
+        BlogError error;
+        QString says;
+        QString neverSays;
+    };
+    const QString elsewhere = QStringLiteral("http://example.jp/wp-json/");
+    const Case cases[] = {
+        {"a plain-http API named by the site", BlogError(BlogError::Why::notEncrypted, elsewhere).from(BlogError::From::answer),
+         QStringLiteral("投稿の窓口としてこのアドレスを示しました"), QStringLiteral("転送")},
+        {"a redirect to plain http", BlogError(BlogError::Why::notEncrypted, elsewhere).from(BlogError::From::redirect),
+         QStringLiteral("このアドレスへ転送しようとしました"), QStringLiteral("示しました")},
+        {"a redirect to another site", BlogError(BlogError::Why::otherSite, elsewhere).from(BlogError::From::redirect),
+         QStringLiteral("別のサイト「http://example.jp/wp-json/」へ転送しようとしました"), QString()},
+        {"an API named on another site", BlogError(BlogError::Why::otherSite, elsewhere).from(BlogError::From::answer),
+         QStringLiteral("投稿の窓口として別のサイト「http://example.jp/wp-json/」を示しました"), QString()},
+        {"an answer without words", BlogError::said(BlogError::Why::notTheInterface, 200, {}),
+         QStringLiteral("ブログからの返事には、説明がありませんでした（HTTP 200）。"), QStringLiteral("返事：（")},
+        {"a fault with words", BlogError::fault(BlogError::Why::refused, 4, QStringLiteral("Too many parameters.")),
+         QStringLiteral("ブログからの返事：Too many parameters.（エラー番号 4）"), QString()},
+        {"a connection closed before the answer", BlogError(BlogError::Why::cutOff, QStringLiteral("Connection closed")),
+         QStringLiteral("返事の途中で接続を切りました"), QStringLiteral("つながりませんでした")},
+        {"an answer too large", BlogError::said(BlogError::Why::tooLarge, 200, {}), QStringLiteral("大きすぎる"),
+         QStringLiteral("説明がありませんでした")},
+        {"an answer too deep", BlogError::said(BlogError::Why::tooDeep, 200, {}), QStringLiteral("入れ子が深すぎる"),
+         QStringLiteral("説明がありませんでした")},
+    };
+    for (const Case& c : cases) {
+        const QString text = blogPostMessage(c.error, BlogKind::wordPress, false);
+        EXPECT_TRUE(text.contains(c.says)) << c.what << ": " << text.toStdString();
+        if (!c.neverSays.isEmpty()) {
+            EXPECT_FALSE(text.contains(c.neverSays)) << c.what << ": " << text.toStdString();
+        }
+    }
+}

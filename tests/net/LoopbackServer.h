@@ -46,7 +46,11 @@ struct HttpResponse {
     QByteArray contentType = "text/plain; charset=utf-8";
     QByteArray body;
     QList<std::pair<QByteArray, QByteArray>> headers;
-    enum class Manner { answer, never, hangUp } manner = Manner::answer;
+    // never: no answer; hangUp: the connection closed at once; endless: a chunked body that never ends.
+    enum class Manner { answer, never, hangUp, endless } manner = Manner::answer;
+    // Bytes sent after `body` (and counted in its length), written as the client takes them, so that a
+    // gigabyte costs the test no memory.
+    qint64 filler = 0;
 };
 
 class LoopbackServer : public QObject {
@@ -81,6 +85,8 @@ public:
     }
 
     QList<HttpRequest> requests;
+    // The bytes of answers written to the sockets, headers included.
+    qint64 bytesSent = 0;
 
 private:
     static QByteArray readFixture(const char* name)
@@ -140,11 +146,46 @@ private:
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " " + reason(response.status) + "\r\n";
         out += "Content-Type: " + response.contentType + "\r\n";
-        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        if (response.manner == HttpResponse::Manner::endless)
+            out += "Transfer-Encoding: chunked\r\n";
+        else
+            out += "Content-Length: " + QByteArray::number(response.body.size() + response.filler) + "\r\n";
         for (const auto& [name, value] : response.headers)
             out += name + ": " + value + "\r\n";
-        out += "\r\n" + response.body;
-        socket->write(out);
+        out += "\r\n";
+        if (response.manner == HttpResponse::Manner::endless) {
+            write(socket, out);
+            streamMore(socket, -1, true);
+            return;
+        }
+        write(socket, out + response.body);
+        if (response.filler > 0)
+            streamMore(socket, response.filler, false);
+    }
+
+    void write(QTcpSocket* socket, const QByteArray& bytes)
+    {
+        bytesSent += bytes.size();
+        socket->write(bytes);
+    }
+
+    // Writes `left` more bytes of filler (forever when -1, as chunks when `chunked`), a piece whenever the
+    // socket has sent what it held.
+    void streamMore(QTcpSocket* socket, qint64 left, bool chunked)
+    {
+        auto remaining = std::make_shared<qint64>(left);
+        auto writePiece = [this, socket, remaining, chunked] {
+            constexpr qint64 Piece = 256 * 1024;
+            if (*remaining == 0 || socket->bytesToWrite() > Piece || socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            const qint64 size = *remaining < 0 ? Piece : std::min(Piece, *remaining);
+            const QByteArray filler(size, 'x');
+            write(socket, chunked ? QByteArray::number(size, 16) + "\r\n" + filler + "\r\n" : filler);
+            if (*remaining > 0)
+                *remaining -= size;
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, writePiece);
+        writePiece();
     }
 
     static QByteArray reason(int status)

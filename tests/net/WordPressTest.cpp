@@ -203,8 +203,8 @@ TEST(WordPress, LostConnectionsTimeLimitsAndCancelsSayWhetherThePostMayHaveBeenM
     const Case cases[] = {
         {"no answer to the page", QString(), HttpResponse::Manner::never, false, BlogError::Why::timeout, false},
         {"no answer to the post", QStringLiteral("wp/v2/posts"), HttpResponse::Manner::never, false, BlogError::Why::timeout, true},
-        {"hung up on the login", QStringLiteral("wp/v2/users/me"), HttpResponse::Manner::hangUp, false, BlogError::Why::network, false},
-        {"hung up on the post", QStringLiteral("wp/v2/posts"), HttpResponse::Manner::hangUp, false, BlogError::Why::network, true},
+        {"hung up on the login", QStringLiteral("wp/v2/users/me"), HttpResponse::Manner::hangUp, false, BlogError::Why::cutOff, false},
+        {"hung up on the post", QStringLiteral("wp/v2/posts"), HttpResponse::Manner::hangUp, false, BlogError::Why::cutOff, true},
         {"cancelled during the post", QStringLiteral("wp/v2/posts"), HttpResponse::Manner::never, true, BlogError::Why::cancelled, true},
         {"cancelled during the login", QStringLiteral("wp/v2/users/me"), HttpResponse::Manner::never, true, BlogError::Why::cancelled, false},
     };
