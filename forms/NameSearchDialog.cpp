@@ -98,9 +98,12 @@ void NameSearchDialog::search()
     hide();
 }
 
-// Closed for good: the text and the history go with it.
+// Closed for good: the text and the history go with it. Not while a box of the search is up: the search
+// runs on beneath it (a screen reader can press キャンセル past the box).
 void NameSearchDialog::cancel()
 {
+    if (m_platform.boxIsOpen())
+        return;
     hide();
     deleteLater();
 }

@@ -124,7 +124,12 @@ void RunnerListWindow::connectHandlers()
     connect(openButton, &QPushButton::clicked, this, &RunnerListWindow::openRunnerListFile);
     connect(searchButton, &QPushButton::clicked, this, &RunnerListWindow::openRunnerSearch);
     connect(addButton, &QPushButton::clicked, this, &RunnerListWindow::addRunnerToEditor);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::hide);
+    // Not beneath a box of the window's own: the act that showed it runs on (a screen reader can press
+    // 閉じる past the box).
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        if (!m_platform.boxIsOpen())
+            hide();
+    });
 }
 
 // The runner search belongs to no window; it outlives a closed runner list window but not this object.

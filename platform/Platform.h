@@ -4,12 +4,16 @@
 #include "core/Expected.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+
+#include <memory>
 #include <optional>
 
+class QObject;
 class QUrl;
 class QValidator;
-class QWidget;
 
 namespace harmona {
 
@@ -47,7 +51,13 @@ struct FileDialogSettings {
 
 class Platform {
 public:
-    virtual ~Platform() = default;
+    Platform();
+    virtual ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // True while one of the boxes below (a message, an input box, a file dialog, the About box) is up.
+    bool boxIsOpen() const { return !m_openBoxes.isEmpty(); }
 
     virtual MessageAnswer message(QWidget* owner, const QString& text, const QString& title,
                                   MessageButtons buttons, MessageIcon icon) = 0;
@@ -98,6 +108,26 @@ public:
 
     // Ends the program at once: every window closes and nothing more is asked.
     virtual void quit() = 0;
+
+protected:
+    // Held by an implementation while a box is up (`box`: the box's own window, or none when the box is
+    // not a window). Meanwhile no other window of the program closes, whoever asks: a screen reader
+    // presses a window's buttons past a modal box, and the handler that opened the box runs on beneath it
+    // and must find its window where it left it. A close asked for then is refused, not kept for later.
+    class OpenBox {
+    public:
+        OpenBox(Platform& platform, QWidget* box);
+        ~OpenBox();
+        OpenBox(const OpenBox&) = delete;
+        OpenBox& operator=(const OpenBox&) = delete;
+
+    private:
+        Platform& m_platform;
+    };
+
+private:
+    QList<QPointer<QWidget>> m_openBoxes;
+    std::unique_ptr<QObject> m_closeRefusal;  // the application's filter of close events while a box is up
 };
 
 }  // namespace harmona

@@ -37,6 +37,7 @@ MessageAnswer QtPlatform::message(QWidget* owner, const QString& text, const QSt
     case MessageIcon::Stop: box.setIcon(QMessageBox::Critical); break;
     }
     makeRoomForTitle(&box);
+    const OpenBox open(*this, &box);
     if (buttons == MessageButtons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
@@ -67,15 +68,15 @@ std::optional<QString> QtPlatform::inputBox(QWidget* owner, const QString& promp
             box->setMaxLength(std::numeric_limits<int>::max());
         }
     }
+    const OpenBox open(*this, &dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
 }
 
-namespace {
-
-std::optional<QString> runFileDialog(const FileDialogSettings& settings, QFileDialog::AcceptMode mode)
+std::optional<QString> QtPlatform::fileDialog(const FileDialogSettings& settings, bool save)
 {
+    const QFileDialog::AcceptMode mode = save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen;
     QFileDialog dialog(settings.owner, settings.title, settings.initialFolder);
     keepAboveTopmostWindows(&dialog);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -95,6 +96,7 @@ std::optional<QString> runFileDialog(const FileDialogSettings& settings, QFileDi
         dialog.setDefaultSuffix(settings.defaultSuffix);
     if (!settings.initialName.isEmpty())
         dialog.selectFile(settings.initialName);
+    const OpenBox open(*this, &dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString path = dialog.selectedFiles().first();
@@ -103,16 +105,14 @@ std::optional<QString> runFileDialog(const FileDialogSettings& settings, QFileDi
     return path;
 }
 
-}  // namespace
-
 std::optional<QString> QtPlatform::openFileDialog(const FileDialogSettings& settings)
 {
-    return runFileDialog(settings, QFileDialog::AcceptOpen);
+    return fileDialog(settings, false);
 }
 
 std::optional<QString> QtPlatform::saveFileDialog(const FileDialogSettings& settings)
 {
-    return runFileDialog(settings, QFileDialog::AcceptSave);
+    return fileDialog(settings, true);
 }
 
 void QtPlatform::beep()
@@ -188,6 +188,7 @@ void QtPlatform::about(QWidget* owner, const QString& title, const QString& text
     box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
     box.setStandardButtons(QMessageBox::Ok);
     makeRoomForTitle(&box);
+    const OpenBox open(*this, &box);
     box.exec();
 }
 

@@ -20,6 +20,9 @@ public:
     void setClipboard(const QString& html, const QString& text) override;
     void about(QWidget* owner, const QString& title, const QString& text) override;
     void quit() override;
+
+private:
+    std::optional<QString> fileDialog(const FileDialogSettings& settings, bool save);
 };
 
 }  // namespace harmona

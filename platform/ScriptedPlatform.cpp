@@ -24,6 +24,12 @@ void ScriptedPlatform::unexpected(const QString& what)
         onUnexpected(what);
 }
 
+void ScriptedPlatform::boxUp()
+{
+    if (auto action = std::exchange(m_whileBoxIsUp, nullptr))
+        action();
+}
+
 bool ScriptedPlatform::scriptUsedUp() const
 {
     return m_messageAnswers.empty() && m_inputAnswers.empty() && m_openAnswers.empty() && m_saveAnswers.empty();
@@ -34,6 +40,8 @@ MessageAnswer ScriptedPlatform::message(QWidget*, const QString& text, const QSt
 {
     events << QStringLiteral("message:") + text;
     messages.push_back({text, title, buttons, icon});
+    const OpenBox open(*this, nullptr);
+    boxUp();
     if (buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     if (m_messageAnswers.empty()) {
@@ -50,6 +58,8 @@ std::optional<QString> ScriptedPlatform::inputBox(QWidget*, const QString& promp
 {
     events << QStringLiteral("input:") + prompt;
     inputTitles.push_back(title);
+    const OpenBox open(*this, nullptr);
+    boxUp();
     if (m_inputAnswers.empty()) {
         unexpected(QStringLiteral("unexpected input box: ") + prompt);
         return std::nullopt;
@@ -77,6 +87,8 @@ std::optional<QString> ScriptedPlatform::fileDialog(const QString& kind, const F
 {
     events << kind;
     shown.push_back(settings);
+    const OpenBox open(*this, nullptr);
+    boxUp();
     if (answers.empty()) {
         unexpected(QStringLiteral("unexpected ") + kind + QStringLiteral(" dialog"));
         return std::nullopt;
@@ -125,6 +137,8 @@ void ScriptedPlatform::about(QWidget*, const QString& title, const QString& text
 {
     events << QStringLiteral("about:") + title;
     aboutText = text;
+    const OpenBox open(*this, nullptr);
+    boxUp();
 }
 
 void ScriptedPlatform::quit()

@@ -29,6 +29,9 @@ public:
     void answerOpen(std::optional<QString> path) { m_openAnswers.emplace_back(path.has_value(), path.value_or(QString())); }
     void answerSave(std::optional<QString> path) { m_saveAnswers.emplace_back(path.has_value(), path.value_or(QString())); }
     bool scriptUsedUp() const;
+    // Done while the next box is up, before it is answered, as a user (or a screen reader) may act on the
+    // windows beneath a real one; the box then stays up until the action and the events it causes end.
+    void whileNextBoxIsUp(std::function<void()> action) { m_whileBoxIsUp = std::move(action); }
 
     // What happened, in order: "beep", "message:<text>", "input:<prompt>", "open", "save", "quit",
     // "topmost:<0|1>", "url:<url>", "clipboard", "about:<title>".
@@ -67,6 +70,7 @@ public:
 
 private:
     void unexpected(const QString& what);
+    void boxUp();
     std::optional<QString> fileDialog(const QString& kind, const FileDialogSettings& settings,
                                       std::vector<FileDialogSettings>& shown,
                                       std::deque<std::pair<bool, QString>>& answers);
@@ -75,6 +79,7 @@ private:
     std::deque<std::pair<bool, QString>> m_inputAnswers;
     std::deque<std::pair<bool, QString>> m_openAnswers;
     std::deque<std::pair<bool, QString>> m_saveAnswers;
+    std::function<void()> m_whileBoxIsUp;
 };
 
 }  // namespace harmona

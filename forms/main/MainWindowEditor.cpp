@@ -276,6 +276,10 @@ void MainWindow::openHorseTableFile()
 
 void MainWindow::askToExit()
 {
+    // A box is up and the act that showed it runs on beneath it: leaving waits until it is answered (a
+    // screen reader can press EXIT past the box; closing the window is refused then by the platform).
+    if (m_platform.boxIsOpen())
+        return;
     m_platform.beep();
     if (m_platform.ask(this, QStringLiteral("ハルモナを終了しますか？"), ExitConfirmTitle, Platform::Default::Yes))
         endProgram();

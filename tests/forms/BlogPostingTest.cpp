@@ -11,6 +11,7 @@
 #include "tests/net/FakeWordPress.h"
 #include "tests/support/BlogServicesForTests.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScreenReader.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>
@@ -360,6 +361,63 @@ TEST_F(BlogPostingTest, TheScoreboardGoesToTheBlogTooAndEachKindOffersWhatItTake
     EXPECT_TRUE(form.edit("categoriesEdit")->isEnabled());
     EXPECT_FALSE(form.edit("tagsEdit")->isEnabled()) << "はてなブログ takes categories only";
     EXPECT_EQ(form.caption("secretCaption")->text(), QStringLiteral("API キー(&W)"));
+}
+
+TEST_F(BlogPostingTest, TheBlogWindowsStayWhileTheirBoxIsUpWhateverPressesTheirCloseButton)
+{
+    addAccount();
+    raceCardWritten();
+    struct Case {
+        const char* what;
+        const char* window;  // the member of the main window's menus that opens it
+        std::function<void(const ControlsOf&)> showBox;
+        const char* closeButton;
+    };
+    const Case cases[] = {
+        {"ブログのアカウント…: a plain http address refused", "blogAccountsAction",
+         [](const ControlsOf& form) {
+             click(form.button("newButton"));
+             type(form.edit("addressEdit"), QStringLiteral("http://example.jp/"));
+             type(form.edit("userEdit"), QStringLiteral("kisha"));
+             click(form.button("saveButton"));
+         },
+         "closeButton"},
+        {"ブログのアカウント…: the question of 削除…", "blogAccountsAction",
+         [this](const ControlsOf& form) {
+             form.get<QListWidget>("accountList")->setCurrentRow(0);
+             platform.answerMessage(MessageAnswer::No);
+             click(form.button("removeButton"));
+         },
+         "closeButton"},
+        {"ブログに投稿…: a title missing", "blogPostAction",
+         [](const ControlsOf& form) {
+             type(form.edit("titleEdit"), QString());
+             click(form.button("postButton"));
+         },
+         "cancelButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.messages.clear();
+        QPointer<QDialog> dialog;
+        if (c.window == std::string_view("blogPostAction")) {
+            dialog = openPostDialog();
+        } else {
+            window->findChild<QAction*>(QLatin1String(c.window))->trigger();
+            dialog = window->findChild<QDialog*>(QStringLiteral("blogAccountsDialog"));
+        }
+        ASSERT_TRUE(dialog);
+        const ControlsOf form(*dialog);
+        platform.whileNextBoxIsUp([&] { pressAsScreenReader(form.button(c.closeButton)); });
+        c.showBox(form);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        ASSERT_TRUE(dialog) << "freed beneath its box";
+        EXPECT_TRUE(dialog->isVisible());
+        // Answered, the box no longer holds the close back.
+        pressAsScreenReader(form.button(c.closeButton));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(dialog);
+    }
 }
 
 TEST(BlogMessages, EachFaultOfAServerIsWordedForWhatHappened)

@@ -6,6 +6,7 @@
 #include "forms/RaceHistory.h"
 #include "forms/ScoreboardWindow.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScreenReader.h"
 #include "tests/support/RaceFiles.h"
 #include "tests/support/TempDir.h"
 
@@ -645,6 +646,25 @@ TEST_F(HistoryWindowTest, PayoutsAreImportedFromAFileWithTheLinesNotUsedListed)
     trigger("payoutImportAction");
     EXPECT_EQ(platform.messages.back().icon, MessageIcon::Stop);
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("「メモ.csv」の1行目が")));
+}
+
+// A screen reader presses 閉じる past a box of the window's own (a combination refused): the window stays
+// until the box is answered; its unsaved change is then asked about as always.
+TEST_F(HistoryWindowTest, ThePayoutsWindowStaysWhileItsBoxIsUp)
+{
+    raceDay(QStringLiteral("ぼたん賞"), {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}, {QStringLiteral("ベニ"), QStringLiteral("○◎△▲－")}},
+            {QStringLiteral("アオイ"), QStringLiteral("ベニ")});
+    trigger("payoutsAction");
+    ASSERT_NE(payoutsWindow(), nullptr);
+    type(payouts().edit("numbersEdit"), QStringLiteral("x"));
+    platform.messages.clear();
+    platform.whileNextBoxIsUp([this] { pressAsScreenReader(payouts().button("closeButton")); });
+    click(payouts().button("addButton"));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Stop);
+    EXPECT_TRUE(payoutsWindow()->isVisible());
+    pressAsScreenReader(payouts().button("closeButton"));
+    EXPECT_FALSE(payoutsWindow()->isVisible());
 }
 
 TEST_F(HistoryWindowTest, ThePayoutsWindowIsWorkedByKeyboardAlone)
