@@ -301,6 +301,18 @@ std::pair<size_t, size_t> placeOf(size_t index, std::span<const size_t> recordSi
 
 enum class Encoding { shiftJis, utf8 };
 
+// True when well-formed UTF-8 text holds a character of three bytes or more (Japanese) that a box holds.
+bool hasHeldJapanese(std::string_view utf8Text)
+{
+    for (size_t i = 0; i < utf8Text.size();) {
+        const size_t start = i;
+        (void)utf8::decode(utf8Text, i);
+        if (i - start >= 3 && textForBox(utf8Text.substr(start, i - start)))
+            return true;
+    }
+    return false;
+}
+
 // True when bytes that are well-formed UTF-8 hold a character of three bytes or more.
 bool hasLongerCharacter(std::string_view utf8Text)
 {
@@ -381,15 +393,26 @@ Expected<void, ReadError> FieldReader::storeDecoded(std::string_view joined, std
         // that is not the one meant shows itself: a character no box could have held, or no Japanese at
         // all (Japanese in UTF-8 has characters of three bytes; half-width kana pair up into two-byte ones,
         // ﾎｱ into α). When both readings could be meant, only the user knows which.
+        auto bothReadings = [&](std::string_view utf8Text) -> std::optional<ReadError> {
+            const Difference d = firstDifference(*shiftJis, utf8Text);
+            if (d.field == 0)
+                return std::nullopt;
+            ReadError error = refused(ReadProblem::twoReadings, d.field).error;
+            error.shiftJisText = d.a;
+            error.utf8Text = d.b;
+            return error;
+        };
         if (!shiftJis) {
             encoding = Encoding::utf8;
         } else if (readAsUtf8()) {
-            if (const Difference d = firstDifference(*shiftJis, heldText); d.field != 0) {
-                ReadError error = refused(ReadProblem::twoReadings, d.field).error;
-                error.shiftJisText = d.a;
-                error.utf8Text = d.b;
-                return failure(std::move(error));
-            }
+            if (auto both = bothReadings(heldText))
+                return failure(std::move(*both));
+        } else if (hasHeldJapanese(joined)) {
+            // A character no box holds beside Japanese that boxes do hold: a UTF-8 file with one foreign
+            // character in it as likely as Shift_JIS, and read the wrong way every field is garbage. The
+            // user says which; as UTF-8 it is then refused, naming the character.
+            if (auto both = bothReadings(joined))
+                return failure(std::move(*both));
         }
     }
     std::string_view text;

@@ -11,10 +11,11 @@
 //
 // The program writes Shift_JIS, and an editor may have saved a file as UTF-8. A file that begins with a
 // UTF-8 byte-order mark is UTF-8. Otherwise the fields are read both ways: bytes that are only one of
-// the two are that one; bytes that are both are Shift_JIS when the UTF-8 reading holds a character no
-// box holds, or no character of three bytes (no Japanese), and otherwise the two readings are handed
-// back to the caller to choose between (twoReadings): either may be meant, and a table the program saved
-// must never come back changed. A caller that knows the encoding names it.
+// the two are that one; bytes that are both are Shift_JIS when the UTF-8 reading holds no character of
+// three bytes (no Japanese), or holds a character no box holds and no Japanese that a box holds; otherwise
+// the two readings are handed back to the caller to choose between (twoReadings): either may be meant, a
+// table the program saved must never come back changed, and a UTF-8 file must never be read as garbage.
+// A caller that knows the encoding names it.
 //
 // The reader takes bytes from its source only as far as the fields asked for need them, so whatever
 // follows the last of them is never read. A field longer than the program can write (MaxFieldBytes,

@@ -181,6 +181,34 @@ TEST(HorseTableFile, ASavedTableNeverComesBackChanged)
     }
 }
 
+// A UTF-8 table with a character no box holds beside its Japanese may also be well-formed Shift_JIS,
+// every field then garbage ("馬" reads "鬥ｬ"): it is never read so without a word. The user is asked, and
+// as UTF-8 the table is refused, naming the character.
+TEST(HorseTableFile, AUtf8TableWithAForeignCharacterIsAskedAboutNotReadAsGarbage)
+{
+    std::string utf8;
+    for (int n = 1; n <= HorseTable::RecordCount; ++n) {
+        const std::string name = n <= 10 ? "馬" + std::to_string(n) + "-1" : n == 11 ? "Mädchen" : "";
+        utf8 += "\"" + name + "\"";
+        for (int f = 1; f < HorseRecord::FieldCount; ++f)
+            utf8 += ",\"\"";
+        utf8 += "\r\n";
+    }
+    const auto asked = decodeHorseTable(utf8);
+    ASSERT_FALSE(asked.has_value());
+    EXPECT_EQ(asked.error().problem, ReadProblem::twoReadings);
+    EXPECT_EQ(asked.error().record, 1u);
+    EXPECT_EQ(asked.error().shiftJisText, "鬥ｬ1-1");
+    EXPECT_EQ(asked.error().utf8Text, "馬1-1");
+
+    const auto refused = decodeHorseTable(utf8, TextEncoding::utf8);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().problem, ReadProblem::utf8NotHeld);
+    EXPECT_EQ(refused.error().record, 11u);
+    EXPECT_EQ(refused.error().fieldInRecord, 1u);
+    EXPECT_EQ(refused.error().character, "ä");
+}
+
 TEST(HorseTableFile, RefusesShortAndUndecodableFiles)
 {
     const std::string full = repeat(emptyLine, 80);
