@@ -445,6 +445,7 @@ QString payoutProblemText(PayoutProblem problem)
     case PayoutProblem::bracketNotSold: return QStringLiteral("出走表が8頭以下のため、枠連は発売されません");
     case PayoutProblem::amountNotPositive: return QStringLiteral("払戻金は1円以上の整数で入力して下さい");
     case PayoutProblem::popularityNotPositive: return QStringLiteral("人気は1以上の整数で入力して下さい");
+    case PayoutProblem::popularityTooHigh: return QStringLiteral("人気が、このレースのこの券種の組み合わせの数を超えています");
     }
     return {};
 }
@@ -453,13 +454,14 @@ QString payoutLineProblemText(const SkippedPayoutLine& skipped)
 {
     using P = PayoutLineProblem;
     switch (skipped.problem) {
+    case P::unclosedQuote: return QStringLiteral("「\"」で始まる項目が、行の終わりまでに「\"」で閉じていません");
     case P::fieldCount: return QStringLiteral("項目が6つ（日付,レース名,券種,組番,払戻金,人気）ではありません");
     case P::day: return QStringLiteral("日付が読めません（2026-05-10 または 2026/05/10）");
     case P::noRaceName: return QStringLiteral("レース名がありません");
     case P::kind: return QStringLiteral("券種が読めません（単勝 複勝 枠連 馬連 ワイド 馬単 3連複 3連単）");
     case P::numbers: return QStringLiteral("組番が読めません（数字を - でつなぎ、券種に合う数だけ）");
     case P::amount: return QStringLiteral("払戻金が1円以上の整数ではありません");
-    case P::popularity: return QStringLiteral("人気が数字ではありません");
+    case P::popularity: return QStringLiteral("人気が1以上の整数ではありません（3連単でも 4896 まで）");
     case P::noSuchRace: return QStringLiteral("この日にこの名前のレースは記録されていません");
     case P::notOfRace: return skipped.detail ? payoutProblemText(*skipped.detail) : QString();
     case P::doesNotPay: return QStringLiteral("記録した着順では的中しない組番です");
@@ -471,11 +473,16 @@ QString payoutLineProblemText(const SkippedPayoutLine& skipped)
 QString payoutImportMessage(const PayoutImportReport& report, const QString& file, int listed)
 {
     if (report.fileProblem) {
-        return *report.fileProblem == PayoutFileProblem::notText
-                   ? QStringLiteral("「%1」は UTF-8 でも Shift_JIS でもない文字を含むため、読めませんでした。").arg(file)
+        return report.fileProblem->problem == PayoutFileProblem::notText
+                   ? QStringLiteral("「%1」の %2 行目に、このファイルの文字コード（1行目の見出しと同じ UTF-8 か Shift_JIS）で"
+                                    "読めない文字があるため、ファイル全体を読みませんでした。\n払戻金は前のままです。")
+                         .arg(file)
+                         .arg(report.fileProblem->line)
                    : QStringLiteral("「%1」の1行目が「日付,レース名,券種,組番,払戻金,人気」ではないため、"
                                     "払戻金のファイルとして読めませんでした。").arg(file);
     }
+    if (report.cancelled)
+        return QStringLiteral("「%1」の取り込みを取り消しました。払戻金は前のままです。").arg(file);
     if (report.error)
         return historyMessage(*report.error);
     QString text = QStringLiteral("%1 レースの払戻金を記録しました（%2 件）。").arg(report.races).arg(report.lines);

@@ -143,7 +143,8 @@ public:
             return box;
         }
         auto* box = new QLineEdit(parent);
-        box->setValidator(new WholeNumberValidator(index.column() == amountColumn ? 8 : 3, m_platform, box));
+        // 人気 runs to 4896 (3連単 of 18); each race's own bound is judged when it is saved.
+        box->setValidator(new WholeNumberValidator(index.column() == amountColumn ? 8 : 4, m_platform, box));
         box->setAccessibleName(heading);
         (void)option;
         return box;
@@ -587,8 +588,18 @@ bool PayoutsWindow::save()
     RaceRecord told = m_told;
     told.payouts.clear();
     for (const Row& row : m_rows) {
-        if (row.payout.amount > 0)
-            told.payouts.push_back(row.payout);
+        if (row.payout.amount <= 0)
+            continue;
+        if (payoutProblem(m_told, row.payout) == PayoutProblem::popularityTooHigh) {
+            m_platform.stop(this,
+                            QStringLiteral("%1「%2」の人気は、このレースでは %3 までです（出走した %4 頭の組み合わせの数）。")
+                                .arg(kindName(row.payout.kind), combinationText(row.payout))
+                                .arg(combinationsOf(row.payout.kind, m_told))
+                                .arg(startersOf(m_told)),
+                            AppTitle);
+            return false;
+        }
+        told.payouts.push_back(row.payout);
     }
     if (auto saved = m_history.setOutcome(*m_id, told); !saved) {
         showFailure(saved.error());

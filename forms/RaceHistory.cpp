@@ -49,9 +49,9 @@ Expected<void, HistoryError> RaceHistory::setOutcome(std::int64_t id, const Race
     return set;
 }
 
-PayoutImportReport RaceHistory::importPayouts(std::string_view bytes)
+PayoutImportReport RaceHistory::importPayouts(std::string_view bytes, const PayoutImportProgress& goOn)
 {
-    PayoutImportReport report = harmona::importPayouts(*m_history, bytes);
+    PayoutImportReport report = harmona::importPayouts(*m_history, bytes, goOn);
     if (report.races > 0)
         emit changed();
     return report;

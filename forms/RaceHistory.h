@@ -35,7 +35,7 @@ public:
     ImportReport importRacePairs(const std::string& folder, const FolderPairs& pairs,
                                  const std::function<bool(size_t done, size_t total)>& goOn);
     Expected<void, HistoryError> setOutcome(std::int64_t id, const RaceRecord& told);
-    PayoutImportReport importPayouts(std::string_view bytes);
+    PayoutImportReport importPayouts(std::string_view bytes, const PayoutImportProgress& goOn = {});
 
     // The race that the last race recorded here left standing (CHANGE's race), if any.
     std::optional<std::int64_t> lastRecorded() const { return m_lastRecorded; }

@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::array<std::string_view, 6> Header = {"日付", "レース名", "券種", "組番", "払戻金", "人気"};
 
+// The most popular of any kind: 3連単 of 18 runners (18 × 17 × 16). A race's own field is judged later.
+constexpr int MostPopularity = 4896;
+
 bool isUtf8(std::string_view bytes)
 {
     for (size_t i = 0; i < bytes.size();) {
@@ -139,121 +142,209 @@ std::optional<long> amountOf(std::string text)
     return value;
 }
 
-// The records of CSV text, each with the line it begins on.
-std::vector<std::pair<int, std::vector<std::string>>> recordsOf(std::string_view text)
+// The fields of one line. A quote opens a field only at its start (after blanks): there "" stands for a
+// quote and the next lone quote closes it; anywhere else a quote is text. A field still open at the end
+// of the line is reported rather than run on into the lines below, so that one stray quote never takes
+// the rest of the file with it.
+struct LineFields {
+    std::vector<std::string> fields{1};
+    bool unclosedQuote = false;
+};
+
+LineFields fieldsOf(std::string_view line)
 {
-    std::vector<std::pair<int, std::vector<std::string>>> records;
-    int line = 1;
-    size_t i = 0;
-    while (i < text.size()) {
-        const int first = line;
-        std::vector<std::string> fields(1);
-        bool quoted = false;
-        for (; i < text.size(); ++i) {
-            const char c = text[i];
-            if (quoted) {
-                if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                    fields.back() += '"';
-                    ++i;
-                } else if (c == '"') {
-                    quoted = false;
-                } else {
-                    line += c == '\n';
-                    fields.back() += c;
-                }
+    LineFields out;
+    bool quoted = false, atStart = true;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        std::string& field = out.fields.back();
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                field += '"';
+                ++i;
             } else if (c == '"') {
-                quoted = true;
-            } else if (c == ',') {
-                fields.emplace_back();
-            } else if (c == '\r' || c == '\n') {
-                i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
-                ++line;
-                break;
+                quoted = false;
             } else {
-                fields.back() += c;
+                field += c;
             }
+        } else if (c == ',') {
+            out.fields.emplace_back();
+            atStart = true;
+        } else if (c == '"' && atStart) {
+            field.clear();  // the blanks before the quote are no part of the field
+            quoted = true;
+            atStart = false;
+        } else {
+            field += c;
+            atStart = atStart && (c == ' ' || c == '\t');
         }
-        if (fields.size() > 1 || !trimmed(fields[0]).empty())
-            records.emplace_back(first, std::move(fields));
     }
-    return records;
+    out.unclosedQuote = quoted;
+    return out;
+}
+
+bool isHeader(const std::vector<std::string>& fields)
+{
+    if (fields.size() != Header.size())
+        return false;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (trimmed(fields[i]) != Header[i])
+            return false;
+    }
+    return true;
+}
+
+// One line of the file: its bytes and number.
+struct RawLine {
+    std::string_view bytes;
+    int number = 0;
+};
+
+// The lines of the bytes, whatever their ends (CR LF, CR, LF; none after the last), each with its number.
+// Neither byte of a line end occurs inside a character of UTF-8 or Shift_JIS.
+class LineSplitter {
+public:
+    explicit LineSplitter(std::string_view bytes) : m_bytes(bytes) {}
+    std::optional<RawLine> next()
+    {
+        if (m_at >= m_bytes.size())
+            return std::nullopt;
+        const size_t end = std::min(m_bytes.find_first_of("\r\n", m_at), m_bytes.size());
+        RawLine line{m_bytes.substr(m_at, end - m_at), ++m_number};
+        m_at = end;
+        if (m_at < m_bytes.size())
+            m_at += m_bytes[m_at] == '\r' && m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '\n' ? 2 : 1;
+        return line;
+    }
+    size_t done() const { return m_at; }
+
+private:
+    std::string_view m_bytes;
+    size_t m_at = 0;
+    int m_number = 0;
+};
+
+// What one line gives: a payout to use, a reason it cannot be used, or nothing (a blank line).
+struct ReadLine {
+    std::optional<PayoutLine> line;
+    std::optional<SkippedPayoutLine> skipped;
+};
+
+ReadLine readLine(std::string_view text, int lineNumber)
+{
+    LineFields read = fieldsOf(text);
+    std::vector<std::string>& fields = read.fields;
+    ReadLine out;
+    auto skip = [&](PayoutLineProblem problem) {
+        out.skipped = SkippedPayoutLine{lineNumber, problem, {}};
+        return out;
+    };
+    if (fields.size() == 1 && trimmed(fields[0]).empty() && !read.unclosedQuote)
+        return out;  // a blank line
+    if (read.unclosedQuote)
+        return skip(PayoutLineProblem::unclosedQuote);
+    if (fields.size() == Header.size() - 1)
+        fields.emplace_back();  // 人気 left out with its comma
+    if (fields.size() != Header.size())
+        return skip(PayoutLineProblem::fieldCount);
+    fields[1] = trimmed(fields[1]);  // the race's name as it is
+    for (const size_t f : {0u, 2u, 3u, 4u, 5u})
+        fields[f] = figures(fields[f]);
+    const auto day = dayOf(fields[0]);
+    const auto kind = kindOf(fields[2]);
+    const auto numbers = kind ? combinationOf(fields[3], *kind) : std::nullopt;
+    const auto amount = amountOf(fields[4]);
+    const auto popularity = fields[5].empty() ? std::optional<int>() : number(fields[5], MostPopularity);
+    if (!day)
+        return skip(PayoutLineProblem::day);
+    if (fields[1].empty())
+        return skip(PayoutLineProblem::noRaceName);
+    if (!kind)
+        return skip(PayoutLineProblem::kind);
+    if (!numbers)
+        return skip(PayoutLineProblem::numbers);
+    if (!amount)
+        return skip(PayoutLineProblem::amount);
+    if (!fields[5].empty() && (!popularity || *popularity == 0))
+        return skip(PayoutLineProblem::popularity);
+    out.line = PayoutLine{lineNumber, *day, fields[1], Payout{*kind, *numbers, *amount, popularity}};
+    return out;
+}
+
+// Reads the file a line at a time, handing each line read to `take`. The encoding is the header's: UTF-8
+// (with or without its mark) where the header reads as UTF-8, else Shift_JIS; a later line that is not
+// text of that encoding refuses the whole file, naming the line. False from `goOn` stops the reading.
+enum class Stopped { no, byUser };
+Expected<Stopped, PayoutFileError> readLines(std::string_view bytes, const std::function<void(const ReadLine&)>& take,
+                                             const PayoutImportProgress& goOn)
+{
+    const size_t total = bytes.size();
+    const bool byteOrderMark = bytes.starts_with("\xEF\xBB\xBF");
+    if (byteOrderMark)
+        bytes.remove_prefix(3);
+    LineSplitter lines(bytes);
+    const auto first = lines.next();
+    if (!first)
+        return failure(PayoutFileError{PayoutFileProblem::noHeader, 1});
+    bool utf8 = true;
+    if (isUtf8(first->bytes) && (byteOrderMark || isHeader(fieldsOf(first->bytes).fields))) {
+        utf8 = true;
+    } else if (byteOrderMark) {
+        return failure(PayoutFileError{PayoutFileProblem::notText, 1});
+    } else if (const auto decoded = fromCp932(first->bytes)) {
+        utf8 = false;
+        if (!isHeader(fieldsOf(*decoded).fields))
+            return failure(PayoutFileError{PayoutFileProblem::noHeader, 1});
+    } else {
+        return failure(PayoutFileError{isUtf8(first->bytes) ? PayoutFileProblem::noHeader : PayoutFileProblem::notText, 1});
+    }
+    if (utf8 && !isHeader(fieldsOf(first->bytes).fields))
+        return failure(PayoutFileError{PayoutFileProblem::noHeader, 1});
+
+    Cp932Decoder decoder;
+    constexpr int LinesBetweenReports = 4096;
+    while (const auto raw = lines.next()) {
+        if (goOn && raw->number % LinesBetweenReports == 0 && !goOn(lines.done(), total))
+            return Stopped::byUser;
+        std::string_view text = raw->bytes;
+        if (utf8) {
+            if (!isUtf8(text))
+                return failure(PayoutFileError{PayoutFileProblem::notText, raw->number});
+        } else {
+            const auto decoded = decoder.decode(text);
+            if (!decoded)
+                return failure(PayoutFileError{PayoutFileProblem::notText, raw->number});
+            text = *decoded;
+        }
+        take(readLine(text, raw->number));
+    }
+    if (goOn && !goOn(total, total))
+        return Stopped::byUser;
+    return Stopped::no;
 }
 
 }  // namespace
 
-Expected<PayoutFile, PayoutFileProblem> readPayoutFile(std::string_view bytes)
+Expected<PayoutFile, PayoutFileError> readPayoutFile(std::string_view bytes)
 {
-    const bool byteOrderMark = bytes.starts_with("\xEF\xBB\xBF");
-    if (byteOrderMark)
-        bytes.remove_prefix(3);
-    // UTF-8 where the bytes are UTF-8 and the header reads as the header; Shift_JIS otherwise.
-    auto headerOf = [](std::string_view text) {
-        const auto records = recordsOf(text.substr(0, text.find_first_of("\r\n")));
-        std::vector<std::string> fields;
-        if (!records.empty())
-            for (const std::string& f : records[0].second)
-                fields.push_back(trimmed(f));
-        return fields.size() == Header.size() && std::equal(fields.begin(), fields.end(), Header.begin());
-    };
-    std::string text;
-    if (byteOrderMark || (isUtf8(bytes) && headerOf(bytes))) {
-        if (!isUtf8(bytes))
-            return failure(PayoutFileProblem::notText);
-        text = bytes;
-    } else if (auto decoded = fromCp932(bytes)) {
-        text = std::move(*decoded);
-    } else {
-        return failure(isUtf8(bytes) ? PayoutFileProblem::noHeader : PayoutFileProblem::notText);
-    }
-    if (!headerOf(text))
-        return failure(PayoutFileProblem::noHeader);
-
     PayoutFile file;
-    auto records = recordsOf(text);
-    for (size_t r = 1; r < records.size(); ++r) {
-        auto& [line, fields] = records[r];
-        auto skip = [&file, line = line](PayoutLineProblem problem) { file.skipped.push_back({line, problem, {}}); };
-        if (fields.size() == Header.size() - 1)
-            fields.emplace_back();  // 人気 left out with its comma
-        if (fields.size() != Header.size()) {
-            skip(PayoutLineProblem::fieldCount);
-            continue;
-        }
-        fields[1] = trimmed(fields[1]);  // the race's name as it is
-        for (const size_t f : {0u, 2u, 3u, 4u, 5u})
-            fields[f] = figures(fields[f]);
-        const auto day = dayOf(fields[0]);
-        const auto kind = kindOf(fields[2]);
-        const auto numbers = kind ? combinationOf(fields[3], *kind) : std::nullopt;
-        const auto amount = amountOf(fields[4]);
-        const auto popularity = fields[5].empty() ? std::optional<int>() : number(fields[5], 999);
-        if (!day)
-            skip(PayoutLineProblem::day);
-        else if (fields[1].empty())
-            skip(PayoutLineProblem::noRaceName);
-        else if (!kind)
-            skip(PayoutLineProblem::kind);
-        else if (!numbers)
-            skip(PayoutLineProblem::numbers);
-        else if (!amount)
-            skip(PayoutLineProblem::amount);
-        else if (!fields[5].empty() && (!popularity || *popularity == 0))
-            skip(PayoutLineProblem::popularity);
-        else
-            file.lines.push_back({line, *day, fields[1], Payout{*kind, *numbers, *amount, popularity}});
-    }
+    const auto read = readLines(
+        bytes,
+        [&file](const ReadLine& line) {
+            if (line.line)
+                file.lines.push_back(*line.line);
+            else if (line.skipped)
+                file.skipped.push_back(*line.skipped);
+        },
+        {});
+    if (!read)
+        return failure(read.error());
     return file;
 }
 
-PayoutImportReport importPayouts(History& history, std::string_view bytes)
+PayoutImportReport importPayouts(History& history, std::string_view bytes, const PayoutImportProgress& goOn)
 {
     PayoutImportReport report;
-    auto file = readPayoutFile(bytes);
-    if (!file) {
-        report.fileProblem = file.error();
-        return report;
-    }
-    report.skipped = file->skipped;
 
     // The races named, each with the lines it takes, in the order of the file.
     struct Race {
@@ -261,36 +352,45 @@ PayoutImportReport importPayouts(History& history, std::string_view bytes)
         RaceRecord told;
         std::vector<Payout> paying;
     };
-    std::map<std::pair<std::string, std::string>, std::optional<size_t>> found;
     std::vector<Race> races;
-    for (const PayoutLine& line : file->lines) {
+    // Where each race named is among `races` (nothing: the history has no such race). The races found are
+    // kept; of the names not found only the latest, so that a file of names nobody recorded costs no memory
+    // beyond a bound.
+    std::map<std::pair<std::string, std::string>, std::optional<size_t>> named;
+    constexpr size_t MostNamesNotFound = 4096;
+    size_t namesNotFound = 0;
+
+    auto use = [&](const PayoutLine& line) -> bool {
         auto skip = [&](PayoutLineProblem problem, std::optional<PayoutProblem> detail = {}) {
             report.skipped.push_back({line.line, problem, detail});
         };
-        auto known = found.find({line.day, line.race});
-        if (known == found.end()) {
+        auto known = named.find({line.day, line.race});
+        if (known == named.end()) {
             auto id = history.raceOn(line.race, line.day);
             if (!id) {
                 report.error = id.error();
-                return report;
+                return false;
             }
             std::optional<size_t> at;
             if (*id) {
                 auto race = history.race(**id);
                 if (!race) {
                     report.error = race.error();
-                    return report;
+                    return false;
                 }
                 const std::vector<Payout> paying = payingCombinations(*race);
                 race->payouts.clear();
                 races.push_back({**id, std::move(*race), paying});
                 at = races.size() - 1;
+            } else if (++namesNotFound > MostNamesNotFound) {
+                std::erase_if(named, [](const auto& entry) { return !entry.second; });
+                namesNotFound = 1;
             }
-            known = found.emplace(std::pair{line.day, line.race}, at).first;
+            known = named.emplace(std::pair{line.day, line.race}, at).first;
         }
         if (!known->second) {
             skip(PayoutLineProblem::noSuchRace);
-            continue;
+            return true;
         }
         Race& race = races[*known->second];
         if (const auto problem = payoutProblem(race.told, line.payout))
@@ -302,8 +402,35 @@ PayoutImportReport importPayouts(History& history, std::string_view bytes)
             skip(PayoutLineProblem::twice);
         else
             race.told.payouts.push_back(line.payout);
+        return true;
+    };
+
+    bool historyFailed = false;
+    const auto read = readLines(
+        bytes,
+        [&](const ReadLine& line) {
+            if (historyFailed)
+                return;
+            if (line.skipped)
+                report.skipped.push_back(*line.skipped);
+            else if (line.line && !use(*line.line))
+                historyFailed = true;
+        },
+        goOn);
+    if (!read) {
+        report = PayoutImportReport{};
+        report.fileProblem = read.error();
+        return report;
     }
-    std::sort(report.skipped.begin(), report.skipped.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
+    if (*read == Stopped::byUser) {
+        report = PayoutImportReport{};
+        report.cancelled = true;
+        return report;
+    }
+    if (historyFailed) {
+        report.races = report.lines = 0;
+        return report;
+    }
 
     auto batch = history.batch();
     if (!batch) {

@@ -1,17 +1,20 @@
 #pragma once
 // Payouts taken into the history from a CSV file, as results sites and spreadsheets give them: a header
 // line 日付,レース名,券種,組番,払戻金,人気 and then a line a combination, in UTF-8 (with or without a
-// byte-order mark) or Shift_JIS. Fields may be quoted, with "" for a quote inside.
+// byte-order mark) or Shift_JIS, as the header reads. A field may be quoted, with "" for a quote inside;
+// a quote opens only at a field's start, and no field runs past its line: a quote left open ends with
+// the line, which is then reported, so that every line is either used or reported with its number.
 //   日付     2026-05-10 or 2026/05/10
 //   レース名 the race's name as recorded
 //   券種     単勝 複勝 枠連 馬連 ワイド 馬単 3連複 3連単 (三連複, 三連単 and full-width digits too)
 //   組番     the numbers joined by - (→ too): 馬番, 枠番 for 枠連; in finishing order for 馬単 and 3連単
 //   払戻金   yen for 100 yen: digits, with commas and 円 if wished
-//   人気     digits, or nothing
+//   人気     digits (up to the number of combinations of the kind: 4896 for 3連単 of 18), or nothing
 // Full-width digits and hyphens are read as their ASCII forms.
 #include "core/history/History.h"
 #include "core/history/RaceRules.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,13 +33,14 @@ struct PayoutLine {
 
 // Why a line was not used.
 enum class PayoutLineProblem {
+    unclosedQuote,  // a quoted field whose closing quote is not on its line
     fieldCount,  // not the six fields
     day,         // not a day
     noRaceName,
     kind,        // not a ticket kind
     numbers,     // not numbers joined by -, or not as many as the kind takes
     amount,      // not a whole number of yen above 0
-    popularity,  // neither digits nor nothing
+    popularity,  // neither digits nor nothing, or more than any kind has combinations
     noSuchRace,  // no race of that name recorded on that day
     notOfRace,   // not a combination the race can have (`detail` says why)
     doesNotPay,  // a combination that did not pay for the places recorded (a 単勝 for a horse that did not win)
@@ -52,8 +56,13 @@ struct SkippedPayoutLine {
 
 // Why the file as a whole could not be read.
 enum class PayoutFileProblem {
-    notText,    // neither UTF-8 nor Shift_JIS
+    notText,    // a line that is not text of the file's encoding (UTF-8 or Shift_JIS, as its header is)
     noHeader,   // its first line is not the header
+};
+struct PayoutFileError {
+    PayoutFileProblem problem = PayoutFileProblem::noHeader;
+    int line = 1;  // the line to blame, from 1
+    bool operator==(const PayoutFileError& other) const = default;
 };
 
 // A combination as the file gives it ("1-2", "３→１→２"): its numbers in the order the history keeps them,
@@ -65,20 +74,25 @@ struct PayoutFile {
     std::vector<PayoutLine> lines;
     std::vector<SkippedPayoutLine> skipped;
 };
-Expected<PayoutFile, PayoutFileProblem> readPayoutFile(std::string_view bytes);
+Expected<PayoutFile, PayoutFileError> readPayoutFile(std::string_view bytes);
+
+// How far a long import has got: told now and then with the bytes read and all there are; false stops it.
+using PayoutImportProgress = std::function<bool(size_t done, size_t total)>;
 
 // What an import did: the races whose payouts it replaced (each race in the file takes the payouts of its
 // usable lines, those it had before going), how many lines it used, and the lines it did not use with the
 // reason, in the order of the file.
 struct PayoutImportReport {
-    std::optional<PayoutFileProblem> fileProblem;  // nothing was read
+    std::optional<PayoutFileError> fileProblem;  // nothing was kept
+    bool cancelled = false;                       // stopped by the user: nothing was kept
     long races = 0;
     long lines = 0;
     std::vector<SkippedPayoutLine> skipped;
     std::optional<HistoryError> error;  // the history failed: nothing of the file was kept
 };
 
-// Reads the file and replaces the payouts of each race it names, all of it as one unit.
-PayoutImportReport importPayouts(History& history, std::string_view bytes);
+// Reads the file a line at a time and replaces the payouts of each race it names, all of it as one unit.
+// What it keeps beside the history's races is a few bytes a line reported.
+PayoutImportReport importPayouts(History& history, std::string_view bytes, const PayoutImportProgress& goOn = {});
 
 }  // namespace harmona

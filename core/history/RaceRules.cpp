@@ -1,6 +1,7 @@
 #include "core/history/RaceRules.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 
@@ -176,7 +177,36 @@ std::optional<PayoutProblem> payoutProblem(const RaceRecord& race, const Payout&
         return PayoutProblem::amountNotPositive;
     if (payout.popularity && *payout.popularity <= 0)
         return PayoutProblem::popularityNotPositive;
+    if (payout.popularity && *payout.popularity > combinationsOf(payout.kind, race))
+        return PayoutProblem::popularityTooHigh;
     return std::nullopt;
+}
+
+int combinationsOf(TicketKind kind, const RaceRecord& race)
+{
+    const int n = startersOf(race);
+    switch (kind) {
+    case TicketKind::win:
+    case TicketKind::place: return n;
+    case TicketKind::quinella:
+    case TicketKind::wide: return n * (n - 1) / 2;
+    case TicketKind::exacta: return n * (n - 1);
+    case TicketKind::trio: return n * (n - 1) * (n - 2) / 6;
+    case TicketKind::trifecta: return n * (n - 1) * (n - 2);
+    case TicketKind::bracketQuinella: break;
+    }
+    const int drawn = drawnOf(race);
+    std::array<int, 9> inFrame{};
+    for (const RecordedRunner& runner : race.runners) {
+        if (started(runner))
+            ++inFrame[size_t(frameOf(runner.number, drawn))];
+    }
+    int pairs = 0;
+    for (int a = 1; a <= 8; ++a) {
+        for (int b = a; b <= 8; ++b)
+            pairs += a == b ? inFrame[size_t(a)] >= 2 : inFrame[size_t(a)] > 0 && inFrame[size_t(b)] > 0;
+    }
+    return pairs;
 }
 
 std::vector<int> placesWithDeadHeats(const std::vector<bool>& deadHeatWithAbove)

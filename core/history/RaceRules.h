@@ -41,8 +41,14 @@ enum class PayoutProblem {
     bracketNotSold,    // 枠連 with eight or fewer drawn
     amountNotPositive,
     popularityNotPositive,
+    popularityTooHigh,  // more than the kind has combinations among the race's starters (combinationsOf)
 };
 std::optional<PayoutProblem> payoutProblem(const RaceRecord& race, const Payout& payout);
+
+// How many combinations of the kind the race's starters make, so how far its 人気 can run: 3連単 of 18
+// starters 4896 (18 × 17 × 16), 3連複 816, 馬単 306, 馬連 and ワイド 153; 枠連 the pairs of frames that hold
+// a starter (a frame with itself where it holds two).
+int combinationsOf(TicketKind kind, const RaceRecord& race);
 
 // The finishers' places when each of them is or is not in a dead heat with the finisher above: the
 // finishers in finishing order, the first never in one. A finisher in a dead heat takes the place of

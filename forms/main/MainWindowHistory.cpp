@@ -95,7 +95,19 @@ void MainWindow::importPayoutFile()
         m_platform.stop(this, unreadFileMessage(*path, content.error()), AppTitle);
         return;
     }
-    const PayoutImportReport report = m_history->importPayouts(content->bytes);
+    // A bar and a Cancel button when it takes longer than a moment; a cancel keeps nothing of the file.
+    constexpr int Steps = 1000;
+    QProgressDialog progress(QStringLiteral("払戻金を取り込んでいます…"), QStringLiteral("キャンセル"), 0, Steps, this);
+    progress.setWindowTitle(AppTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    const PayoutImportReport report = m_history->importPayouts(content->bytes, [&progress](size_t done, size_t total) {
+        progress.setValue(total == 0 ? Steps : int(double(done) / double(total) * Steps));
+        return !progress.wasCanceled();
+    });
+    progress.close();
     const QString text = payoutImportMessage(report, QFileInfo(*path).fileName());
     if (report.fileProblem || report.error)
         m_platform.stop(this, text, AppTitle);

@@ -667,6 +667,30 @@ TEST_F(HistoryWindowTest, ThePayoutsWindowStaysWhileItsBoxIsUp)
     EXPECT_FALSE(payoutsWindow()->isVisible());
 }
 
+// 人気 takes four digits as it is typed (3連単 runs to 4896); more than the race's combinations of the kind
+// is refused when saved, with the bound, and nothing is saved.
+TEST_F(HistoryWindowTest, ThePayoutsWindowTakesPopularityUpToTheRacesCombinations)
+{
+    raceDay(QStringLiteral("ぼたん賞"), {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}, {QStringLiteral("ベニ"), QStringLiteral("○◎△▲－")}},
+            {QStringLiteral("アオイ"), QStringLiteral("ベニ")});
+    trigger("payoutsAction");
+    ASSERT_NE(payoutsWindow(), nullptr);
+    auto* paid = payouts().get<QTableView>("payoutsView");
+    const int win = payoutRow(QStringLiteral("単勝"), QStringLiteral("1"));
+    ASSERT_GE(win, 0);
+    typeIntoCell(paid, win, 2, QStringLiteral("250"));
+    typeIntoCell(paid, win, 3, QStringLiteral("12345"));
+    EXPECT_EQ(rowTexts(paid, win).value(3), QStringLiteral("1234")) << "four digits at most";
+    platform.messages.clear();
+    click(payouts().button("saveButton"));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, QStringLiteral("単勝「1」の人気は、このレースでは 2 までです（出走した 2 頭の組み合わせの数）。"));
+    EXPECT_TRUE(payouts().button("saveButton")->isEnabled()) << "nothing was saved";
+    typeIntoCell(paid, win, 3, QStringLiteral("2"));
+    click(payouts().button("saveButton"));
+    EXPECT_FALSE(payouts().button("saveButton")->isEnabled());
+}
+
 TEST_F(HistoryWindowTest, ThePayoutsWindowIsWorkedByKeyboardAlone)
 {
     raceDay(QStringLiteral("ぼたん賞"), {{QStringLiteral("アオイ"), QStringLiteral("◎○▲△－")}, {QStringLiteral("ベニ"), QStringLiteral("○◎△▲－")}},

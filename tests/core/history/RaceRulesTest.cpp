@@ -104,11 +104,40 @@ TEST(RaceRules, APayoutThatTheRaceCannotHaveSaysWhy)
         {{TicketKind::bracketQuinella, {1, 9, 0}, 500, {}}, P::noSuchFrame},
         {{TicketKind::win, {1, 0, 0}, 0, {}}, P::amountNotPositive},
         {{TicketKind::win, {1, 0, 0}, 120, 0}, P::popularityNotPositive},
+        {{TicketKind::trifecta, {1, 2, 3}, 9000, 336}, std::nullopt},  // eight started: 8 × 7 × 6
+        {{TicketKind::trifecta, {1, 2, 3}, 9000, 337}, P::popularityTooHigh},
     };
     for (const auto& [payout, problem] : cases)
         EXPECT_EQ(payoutProblem(race, payout), problem) << payoutText(payout);
     race.runners.pop_back();  // eight drawn: 枠連 is not sold
     EXPECT_EQ(payoutProblem(race, {TicketKind::bracketQuinella, {1, 2, 0}, 500, {}}), P::bracketNotSold);
+}
+
+// 人気 runs as far as the kind has combinations among the starters: 3連単 of 18 to 4896.
+TEST(RaceRules, EachKindHasAsManyCombinationsAsItsStartersMake)
+{
+    std::vector<Entry> eighteen;
+    for (int n = 1; n <= 18; ++n)
+        eighteen.push_back({n, n});
+    std::vector<Entry> nineOneScratched;  // frame 8 holds 8 and 9; 6 is scratched, leaving frame 6 empty
+    for (int n = 1; n <= 9; ++n)
+        nineOneScratched.push_back({n, n == 6 ? 0 : n, n == 6 ? RunnerStatus::scratched : RunnerStatus::ran});
+    using K = TicketKind;
+    const struct {
+        const char* field;
+        RaceRecord race;
+        std::vector<std::pair<K, int>> combinations;
+    } cases[] = {
+        {"18 started", raceOf(eighteen),
+         {{K::win, 18}, {K::place, 18}, {K::bracketQuinella, 36}, {K::quinella, 153}, {K::wide, 153}, {K::exacta, 306},
+          {K::trio, 816}, {K::trifecta, 4896}}},
+        {"9 drawn, 8 started", raceOf(nineOneScratched),
+         {{K::win, 8}, {K::bracketQuinella, 22}, {K::quinella, 28}, {K::exacta, 56}, {K::trio, 56}, {K::trifecta, 336}}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [kind, count] : c.combinations)
+            EXPECT_EQ(combinationsOf(kind, c.race), count) << c.field << " " << int(kind);
+    }
 }
 
 TEST(RaceRules, PlacesWithTheDeadHeatsMarked)
