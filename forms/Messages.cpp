@@ -387,6 +387,9 @@ QString historyMessage(const HistoryError& error)
                untouched;
     case Problem::busy:
         return QStringLiteral("成績の記録ファイル「%1」は、ほかのハルモナが使っています。\nしばらくしてから、やり直して下さい。").arg(path);
+    case Problem::diskFull:
+        return QStringLiteral("成績の記録ファイル「%1」に書けませんでした。ディスクに空きがありません。\n"
+                              "空きを作ってから、やり直して下さい。記録は前のままです。").arg(path);
     case Problem::failed: break;
     }
     return QStringLiteral("成績の記録ファイル「%1」に書けませんでした（%2）。\n記録は前のままです。").arg(path, fromCore(error.detail));

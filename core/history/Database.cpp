@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace harmona {
@@ -18,11 +19,23 @@ bool DatabaseError::isBusy() const
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+bool DatabaseError::isFull() const
+{
+    const int primary = code & 0xff;
+#ifdef EDQUOT
+    const bool quota = systemError == EDQUOT;
+#else
+    const bool quota = false;
+#endif
+    return primary == SQLITE_FULL || (primary == SQLITE_IOERR && (systemError == ENOSPC || quota));
+}
+
 namespace {
 
 DatabaseError errorOf(sqlite3* db, int code)
 {
-    return DatabaseError{db ? sqlite3_extended_errcode(db) : code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+    return DatabaseError{db ? sqlite3_extended_errcode(db) : code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code),
+                         db ? sqlite3_system_errno(db) : 0};
 }
 
 }  // namespace
@@ -79,7 +92,7 @@ Expected<void, DatabaseError> Database::execute(std::string_view sql)
     char* words = nullptr;
     const int result = sqlite3_exec(m_db, statements.c_str(), nullptr, nullptr, &words);
     if (result != SQLITE_OK) {
-        DatabaseError error{sqlite3_extended_errcode(m_db), words ? words : sqlite3_errstr(result)};
+        DatabaseError error{sqlite3_extended_errcode(m_db), words ? words : sqlite3_errstr(result), sqlite3_system_errno(m_db)};
         sqlite3_free(words);
         return failure(std::move(error));
     }
@@ -98,6 +111,12 @@ Expected<Statement, DatabaseError> Database::prepare(std::string_view sql)
 bool Database::inTransaction() const
 {
     return !sqlite3_get_autocommit(m_db);
+}
+
+void Database::resetCached()
+{
+    for (auto& [sql, statement] : m_cached)
+        statement->reset();
 }
 
 Expected<Statement*, DatabaseError> Database::cached(const std::string& sql)
@@ -226,16 +245,21 @@ bool Statement::isNull(int column) const
 Expected<Savepoint, DatabaseError> Savepoint::begin(Database& db)
 {
     const bool outermost = !db.inTransaction();
-    if (auto begun = db.execute("SAVEPOINT unit"); !begun)
+    if (outermost) {
+        // A reading left open would begin the transaction at its older snapshot, which another program's
+        // write since then makes a failure at once rather than a wait.
+        db.resetCached();
+        if (auto begun = db.execute("BEGIN IMMEDIATE"); !begun)
+            return failure(begun.error());
+    } else if (auto begun = db.execute("SAVEPOINT unit"); !begun) {
         return failure(begun.error());
+    }
     return Savepoint(db, outermost);
 }
 
 Savepoint::~Savepoint()
 {
-    // Not committed: undo all of it. ROLLBACK TO keeps the savepoint open, RELEASE then closes it; but
-    // for the unit that began the transaction that would commit it, emptied, which still writes the file's
-    // header: that one rolls the whole transaction back.
+    // Not committed: undo all of it. ROLLBACK TO keeps a nested savepoint open, RELEASE then closes it.
     if (m_db)
         (void)m_db->execute(m_outermost ? "ROLLBACK" : "ROLLBACK TO unit; RELEASE unit");
 }
@@ -247,7 +271,7 @@ Savepoint::Savepoint(Savepoint&& other) noexcept
 
 Expected<void, DatabaseError> Savepoint::commit()
 {
-    auto released = m_db->execute("RELEASE unit");
+    auto released = m_db->execute(m_outermost ? "COMMIT" : "RELEASE unit");
     if (released)
         m_db = nullptr;
     return released;

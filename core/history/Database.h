@@ -18,9 +18,11 @@ namespace harmona {
 struct DatabaseError {
     int code = 0;
     std::string message;
+    int systemError = 0;  // the system's error number behind an I/O failure (errno), when there is one
 
     bool isCorrupt() const;  // the file is damaged or not a database
     bool isBusy() const;     // another program holds it
+    bool isFull() const;     // no room on the disk (SQLite tells some of these as an I/O error)
 };
 
 class Statement;
@@ -49,6 +51,8 @@ public:
 
     // Whether a transaction is open.
     bool inTransaction() const;
+    // Resets every kept statement, so that none holds the snapshot of an earlier reading.
+    void resetCached();
     std::int64_t lastInsertId() const;
     // How many rows the last INSERT, UPDATE or DELETE changed.
     std::int64_t changes() const;
@@ -97,7 +101,8 @@ private:
 
 // Everything done through the database while it lives is one unit: committed whole by commit(), undone
 // whole otherwise (an error, an early return, an exception). Savepoints nest, so a unit inside another
-// becomes part of it.
+// becomes part of it. The outermost takes the write lock as it begins (BEGIN IMMEDIATE), waiting its turn
+// while another program writes: SQLite waits for no lock that a reading transaction asks for later.
 class Savepoint {
 public:
     static Expected<Savepoint, DatabaseError> begin(Database& db);

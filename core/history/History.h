@@ -28,6 +28,7 @@ struct HistoryError {
         damaged,       // the program's history, but damaged
         newerVersion,  // written by a later version of the program, whose layout this one does not know
         busy,          // another program kept it locked too long
+        diskFull,      // no room on the disk: nothing of the action was kept
         failed,        // an action failed (`detail`): nothing of it was kept
     };
     Problem problem = Problem::failed;

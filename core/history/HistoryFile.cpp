@@ -243,7 +243,10 @@ Expected<void, DatabaseError> moveOn(Database& db, std::int64_t layout)
 HistoryError historyError(const DatabaseError& error, const std::string& path)
 {
     using Problem = HistoryError::Problem;
-    const Problem problem = error.isCorrupt() ? Problem::damaged : error.isBusy() ? Problem::busy : Problem::failed;
+    const Problem problem = error.isCorrupt() ? Problem::damaged
+                            : error.isBusy()  ? Problem::busy
+                            : error.isFull()  ? Problem::diskFull
+                                              : Problem::failed;
     return HistoryError{problem, path, error.message, 0};
 }
 
@@ -269,7 +272,8 @@ Expected<Database, HistoryError> openHistoryFile(const std::string& path)
 
     auto db = Database::open(path, false);
     if (!db)
-        return failure(HistoryError{Problem::cannotOpen, path, db.error().message, 0});
+        return failure(db.error().isFull() ? historyError(db.error(), path)
+                                           : HistoryError{Problem::cannotOpen, path, db.error().message, 0});
     const auto layout = integerOf(*db, "PRAGMA user_version");
     if (!layout)
         return failure(historyError(layout.error(), path));

@@ -13,9 +13,15 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <random>
+#include <thread>
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
@@ -513,3 +519,94 @@ TEST(History, AKillAtAnyMomentLeavesEveryRecordedRaceWhole)
     }
 }
 #endif
+
+// Another program of ours writing at the same moment is waited for, not reported busy: each recording
+// takes the write lock as it begins, so that SQLite's wait applies; two writers lose nothing.
+TEST(HistoryWriters, AnotherWritersLockIsWaitedFor)
+{
+    TempDir dir;
+    History history = openHistory(dir);
+    std::atomic<bool> holding = false;
+    std::thread other([&] {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.file(std::string(HistoryFileName)).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE predictor SET name = name", nullptr, nullptr, nullptr), SQLITE_OK);
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        EXPECT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    });
+    while (!holding)
+        std::this_thread::yield();
+    const auto recorded = history.record(fixtureRecord(fixtureRaces()[0]));
+    other.join();
+    ASSERT_TRUE(recorded) << int(recorded.error().problem) << " " << recorded.error().detail;
+    EXPECT_EQ(history.races({})->size(), 1u);
+}
+
+TEST(HistoryWriters, TwoWritersAtOnceLoseNothing)
+{
+    TempDir dir;
+    (void)openHistory(dir);
+    const RaceRecord race = fixtureRecord(fixtureRaces()[0]);
+    std::atomic<int> failed = 0;
+    auto writer = [&](const std::string& who) {
+        History history = openHistory(dir);
+        for (int i = 0; i < 150; ++i) {
+            RaceRecord mine = race;
+            mine.name = who + std::to_string(i);
+            if (!history.record(mine))
+                ++failed;
+        }
+    };
+    std::thread a(writer, "A"), b(writer, "B");
+    a.join();
+    b.join();
+    EXPECT_EQ(failed, 0);
+    History history = openHistory(dir);
+    EXPECT_EQ(history.races({})->size(), 300u);
+}
+
+// A full disk is told as such, whether it fills while a race is recorded or the history cannot even
+// open, and keeps every race recorded before. Run by ctest in a small file system of its own, which it
+// names in HARMONA_FULL_DISK.
+TEST(HistoryDiskFull, AFullDiskIsToldAsSuchAndLosesNothing)
+{
+    const char* folder = std::getenv("HARMONA_FULL_DISK");
+    if (!folder)
+        GTEST_SKIP() << "run by ctest (history_disk_full) in a small file system of its own";
+    const std::string path = std::string(folder) + "/" + std::string(HistoryFileName);
+    const std::string filler = std::string(folder) + "/filler";
+    auto fill = [&] {
+        std::ofstream f(filler, std::ios::binary);
+        const std::string block(512, 'x');
+        while (f.write(block.data(), std::streamsize(block.size()))) {
+        }
+    };
+    RaceRecord race = fixtureRecord(fixtureRaces()[0]);
+    {
+        auto history = History::open(path);
+        ASSERT_TRUE(history);
+        ASSERT_TRUE(history->record(race));
+    }
+    // Opened on a full disk: the history's working files cannot be made.
+    fill();
+    const auto opened = History::open(path);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().problem, HistoryError::Problem::diskFull) << opened.error().detail;
+    std::remove(filler.c_str());
+    // Full while a race is recorded.
+    {
+        auto history = History::open(path);
+        ASSERT_TRUE(history) << history.error().detail;
+        fill();
+        race.name = std::string(20000, 'a');  // more than the disk has room for
+        const auto recorded = history->record(race);
+        ASSERT_FALSE(recorded);
+        EXPECT_EQ(recorded.error().problem, HistoryError::Problem::diskFull) << recorded.error().detail;
+    }
+    std::remove(filler.c_str());
+    auto history = History::open(path);
+    ASSERT_TRUE(history) << history.error().detail;
+    EXPECT_EQ(history->races({})->size(), 1u);
+}
