@@ -28,22 +28,7 @@ void setUpApplication(QApplication& application)
     QApplication::setDesktopFileName(QString::fromLatin1(app::Id));
     QApplication::setStyle(new ProgramStyle);
 
-    // Windows and buttons are the classic light grey.
-    QPalette palette = QApplication::palette();
-    const QColor grey(0xC0, 0xC0, 0xC0);
-    palette.setColor(QPalette::Window, grey);
-    palette.setColor(QPalette::Button, grey);
-    palette.setColor(QPalette::Base, Qt::white);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, Qt::black);
-        palette.setColor(group, QPalette::ButtonText, Qt::black);
-        palette.setColor(group, QPalette::Text, Qt::black);
-    }
-    palette.setColor(QPalette::Disabled, QPalette::Base, grey);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-    palette.setColor(QPalette::Disabled, QPalette::Light, QColor(0xE0, 0xE0, 0xE0));
-    QApplication::setPalette(palette);
+    QApplication::setPalette(programPalette(QApplication::palette()));
 
     // The windows were drawn for the Windows proportional Gothic; IPAPGothic keeps its metrics.
     QFont::insertSubstitutions(GothicFamily, GothicSubstitutes);
@@ -59,6 +44,28 @@ void setUpApplication(QApplication& application)
         QApplication::installTranslator(translator);
     else
         delete translator;
+}
+
+QPalette programPalette(QPalette palette)
+{
+    // Windows and buttons are the classic light grey.
+    const QColor grey(0xC0, 0xC0, 0xC0);
+    palette.setColor(QPalette::Window, grey);
+    palette.setColor(QPalette::Button, grey);
+    palette.setColor(QPalette::Base, Qt::white);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, grey);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::Light, QColor(0xE0, 0xE0, 0xE0));
+    // A mark chosen in a list stays as plain to see when the focus moves to the next list.
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    return palette;
 }
 
 QIcon programWindowIcon()

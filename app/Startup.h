@@ -5,6 +5,7 @@
 
 class QApplication;
 class QIcon;
+class QPalette;
 
 namespace harmona {
 
@@ -12,6 +13,10 @@ class MainWindow;
 
 // Style, colours, fonts and Qt's own Japanese texts, shared by the program and the window tests.
 void setUpApplication(QApplication& app);
+
+// The program's colours on the system's palette: the classic light grey, and a chosen item shown the same
+// whether its list has the focus or not (Windows greys a list's choice out to near white without it).
+QPalette programPalette(QPalette system);
 
 // The icon of the program's windows, at every size they are shown at.
 QIcon programWindowIcon();

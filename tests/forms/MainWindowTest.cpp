@@ -1,3 +1,4 @@
+#include "app/Startup.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SexAgeCases.h"
 #include "core/text/Cp932.h"
@@ -40,6 +41,33 @@ QStringList items(QComboBox* combo)
 }
 
 }  // namespace
+
+// Windows' own colours grey a list's choice out to near white when the list has not the focus: on the
+// program's palette the chosen mark stays in the colour of a choice, whatever the system's palette.
+TEST_F(MainWindowTest, TheChosenMarkStaysPlainWithoutTheFocus)
+{
+    const QPalette usual = QApplication::palette();
+    QPalette windows = usual;
+    windows.setColor(QPalette::Inactive, QPalette::Highlight, QColor(245, 245, 245));
+    windows.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    QApplication::setPalette(programPalette(windows));
+    enterRaceCard();
+    choose(markList(0), QStringLiteral("○"));
+    ui().edit("horseNameEdit")->setFocus();
+    ASSERT_FALSE(markList(0)->hasFocus());
+    // Another window takes the focus too, as the runner list or a search does: the whole window then
+    // draws as it does without the focus.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_FALSE(window->isActiveWindow());
+    const QImage list = markList(0)->grab().toImage();
+    const QRect chosen = markList(0)->visualItemRect(markList(0)->currentItem());
+    const QColor shown = list.pixelColor(chosen.right() - 2, chosen.center().y());
+    QApplication::setPalette(usual);
+    EXPECT_EQ(shown, QApplication::palette().color(QPalette::Active, QPalette::Highlight)) << shown.name().toStdString();
+}
 
 TEST_F(MainWindowTest, StartsEmptyOnRecordOneInTheIdleState)
 {
