@@ -1,6 +1,7 @@
 #include "forms/BlogAccountsDialog.h"
 
 #include "forms/BlogMessages.h"
+#include "forms/CoreText.h"
 #include "forms/ControlNames.h"
 #include "forms/Fonts.h"
 #include "forms/Texts.h"
@@ -192,7 +193,7 @@ void BlogAccountsDialog::onAccountChosen()
     secretEdit->clear();
     removeButton->setEnabled(true);
     stateLabel->setText(QString());
-    noteSecret(account->id);
+    noteSecret(storedSecretKey(*account));
 }
 
 void BlogAccountsDialog::startNew()
@@ -215,12 +216,12 @@ void BlogAccountsDialog::startNew()
 }
 
 // Whether the account's secret is in the store, said in its empty box.
-void BlogAccountsDialog::noteSecret(const QString& id)
+void BlogAccountsDialog::noteSecret(const QString& key)
 {
     delete m_secretCheck;
     m_secretCheck = new QObject(this);
     secretEdit->setPlaceholderText(QString());
-    m_services.secrets.read(id, m_secretCheck, [this](const SecretOutcome& outcome) {
+    m_services.secrets.read(key, m_secretCheck, [this](const SecretOutcome& outcome) {
         switch (outcome.status) {
         case SecretOutcome::Status::done:
             secretEdit->setPlaceholderText(QStringLiteral("保管してあります（変えるときだけ入れて下さい）"));
@@ -276,7 +277,7 @@ void BlogAccountsDialog::save()
 
     const QString id = m_services.accounts.save(account);
     if (!m_services.accounts.writable()) {
-        m_platform.stop(this, QStringLiteral("アカウントを設定ファイルに書けませんでした。\n%1").arg(AccountStore::usualPath()), AppTitle);
+        m_platform.stop(this, QStringLiteral("アカウントを設定ファイルに書けませんでした。\n%1").arg(shownPath(AccountStore::usualPath())), AppTitle);
         return;
     }
     m_lastSaved = id;
@@ -287,8 +288,17 @@ void BlogAccountsDialog::save()
         return;
     }
     stateLabel->setText(QStringLiteral("%1を保管しています…").arg(words.secret));
-    m_services.secrets.write(id, secret, this, [this, kind, words](const SecretOutcome& outcome) {
+    // Kept under the account's name as it is now; once kept, the name it had before is dropped.
+    account.id = id;
+    const QString key = newSecretKey(account);
+    const QString before = storedSecretKey(account);
+    m_services.secrets.write(key, secret, this, [this, kind, words, account, key, before](const SecretOutcome& outcome) {
         if (outcome.status == SecretOutcome::Status::done) {
+            if (auto named = m_services.accounts.account(account.id); named && before != key) {
+                named->secretKey = key;
+                m_services.accounts.save(*named);
+                m_services.secrets.remove(before, this, [](const SecretOutcome&) {});
+            }
             stateLabel->setText(QStringLiteral("保存しました。%1はキーリングに保管しました。").arg(words.secret));
             secretEdit->setPlaceholderText(QStringLiteral("保管してあります（変えるときだけ入れて下さい）"));
             return;
@@ -308,7 +318,7 @@ void BlogAccountsDialog::removeChosen()
                         QStringLiteral("確認 - ハルモナ"), Platform::Default::No))
         return;
     m_services.accounts.remove(account->id);
-    m_services.secrets.remove(account->id, this, [](const SecretOutcome&) {
+    m_services.secrets.remove(storedSecretKey(*account), this, [](const SecretOutcome&) {
         // Without a store nothing was kept; a store that refuses keeps an entry no account names.
     });
     fillList({});

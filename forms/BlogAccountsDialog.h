@@ -39,7 +39,7 @@ private:
     void save();
     void removeChosen();
     BlogKind kindShown() const;
-    void noteSecret(const QString& id);
+    void noteSecret(const QString& key);
 
     QListWidget* accountList;
     QPushButton* newButton;

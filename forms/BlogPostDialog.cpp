@@ -204,7 +204,7 @@ void BlogPostDialog::onAccountChosen()
     m_secretPending = true;
     setPosting(false);
     m_secretReader = new QObject(this);
-    m_services.secrets.read(account->id, m_secretReader, [this](const SecretOutcome& outcome) { onSecretRead(outcome); });
+    m_services.secrets.read(storedSecretKey(*account), m_secretReader, [this](const SecretOutcome& outcome) { onSecretRead(outcome); });
 }
 
 void BlogPostDialog::onSecretRead(const SecretOutcome& outcome)

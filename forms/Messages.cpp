@@ -81,7 +81,7 @@ namespace {
 
 QString writeFailure(const FileError& error, bool sayOldFileKept)
 {
-    QString text = QStringLiteral("「%1」を保存できませんでした。\n").arg(fromCore(error.path)) +
+    QString text = QStringLiteral("「%1」を保存できませんでした。\n").arg(shownPath(error.path)) +
                    describeFileError(error.errorNumber);
     if (sayOldFileKept && error.oldFileKept)
         text += QStringLiteral("\n元のファイルはそのままです。");
@@ -125,7 +125,7 @@ QString splitLinksQuestion(const FileError& error)
 {
     return QStringLiteral("「%1」には、ほかにも名前（ハードリンク）が %2 個あります。\n保存すると、この名前のファイルだけが新しい内容になり、"
                           "ほかの名前は元の内容のままになります。保存しますか？")
-        .arg(fromCore(error.path))
+        .arg(shownPath(error.path))
         .arg(error.otherLinks);
 }
 
@@ -133,7 +133,7 @@ QString replaceOtherFileQuestion(const QString& name, const QString& folder)
 {
     return QStringLiteral("フォルダ「%1」に「%2」という名前のファイルがあります。表のファイルではありません。\n"
                           "置き換えると、そのファイルの中身は失われます。置き換えますか？")
-        .arg(folder, name);
+        .arg(shownPath(folder), name);
 }
 
 QString tableFileMessage(const TableFileError& error, const QString& name)
@@ -256,33 +256,33 @@ QString programFolderMessage(const FolderError& error)
         return QStringLiteral("表のファイルを置くフォルダを作れません。\nホームフォルダが見つかりません（環境変数 HOME）。");
     case FolderError::Why::fileInTheWay:
         return QStringLiteral("フォルダ「%1」を作れませんでした。\n「%2」はフォルダではなくファイルです。")
-            .arg(error.folder, error.fileInTheWay);
+            .arg(shownPath(error.folder), shownPath(error.fileInTheWay));
     case FolderError::Why::cannotMake: break;
     }
-    return QStringLiteral("フォルダ「%1」を作れませんでした。\n").arg(error.folder) + describeFileError(error.errorNumber);
+    return QStringLiteral("フォルダ「%1」を作れませんでした。\n").arg(shownPath(error.folder)) + describeFileError(error.errorNumber);
 }
 
 QString exportNotSavedMessage(const QString& path, const FileError& error)
 {
-    return QStringLiteral("「%1」を保存できませんでした。\n").arg(path) + describeFileError(error.errorNumber);
+    return QStringLiteral("「%1」を保存できませんでした。\n").arg(shownPath(path)) + describeFileError(error.errorNumber);
 }
 
 QString browserPageNotWrittenMessage(const QString& path, const FileError& error)
 {
-    return QStringLiteral("「%1」を書けませんでした。\n").arg(path) + describeFileError(error.errorNumber);
+    return QStringLiteral("「%1」を書けませんでした。\n").arg(shownPath(path)) + describeFileError(error.errorNumber);
 }
 
 QString blogModuleMissingMessage(const QString& path, const QString& reason)
 {
-    return QStringLiteral("ブログに投稿する部分（%1）を読み込めませんでした。\n%2\nプログラムを入れ直して下さい。").arg(path, reason);
+    return QStringLiteral("ブログに投稿する部分（%1）を読み込めませんでした。\n%2\nプログラムを入れ直して下さい。").arg(shownPath(path), reason);
 }
 
 QString recoveryFolderMessage(const QString& folder, const StateFolderError& error)
 {
     const QString why = folder.isEmpty() ? QStringLiteral("ホームフォルダが見つかりません")
                         : error.why == StateFolderError::Why::notOwn
-                            ? QStringLiteral("フォルダ「%1」は、ほかのユーザーのものです").arg(folder)
-                            : QStringLiteral("フォルダ「%1」: %2").arg(folder, describeFileError(error.errorNumber));
+                            ? QStringLiteral("フォルダ「%1」は、ほかのユーザーのものです").arg(shownPath(folder))
+                            : QStringLiteral("フォルダ「%1」: %2").arg(shownPath(folder), describeFileError(error.errorNumber));
     return QStringLiteral("作業を守る復元ファイルを置けません（%1）。\n異常終了すると、保存していない作業は失われます。").arg(why);
 }
 
@@ -291,7 +291,7 @@ QString recoveryNotWrittenMessage(const QString& folder, int errorNumber)
     return QStringLiteral("作業を守る復元ファイルを書けなくなりました（フォルダ「%1」: %2）。\n"
                           "今、異常終了すると、保存していない作業は失われます。\n"
                           "書けるようになるまで書き直しを続け、書けたらお知らせします。")
-        .arg(folder, describeFileError(errorNumber));
+        .arg(shownPath(folder), describeFileError(errorNumber));
 }
 
 QString recoveryWrittenAgainMessage()
@@ -316,16 +316,16 @@ QString untrustedReason(const RecoveryError& error)
 QString unusableRecoveryMessage(const RecoveryError& error, const Expected<std::string, int>& setAside,
                                 const std::string& path)
 {
-    const QString where = setAside ? QStringLiteral("次の場所に移しました。\n%1").arg(fromCore(*setAside))
+    const QString where = setAside ? QStringLiteral("次の場所に移しました。\n%1").arg(shownPath(*setAside))
                                    : QStringLiteral("移せませんでした（%1）。\n%2")
-                                         .arg(describeFileError(setAside.error()), fromCore(path));
+                                         .arg(describeFileError(setAside.error()), shownPath(path));
     return QStringLiteral("前回の作業の復元ファイルは使えません（%1）。\n").arg(untrustedReason(error)) + where;
 }
 
 QString recoveryNotSetAsideMessage(int errorNumber, const std::string& path)
 {
     return QStringLiteral("前回の作業の復元ファイルを移せませんでした（%1）。\n次に起動したときにまた尋ねます。\n%2")
-        .arg(describeFileError(errorNumber), fromCore(path));
+        .arg(describeFileError(errorNumber), shownPath(path));
 }
 
 QString pairProblemText(const PairProblem& problem)
@@ -367,14 +367,14 @@ QString pairProblemText(const PairProblem& problem)
 QString historyMessage(const HistoryError& error)
 {
     using Problem = HistoryError::Problem;
-    const QString path = fromCore(error.path);
+    const QString path = shownPath(error.path);
     const QString untouched = QStringLiteral("\nファイルには手を付けていません。");
     switch (error.problem) {
     case Problem::cannotOpen:
         return QStringLiteral("成績の記録ファイル「%1」を開けませんでした。\n").arg(path) +
                (error.errorNumber != 0 ? describeFileError(error.errorNumber) : fromCore(error.detail));
     case Problem::danglingLink:
-        return QStringLiteral("成績の記録ファイル「%1」を開けませんでした。\nシンボリックリンクの指す先「%2」がありません。").arg(path, fromCore(error.detail)) +
+        return QStringLiteral("成績の記録ファイル「%1」を開けませんでした。\nシンボリックリンクの指す先「%2」がありません。").arg(path, shownPath(error.detail)) +
                untouched;
     case Problem::notOurs:
         return QStringLiteral("「%1」は、このプログラムの成績の記録ファイルではないため、使えません。").arg(path) + untouched +
@@ -422,8 +422,9 @@ QString importReportMessage(const ImportReport& report, int listed)
     return text;
 }
 
-QString unreadFileMessage(const QString& path, int errorNumber)
+QString unreadFileMessage(const QString& file, int errorNumber)
 {
+    const QString path = shownPath(file);
     switch (errorNumber) {
     case EFBIG: return QStringLiteral("「%1」は大きすぎるため、読めませんでした。").arg(path);
     case ENOENT:

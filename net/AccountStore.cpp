@@ -66,6 +66,7 @@ std::optional<BlogAccount> AccountStore::account(const QString& id) const
                                                                                                  : AtomAuth::wsse;
     a.textBefore = m_settings->value(QStringLiteral("textBefore")).toString();
     a.textAfter = m_settings->value(QStringLiteral("textAfter")).toString();
+    a.secretKey = m_settings->value(QStringLiteral("secretKey")).toString();
     m_settings->endGroup();
     if (!kind)
         return std::nullopt;  // a kind this version does not know
@@ -96,6 +97,10 @@ QString AccountStore::save(BlogAccount a)
     m_settings->setValue(QStringLiteral("atomAuth"), a.atomAuth == AtomAuth::basic ? QStringLiteral("basic") : QStringLiteral("wsse"));
     m_settings->setValue(QStringLiteral("textBefore"), a.textBefore);
     m_settings->setValue(QStringLiteral("textAfter"), a.textAfter);
+    if (a.secretKey.isEmpty())
+        m_settings->remove(QStringLiteral("secretKey"));
+    else
+        m_settings->setValue(QStringLiteral("secretKey"), a.secretKey);
     m_settings->endGroup();
     QStringList order = m_settings->value(Order).toStringList();
     if (!order.contains(a.id)) {

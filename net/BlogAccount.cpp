@@ -69,6 +69,18 @@ AddressProblem checkAddress(const QUrl& address)
     return !host.isNull() && host.isLoopback() ? AddressProblem::none : AddressProblem::notEncrypted;
 }
 
+QString storedSecretKey(const BlogAccount& account)
+{
+    return account.secretKey.isEmpty() ? account.id : account.secretKey;
+}
+
+QString newSecretKey(const BlogAccount& account)
+{
+    const QString host = interfaceAddress(account).host();
+    const QString who = host.isEmpty() ? account.user : account.user + QLatin1Char('@') + host;
+    return QStringLiteral("ハルモナ - %1（%2）- %3").arg(account.name, who, account.id);
+}
+
 bool sameSite(const QUrl& a, const QUrl& b)
 {
     const QString scheme = a.scheme().toLower();

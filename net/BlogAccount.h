@@ -34,6 +34,9 @@ struct BlogAccount {
     // What the user last wrote before and after the table for this blog.
     QString textBefore;
     QString textAfter;
+    // The name its secret is kept under in the secret store; empty for an account whose secret was kept
+    // before secrets were named (under the bare id).
+    QString secretKey;
 
     bool operator==(const BlogAccount&) const = default;
 };
@@ -47,6 +50,12 @@ bool takesTags(BlogKind kind);
 QUrl interfaceAddress(const BlogAccount& account);
 // The usual endpoint of a kind whose address the user types (FC2, Seesaa): offered in a new account.
 QString usualAddress(BlogKind kind);
+
+// The name the account's secret is kept under now, and the name a secret written now is given: the program
+// and the account, as the desktop's list of passwords shows them (Windows' Credential Manager lists them by
+// this name alone), with the id that tells two accounts of one name apart.
+QString storedSecretKey(const BlogAccount& account);
+QString newSecretKey(const BlogAccount& account);
 
 // Why an address is not one to send a password to.
 enum class AddressProblem {

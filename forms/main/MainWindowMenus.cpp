@@ -1,6 +1,7 @@
 // The main window's menu bar: the file buttons' actions, the ways from the table to a web page, and help.
 // Every item has its mnemonic, the usual ones their usual shortcuts.
 #include "app/AppInfo.h"
+#include "forms/CoreText.h"
 #include "forms/ControlNames.h"
 #include "forms/GuideWindow.h"
 #include "forms/main/MainWindow.h"
@@ -80,7 +81,7 @@ void MainWindow::openProgramFolder()
         return;
     }
     if (!m_platform.openUrl(QUrl::fromLocalFile(*folder)))
-        m_platform.stop(this, QStringLiteral("フォルダ「%1」を開けませんでした。\nファイルマネージャーが見つかりません。").arg(*folder), AppTitle);
+        m_platform.stop(this, QStringLiteral("フォルダ「%1」を開けませんでした。\nファイルマネージャーが見つかりません。").arg(shownPath(*folder)), AppTitle);
 }
 
 void MainWindow::showGuide()

@@ -139,7 +139,7 @@ void MainWindow::openTableInBrowser()
         }
     }
     if (!m_platform.openUrl(QUrl::fromLocalFile(path)))
-        m_platform.stop(this, QStringLiteral("ブラウザを開けませんでした。\nページは次の場所にあります。\n%1").arg(path), AppTitle);
+        m_platform.stop(this, QStringLiteral("ブラウザを開けませんでした。\nページは次の場所にあります。\n%1").arg(shownPath(path)), AppTitle);
 }
 
 }  // namespace harmona

@@ -313,10 +313,14 @@ TEST_F(BlogPostingTest, AccountsAreKeptWithTheirSecretsInTheStoreAndRemovedWithT
     click(form.button("saveButton"));
     (void)QTest::qWaitFor([&] { return !blogs.secrets.secrets.empty(); });
     ASSERT_EQ(blogs.accounts.accounts().size(), 1);
+    (void)QTest::qWaitFor([&] { return !blogs.accounts.accounts()[0].secretKey.isEmpty(); });
     const BlogAccount saved = blogs.accounts.accounts()[0];
     EXPECT_EQ(saved.address, QStringLiteral("https://example.jp"));
     EXPECT_EQ(saved.name, QStringLiteral("example.jp"));
-    EXPECT_EQ(blogs.secrets.secrets[saved.id], Password);
+    // Kept under a name the desktop's list of passwords shows: the program, the account and its id.
+    EXPECT_EQ(saved.secretKey, QStringLiteral("ハルモナ - example.jp（kisha@example.jp）- ") + saved.id);
+    EXPECT_EQ(blogs.secrets.secrets[saved.secretKey], Password);
+    EXPECT_EQ(blogs.secrets.secrets.size(), 1u);
     EXPECT_EQ(form.label("stateLabel")->text(), QStringLiteral("保存しました。アプリケーションパスワードはキーリングに保管しました。"));
     EXPECT_EQ(form.get<QListWidget>("accountList")->currentItem()->text(), QStringLiteral("example.jp（WordPress）"));
     EXPECT_TRUE(form.edit("secretEdit")->text().isEmpty()) << "a secret is never shown again";
@@ -328,7 +332,7 @@ TEST_F(BlogPostingTest, AccountsAreKeptWithTheirSecretsInTheStoreAndRemovedWithT
     (void)QTest::qWaitFor([&] { return platform.messages.size() == 3u; });
     ASSERT_EQ(platform.messages.size(), 3u);
     EXPECT_EQ(platform.messages[2].text, secretNotKeptMessage({SecretOutcome::Status::noStore, {}, {}}, BlogKind::wordPress));
-    EXPECT_EQ(blogs.secrets.secrets[saved.id], Password);
+    EXPECT_EQ(blogs.secrets.secrets[saved.secretKey], Password);
     blogs.secrets.available = true;
 
     // Removed after the question, with its secret.
@@ -338,6 +342,25 @@ TEST_F(BlogPostingTest, AccountsAreKeptWithTheirSecretsInTheStoreAndRemovedWithT
     EXPECT_TRUE(blogs.accounts.accounts().isEmpty());
     EXPECT_TRUE(blogs.secrets.secrets.empty());
     EXPECT_EQ(platform.messages[3].buttons, MessageButtons::YesNoDefaultNo);
+}
+
+// A secret kept before secrets were named (under the account's bare id) is still read; saved again, it is
+// kept under its name and the bare id's entry goes.
+TEST_F(BlogPostingTest, ASecretKeptUnderItsIdAloneIsReadAndNamedWhenSavedAgain)
+{
+    const QString id = addAccount();
+    window->findChild<QAction*>(QStringLiteral("blogAccountsAction"))->trigger();
+    QWidget* dialog = window->findChild<QWidget*>(QStringLiteral("blogAccountsDialog"));
+    ASSERT_NE(dialog, nullptr);
+    const ControlsOf form(*dialog);
+    form.get<QListWidget>("accountList")->setCurrentRow(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.edit("secretEdit")->placeholderText().contains(QStringLiteral("保管してあります")); }));
+    type(form.edit("secretEdit"), QStringLiteral("new pass"));
+    click(form.button("saveButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !blogs.secrets.secrets.count(id); }));
+    const BlogAccount saved = *blogs.accounts.account(id);
+    EXPECT_EQ(blogs.secrets.secrets, (std::map<QString, QString>{{saved.secretKey, QStringLiteral("new pass")}}));
+    EXPECT_TRUE(saved.secretKey.startsWith(QStringLiteral("ハルモナ - 予想ブログ（kisha@127.0.0.1）- ")));
 }
 
 TEST_F(BlogPostingTest, TheScoreboardGoesToTheBlogTooAndEachKindOffersWhatItTakes)

@@ -136,3 +136,30 @@ TEST(Messages, TheTwoReadingsOfAFileFromWhereTheyDiffer)
     twoReadings.utf8Text = "欝v";
     EXPECT_TRUE(twoReadingsQuestion(twoReadings, DataFile::horseTable).contains(QStringLiteral("レコード 4 の「馬主」:")));
 }
+
+// A path in a message is written as the system writes it: with backslashes on Windows.
+TEST(Messages, PathsAreShownWithTheSystemsSeparators)
+{
+    const QString path = QStringLiteral("C:/Users/kisha/Documents/ハルモナ/成績.sqlite");
+#ifdef _WIN32
+    const QString shown = QStringLiteral("C:\\Users\\kisha\\Documents\\ハルモナ\\成績.sqlite");
+#else
+    const QString shown = path;
+#endif
+    HistoryError busy{HistoryError::Problem::busy, path.toStdString(), {}, 0};
+    FileError failed;
+    failed.path = path.toStdString();
+    failed.errorNumber = EACCES;
+    const QString texts[] = {
+        historyMessage(busy),
+        horseTableSaveMessage(SaveError(failed)),
+        exportNotSavedMessage(path, failed),
+        unreadFileMessage(path, ENOENT),
+        programFolderMessage(FolderError{FolderError::Why::cannotMake, path, EACCES, {}}),
+        recoveryNotWrittenMessage(path, ENOSPC),
+    };
+    for (const QString& text : texts) {
+        EXPECT_TRUE(text.contains(shown)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("C:/")) && shown != path) << text.toStdString();
+    }
+}
