@@ -394,6 +394,9 @@ void MainWindow::showAtStart()
     // the window was placed: done first, the window is centred at the size it will have.
     layout()->activate();
     centreOnScreen();
+    // The focus begins where the Tab order begins, in the horse-name box: a user who starts the program
+    // and types a name types it there.
+    horseNameEdit->setFocus();
     show();
     drawRace();
     // The window system adds the frame only after the window is shown, and says so in its own time: some

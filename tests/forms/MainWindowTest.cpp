@@ -69,6 +69,16 @@ TEST_F(MainWindowTest, TheChosenMarkStaysPlainWithoutTheFocus)
     EXPECT_EQ(shown, QApplication::palette().color(QPalette::Active, QPalette::Highlight)) << shown.name().toStdString();
 }
 
+// The focus begins where the Tab order begins: a name typed at once lands in the horse-name box.
+TEST_F(MainWindowTest, TheFocusStartsInTheHorseNameBox)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), ui().edit("horseNameEdit"));
+    typeText(QApplication::focusWidget(), QStringLiteral("ハルカゼ"));
+    EXPECT_EQ(field(1, HorseField::horseName), "ハルカゼ");
+}
+
 TEST_F(MainWindowTest, StartsEmptyOnRecordOneInTheIdleState)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("★Karvona★　- ハルモナ"));
