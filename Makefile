@@ -66,9 +66,11 @@ package: build
 	@cd $(BUILD_DIR) && cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls $(BUILD_DIR)/harmona_*.deb
 
-# A race day on the real main window without a screen: both table files and pictures of the window.
+# A race day on the real main window without a screen: both table files and pictures of the window; the
+# pictures the README shows are taken into docs/.
 demo: build
 	@$(BUILD_DIR)/harmona_demo examples/horses.csv $(DEMO_DIR)
+	@cp $(DEMO_DIR)/race-card-window.png $(DEMO_DIR)/results-window.png docs/
 
 # Performance figures, each as a ratio against a baseline measured in the same run (not a test).
 bench: configure
