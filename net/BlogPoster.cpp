@@ -125,11 +125,13 @@ void BlogPoster::send(Exchange exchange, std::function<void(const Answer&)> then
     reply->setParent(this);
     // Qt reads the network on a thread of its own: without a bound it takes in all a server sends, however
     // much, before this thread sees a byte of it. The bound reaches that thread only once the request is
-    // under way there (at once for a GET, later for a request with a body), so it is set when it is sent.
+    // under way there: at once for a GET; for a request with a body, Qt starts it from the event queue, so
+    // the bound is queued behind that start (and so reaches that thread before any answer can).
     constexpr qint64 ReadAhead = 256 * 1024;
-    if (exchange.verb == "GET")
+    if (exchange.verb == "GET" && exchange.body.isEmpty())
         reply->setReadBufferSize(ReadAhead);
-    connect(reply, &QNetworkReply::requestSent, this, [reply] { reply->setReadBufferSize(ReadAhead); });
+    else
+        QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(ReadAhead); }, Qt::QueuedConnection);
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
         if (total > 0 && sent == total)
             m_sentWhole = true;

@@ -109,18 +109,8 @@ def dump(node, depth=0):
 
 
 def box_with(app, words):
-    """A message box (an alert) showing the words."""
-    def look():
-        for node in walk(app):
-            try:
-                if node.getRoleName() in ("alert", "dialog") and node.getState().contains(pyatspi.STATE_SHOWING):
-                    for part in walk(node):
-                        if words in (part.name or "") or words in text_of(part):
-                            return node
-            except Exception:
-                continue
-        return None
-    return wait_for(look)
+    """A message box (an alert) showing the words, waited for."""
+    return wait_for(lambda: box_with_now(app, words))
 
 
 def button_of(node, *names):
