@@ -1,3 +1,4 @@
+#include "forms/CoreText.h"
 #include "tests/support/TempDir.h"
 #include "core/text/Cp932.h"
 #include "tests/support/DataFiles.h"
@@ -77,7 +78,7 @@ TEST_F(HorseFileWindowTest, AFailedSaveNamesTheFileAndNeverConfirms)
     platform.answerSave(target);
     click("saveButton");
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_TRUE(platform.messages[0].text.contains(target));
+    EXPECT_TRUE(platform.messages[0].text.contains(shownPath(target)));
     EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("フォルダが見つかりません。")));
     EXPECT_EQ(platform.messages[0].title, AppTitle);
 }
@@ -310,7 +311,7 @@ TEST_F(HorseFileWindowTest, ASaveOverAHardLinkedFileAsksFirst)
     EXPECT_EQ(platform.messages[0].text,
               QStringLiteral("「%1」には、ほかにも名前（ハードリンク）が 1 個あります。\n保存すると、この名前のファイルだけが新しい内容になり、"
                              "ほかの名前は元の内容のままになります。保存しますか？")
-                  .arg(path("a.csv")));
+                  .arg(shownPath(path("a.csv"))));
     EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNoDefaultNo);
     EXPECT_EQ(TempDir::read(dir.file("a.csv")), "old");
 

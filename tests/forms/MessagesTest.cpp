@@ -3,6 +3,7 @@
 #include "core/files/RunnerList.h"
 #include "tests/support/FakePlatform.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -42,8 +43,11 @@ TEST(Messages, WhyTheHorseTableWasNotSaved)
          "「/t/horses.csv」を保存できませんでした。\nディスクの空き容量が足りません。\n元のファイルはそのままです。"},
         {FileError{"/t/new.csv", EACCES, false}, "「/t/new.csv」を保存できませんでした。\n書き込む権限がありません。"},
     };
-    for (const auto& [error, words] : cases)
-        EXPECT_EQ(horseTableSaveMessage(error), QString::fromUtf8(words));
+    for (const auto& [error, words] : cases) {
+        // (A file's path is written as the system writes it.)
+        const QString expected = QString::fromUtf8(words);
+        EXPECT_EQ(horseTableSaveMessage(error), std::holds_alternative<FileError>(error) ? QDir::toNativeSeparators(expected) : expected);
+    }
 }
 
 TEST(Messages, WhyTheTableFileWasNotWritten)
@@ -66,8 +70,11 @@ TEST(Messages, WhyTheTableFileWasNotWritten)
          "「😀」は Shift_JIS で書けない文字です。\nこの文字を除いてから書き出して下さい。ファイルは書き込んでいません。"},
         {{P::writeFailed, {}, FileError{"/t/レース", EROFS, true}}, "「/t/レース」を保存できませんでした。\n読み取り専用の場所です。"},
     };
-    for (const auto& [error, words] : cases)
-        EXPECT_EQ(tableFileMessage(error, QStringLiteral("..")), QString::fromUtf8(words));
+    for (const auto& [error, words] : cases) {
+        const QString expected = QString::fromUtf8(words);
+        EXPECT_EQ(tableFileMessage(error, QStringLiteral("..")),
+                  error.problem == P::writeFailed ? QDir::toNativeSeparators(expected) : expected);
+    }
 }
 
 TEST(Messages, WhyATableModeWasNotEntered)
@@ -83,26 +90,26 @@ TEST(Messages, WhyWorkCannotBeKeptOrBroughtBack)
 {
     using Why = StateFolderError::Why;
     EXPECT_EQ(recoveryFolderMessage({}, {Why::system, ENOENT}),
-              QStringLiteral("作業を守る復元ファイルを置けません（ホームフォルダが見つかりません）。\n異常終了すると、保存していない作業は失われます。"));
+              QDir::toNativeSeparators(QStringLiteral("作業を守る復元ファイルを置けません（ホームフォルダが見つかりません）。\n異常終了すると、保存していない作業は失われます。")));
     EXPECT_EQ(recoveryFolderMessage(QStringLiteral("/h/.local/state/harmona"), {Why::system, EACCES}),
-              QStringLiteral("作業を守る復元ファイルを置けません（フォルダ「/h/.local/state/harmona」: 書き込む権限がありません。）。\n"
-                             "異常終了すると、保存していない作業は失われます。"));
+              QDir::toNativeSeparators(QStringLiteral("作業を守る復元ファイルを置けません（フォルダ「/h/.local/state/harmona」: 書き込む権限がありません。）。\n"
+                             "異常終了すると、保存していない作業は失われます。")));
     EXPECT_EQ(recoveryFolderMessage(QStringLiteral("/h/.local/state/harmona"), {Why::notOwn, 0}),
-              QStringLiteral("作業を守る復元ファイルを置けません（フォルダ「/h/.local/state/harmona」は、ほかのユーザーのものです）。\n"
-                             "異常終了すると、保存していない作業は失われます。"));
+              QDir::toNativeSeparators(QStringLiteral("作業を守る復元ファイルを置けません（フォルダ「/h/.local/state/harmona」は、ほかのユーザーのものです）。\n"
+                             "異常終了すると、保存していない作業は失われます。")));
     using P = RecoveryError::Problem;
     EXPECT_EQ(unusableRecoveryMessage({P::damaged, {}}, std::string("/s/a.recovery-unreadable-1"), "/s/a.recovery"),
-              QStringLiteral("前回の作業の復元ファイルは使えません（壊れています）。\n次の場所に移しました。\n/s/a.recovery-unreadable-1"));
+              QDir::toNativeSeparators(QStringLiteral("前回の作業の復元ファイルは使えません（壊れています）。\n次の場所に移しました。\n/s/a.recovery-unreadable-1")));
     EXPECT_EQ(unusableRecoveryMessage({P::newerVersion, {}}, failure(EROFS), "/s/a.recovery"),
-              QStringLiteral("前回の作業の復元ファイルは使えません（新しい版のハルモナが書いたものです）。\n移せませんでした（読み取り専用の場所です。）。\n/s/a.recovery"));
+              QDir::toNativeSeparators(QStringLiteral("前回の作業の復元ファイルは使えません（新しい版のハルモナが書いたものです）。\n移せませんでした（読み取り専用の場所です。）。\n/s/a.recovery")));
     EXPECT_EQ(unusableRecoveryMessage({P::notRecovery, {}}, std::string("/x"), "/s/a.recovery"),
-              QStringLiteral("前回の作業の復元ファイルは使えません（ハルモナの復元ファイルではありません）。\n次の場所に移しました。\n/x"));
+              QDir::toNativeSeparators(QStringLiteral("前回の作業の復元ファイルは使えません（ハルモナの復元ファイルではありません）。\n次の場所に移しました。\n/x")));
     EXPECT_EQ(recoveryNotSetAsideMessage(EACCES, "/s/a.recovery"),
-              QStringLiteral("前回の作業の復元ファイルを移せませんでした（書き込む権限がありません。）。\n次に起動したときにまた尋ねます。\n/s/a.recovery"));
+              QDir::toNativeSeparators(QStringLiteral("前回の作業の復元ファイルを移せませんでした（書き込む権限がありません。）。\n次に起動したときにまた尋ねます。\n/s/a.recovery")));
     EXPECT_EQ(exportNotSavedMessage(QStringLiteral("/t/表.png"), FileError{"/t/表.png", ENOSPC, false}),
-              QStringLiteral("「/t/表.png」を保存できませんでした。\nディスクの空き容量が足りません。"));
+              QDir::toNativeSeparators(QStringLiteral("「/t/表.png」を保存できませんでした。\nディスクの空き容量が足りません。")));
     EXPECT_EQ(browserPageNotWrittenMessage(QStringLiteral("/tmp/p/表.html"), FileError{"/tmp/p/表.html", EIO, false}),
-              QStringLiteral("「/tmp/p/表.html」を書けませんでした。\nディスクの読み書きに失敗しました。"));
+              QDir::toNativeSeparators(QStringLiteral("「/tmp/p/表.html」を書けませんでした。\nディスクの読み書きに失敗しました。")));
 }
 
 // Why a pair of table files is not recorded, and why the history cannot be used.
@@ -112,8 +119,8 @@ TEST(Messages, WhyARaceIsNotRecorded)
     skipped.place = 6;
     EXPECT_EQ(pairProblemText(skipped), QStringLiteral("結果表：6着の馬がいません（着順は 1 から順に続くはずです）"));
     EXPECT_EQ(historyMessage({HistoryError::Problem::danglingLink, "/d/予想成績.sqlite", "/media/usb/予想成績.sqlite", 0}),
-              QStringLiteral("成績の記録ファイル「/d/予想成績.sqlite」を開けませんでした。\n"
-                             "シンボリックリンクの指す先「/media/usb/予想成績.sqlite」がありません。\nファイルには手を付けていません。"));
+              QDir::toNativeSeparators(QStringLiteral("成績の記録ファイル「/d/予想成績.sqlite」を開けませんでした。\n"
+                                                      "シンボリックリンクの指す先「/media/usb/予想成績.sqlite」がありません。\nファイルには手を付けていません。")));
 }
 
 // A file that reads two ways shows where they part: a little before the first character that differs,

@@ -1,3 +1,4 @@
+#include "forms/CoreText.h"
 #include "tests/support/DataFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/MainWindowFixture.h"
@@ -118,7 +119,7 @@ TEST_F(RaceTablesWindowTest, AProgramFolderThatCannotBeMadeKeepsTheMode)
     platform.programDir = QStringLiteral("/x/ハルモナ");
     platform.programDirFailure = EACCES;
     click("resultsButton");
-    EXPECT_EQ(lastMessage(), QStringLiteral("フォルダ「/x/ハルモナ」を作れませんでした。\n書き込む権限がありません。"));
+    EXPECT_EQ(lastMessage(), QDir::toNativeSeparators(QStringLiteral("フォルダ「/x/ハルモナ」を作れませんでした。\n書き込む権限がありません。")));
     EXPECT_EQ(platform.messages.back().icon, MessageIcon::Stop);
     EXPECT_EQ(window->tableMode(), TableMode::raceCard);
     EXPECT_EQ(ui().label("tableNameBanner")->text(), QStringLiteral("レースA"));
@@ -467,7 +468,7 @@ TEST_F(RaceTablesWindowTest, TheTableFileReplacesOnlyATableFileWithoutAsking)
     click("writeTableButton");
     EXPECT_EQ(lastMessage(), QStringLiteral("フォルダ「%1」に「horses.csv」という名前のファイルがあります。表のファイルではありません。\n"
                                             "置き換えると、そのファイルの中身は失われます。置き換えますか？")
-                                 .arg(QString::fromStdString(dir.path())));
+                                 .arg(shownPath(dir.path())));
     EXPECT_EQ(platform.messages.back().buttons, MessageButtons::YesNoDefaultNo);
     EXPECT_EQ(TempDir::read(dir.file("horses.csv")), "\"馬\",\"主\"\r\n");
     EXPECT_EQ(dir.entryCount(), 1u);

@@ -3,6 +3,7 @@
 #include "core/recovery/RecoverySession.h"
 #include "forms/RecoveryOffer.h"
 #include "forms/Messages.h"
+#include "forms/CoreText.h"
 #include "tests/support/FailingFileOps.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempDir.h"
@@ -200,7 +201,7 @@ TEST_F(RecoveryWindowTest, SaysOnceWhenTheWorkIsNotKeptAndWhenItIsAgain)
               QStringLiteral("作業を守る復元ファイルを書けなくなりました（フォルダ「%1」: ディスクの空き容量が足りません。）。\n"
                              "今、異常終了すると、保存していない作業は失われます。\n"
                              "書けるようになるまで書き直しを続け、書けたらお知らせします。")
-                  .arg(QString::fromStdString(session->folder())));
+                  .arg(shownPath(session->folder())));
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::Stop);
 
     disk.full = false;
