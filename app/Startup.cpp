@@ -7,7 +7,7 @@
 #include "forms/main/MainWindow.h"
 #include "forms/ProgramStyle.h"
 #include "forms/Messages.h"
-#include "forms/RecoveryOffer.h"
+#include "forms/main/RecoveryOffer.h"
 #include "forms/Texts.h"
 #include "platform/QtPlatform.h"
 

@@ -7,7 +7,7 @@
 #include "core/publish/TableHtml.h"
 #include "forms/Fonts.h"
 #include "forms/main/MainWindow.h"
-#include "forms/TablePicture.h"
+#include "forms/publish/TablePicture.h"
 #include "platform/ScriptedPlatform.h"
 #include "tests/support/Controls.h"
 

@@ -9,8 +9,8 @@
 #include "core/recovery/Recovery.h"
 #include "core/race/RaceBuild.h"
 #include "core/publish/TableHtml.h"
-#include "forms/EditorBinding.h"
-#include "forms/RunnerCopy.h"
+#include "forms/widgets/EditorBinding.h"
+#include "forms/runners/RunnerCopy.h"
 #include "platform/Platform.h"
 
 #include <QElapsedTimer>

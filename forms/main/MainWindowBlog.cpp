@@ -1,6 +1,6 @@
 // From the table to a blog: 表 → ブログに投稿… posts the table as it is now (the very text CHANGE would
 // write), ファイル → ブログのアカウント… keeps the blogs to post to.
-#include "forms/BlogWindows.h"
+#include "forms/blog/BlogWindows.h"
 #include "forms/main/MainWindow.h"
 
 namespace harmona {

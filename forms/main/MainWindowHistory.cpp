@@ -6,9 +6,9 @@
 #include "forms/main/MainWindow.h"
 #include "forms/FileDialogs.h"
 #include "forms/Messages.h"
-#include "forms/PayoutsWindow.h"
-#include "forms/RaceHistory.h"
-#include "forms/ScoreboardWindow.h"
+#include "forms/history/PayoutsWindow.h"
+#include "forms/history/RaceHistory.h"
+#include "forms/history/ScoreboardWindow.h"
 #include "forms/Texts.h"
 
 #include <QDir>

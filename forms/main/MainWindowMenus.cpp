@@ -3,7 +3,7 @@
 #include "app/AppInfo.h"
 #include "forms/CoreText.h"
 #include "forms/ControlNames.h"
-#include "forms/GuideWindow.h"
+#include "forms/help/GuideWindow.h"
 #include "forms/main/MainWindow.h"
 #include "forms/Messages.h"
 #include "forms/Texts.h"

@@ -9,8 +9,8 @@
 #include "forms/CoreText.h"
 #include "forms/main/MainWindow.h"
 #include "forms/Messages.h"
-#include "forms/PreviewWindow.h"
-#include "forms/TableExport.h"
+#include "forms/publish/PreviewWindow.h"
+#include "forms/publish/TableExport.h"
 #include "forms/Texts.h"
 #include "forms/widgets/NotifyingLabel.h"
 

@@ -4,8 +4,8 @@
 #include "forms/CoreText.h"
 #include "forms/main/MainWindow.h"
 #include "forms/Messages.h"
-#include "forms/PreviewWindow.h"
-#include "forms/ScopedFlag.h"
+#include "forms/publish/PreviewWindow.h"
+#include "forms/widgets/ScopedFlag.h"
 #include "forms/Texts.h"
 
 #include <QItemSelectionModel>

@@ -8,8 +8,8 @@
 //   HARMONA_WORDPRESS_REPORT  where the report goes
 #include "core/publish/BlogBody.h"
 #include "core/text/Cp932.h"
-#include "forms/BlogMessages.h"
-#include "forms/BlogPostDialog.h"
+#include "forms/blog/BlogMessages.h"
+#include "forms/blog/BlogPostDialog.h"
 #include "forms/CoreText.h"
 #include "net/BlogPoster.h"
 #include "tests/support/BlogServicesForTests.h"

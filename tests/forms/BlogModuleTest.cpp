@@ -1,7 +1,7 @@
 // The program keeps the blog's windows in a module of their own, loaded when one is first opened: a start
 // loads no Qt Network, the module is found beside the program and its windows open; with no module the
 // user is told why and nothing opens. This test program is linked as the program is, without the blog.
-#include "forms/BlogWindows.h"
+#include "forms/blog/BlogWindows.h"
 #include "platform/ScriptedPlatform.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 // from the store or is asked for and never kept.
 #include "core/publish/BlogBody.h"
 #include "core/text/Cp932.h"
-#include "forms/BlogMessages.h"
-#include "forms/BlogPostDialog.h"
+#include "forms/blog/BlogMessages.h"
+#include "forms/blog/BlogPostDialog.h"
 #include "forms/CoreText.h"
-#include "forms/ScoreboardWindow.h"
+#include "forms/history/ScoreboardWindow.h"
 #include "tests/net/FakeWordPress.h"
 #include "tests/support/BlogServicesForTests.h"
 #include "tests/support/MainWindowFixture.h"

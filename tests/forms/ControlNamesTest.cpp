@@ -1,14 +1,14 @@
 // Every control of every window carries the objectName and the accessible name that the table of control
 // names gives it, and nothing else is named: tools and tests find the controls by these names.
-#include "forms/BlogAccountsDialog.h"
-#include "forms/BlogPostDialog.h"
-#include "forms/HorseSearchDialog.h"
-#include "forms/RunnerListWindow.h"
-#include "forms/RunnerSearchDialog.h"
-#include "forms/GuideWindow.h"
-#include "forms/PreviewWindow.h"
-#include "forms/PayoutsWindow.h"
-#include "forms/ScoreboardWindow.h"
+#include "forms/blog/BlogAccountsDialog.h"
+#include "forms/blog/BlogPostDialog.h"
+#include "forms/search/HorseSearchDialog.h"
+#include "forms/runners/RunnerListWindow.h"
+#include "forms/search/RunnerSearchDialog.h"
+#include "forms/help/GuideWindow.h"
+#include "forms/publish/PreviewWindow.h"
+#include "forms/history/PayoutsWindow.h"
+#include "forms/history/ScoreboardWindow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempDir.h"
 

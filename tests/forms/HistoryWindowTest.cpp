@@ -2,9 +2,9 @@
 // scoreboard's names, order, removal and ways out, the import of past races, and a history file that
 // cannot be used.
 #include "core/history/History.h"
-#include "forms/PayoutsWindow.h"
-#include "forms/RaceHistory.h"
-#include "forms/ScoreboardWindow.h"
+#include "forms/history/PayoutsWindow.h"
+#include "forms/history/RaceHistory.h"
+#include "forms/history/ScoreboardWindow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScreenReader.h"
 #include "tests/support/RaceFiles.h"

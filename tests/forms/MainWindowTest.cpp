@@ -3,12 +3,12 @@
 #include "tests/support/SexAgeCases.h"
 #include "core/text/Cp932.h"
 #include "forms/Faces.h"
-#include "forms/GuideWindow.h"
-#include "forms/HorseSearchDialog.h"
-#include "forms/PreviewWindow.h"
-#include "forms/RunnerSearchDialog.h"
-#include "forms/RunnerListWindow.h"
-#include "forms/ScoreboardWindow.h"
+#include "forms/help/GuideWindow.h"
+#include "forms/search/HorseSearchDialog.h"
+#include "forms/publish/PreviewWindow.h"
+#include "forms/search/RunnerSearchDialog.h"
+#include "forms/runners/RunnerListWindow.h"
+#include "forms/history/ScoreboardWindow.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "tests/support/TempDir.h"
 #include "core/text/Cp932.h"
 #include "tests/support/MainWindowFixture.h"
-#include "forms/HorseSearchDialog.h"
-#include "forms/RunnerSearchDialog.h"
-#include "forms/RunnerListWindow.h"
+#include "forms/search/HorseSearchDialog.h"
+#include "forms/search/RunnerSearchDialog.h"
+#include "forms/runners/RunnerListWindow.h"
 
 #include <QCoreApplication>
 

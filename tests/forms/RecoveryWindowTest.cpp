@@ -1,7 +1,7 @@
 // Nothing typed is lost: the main window keeps a recovery file while anything is unsaved, and a start
 // after a kill brings the work back exactly, or sets the file aside.
 #include "core/recovery/RecoverySession.h"
-#include "forms/RecoveryOffer.h"
+#include "forms/main/RecoveryOffer.h"
 #include "forms/Messages.h"
 #include "forms/CoreText.h"
 #include "tests/support/FailingFileOps.h"

@@ -3,9 +3,9 @@
 #include "tests/support/DataFiles.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SystemFiles.h"
-#include "forms/HorseSearchDialog.h"
-#include "forms/RunnerSearchDialog.h"
-#include "forms/RunnerListWindow.h"
+#include "forms/search/HorseSearchDialog.h"
+#include "forms/search/RunnerSearchDialog.h"
+#include "forms/runners/RunnerListWindow.h"
 #include "platform/Dialogs.h"
 
 #include <QGroupBox>

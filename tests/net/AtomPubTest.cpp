@@ -1,7 +1,7 @@
 // はてなブログ and livedoor Blog through AtomPub, against a loopback server that checks each request as the
 // services describe it (an Atom entry with its HTML content escaped, a draft in app:control, WSSE with a
 // fresh nonce or Basic) and answers as they do.
-#include "net/Wsse.h"
+#include "net/atompub/Wsse.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/PostRunner.h"
 

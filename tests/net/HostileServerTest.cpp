@@ -1,7 +1,7 @@
 // Servers that answer as no blog does, by fault or on purpose: a redirect or an address that leads to
 // another site, answers too large to keep or that never end, answers nested without bound. None of them
 // may take the password elsewhere, fill the memory or break the stack; each is told.
-#include "net/XmlRpc.h"
+#include "net/metaweblog/XmlRpc.h"
 #include "tests/net/FakeWordPress.h"
 #include "tests/net/PostRunner.h"
 

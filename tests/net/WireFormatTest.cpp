@@ -1,8 +1,8 @@
 // What travels: the WSSE token, XML-RPC answers as servers write them, and a server's words taken from
 // whatever it answered.
 #include "net/BlogPoster.h"
-#include "net/Wsse.h"
-#include "net/XmlRpc.h"
+#include "net/atompub/Wsse.h"
+#include "net/metaweblog/XmlRpc.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

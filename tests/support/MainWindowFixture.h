@@ -1,9 +1,9 @@
 #pragma once
 // The main window on the offscreen platform, driven like a user through a scripted platform.
 #include "forms/Fonts.h"
-#include "forms/HorseSearchDialog.h"
+#include "forms/search/HorseSearchDialog.h"
 #include "forms/main/MainWindow.h"
-#include "forms/RunnerListWindow.h"
+#include "forms/runners/RunnerListWindow.h"
 #include "forms/Texts.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FakePlatform.h"

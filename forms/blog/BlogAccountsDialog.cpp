@@ -1,6 +1,6 @@
-#include "forms/BlogAccountsDialog.h"
+#include "forms/blog/BlogAccountsDialog.h"
 
-#include "forms/BlogMessages.h"
+#include "forms/blog/BlogMessages.h"
 #include "forms/CoreText.h"
 #include "forms/ControlNames.h"
 #include "forms/Fonts.h"

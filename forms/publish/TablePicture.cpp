@@ -1,4 +1,4 @@
-#include "forms/TablePicture.h"
+#include "forms/publish/TablePicture.h"
 
 #include "forms/CoreText.h"
 

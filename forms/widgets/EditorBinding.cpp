@@ -1,4 +1,4 @@
-#include "forms/EditorBinding.h"
+#include "forms/widgets/EditorBinding.h"
 
 #include "forms/widgets/NotifyingLabel.h"
 

@@ -1,6 +1,6 @@
-#include "forms/RunnerSearchDialog.h"
+#include "forms/search/RunnerSearchDialog.h"
 
-#include "forms/RunnerListWindow.h"
+#include "forms/runners/RunnerListWindow.h"
 
 namespace harmona {
 

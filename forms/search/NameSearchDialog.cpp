@@ -1,8 +1,8 @@
-#include "forms/NameSearchDialog.h"
+#include "forms/search/NameSearchDialog.h"
 
 #include "forms/ControlNames.h"
 #include "forms/CoreText.h"
-#include "forms/FocusChain.h"
+#include "forms/widgets/FocusChain.h"
 #include "forms/Fonts.h"
 #include "forms/Twips.h"
 #include "forms/widgets/ShiftJisValidator.h"

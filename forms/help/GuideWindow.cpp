@@ -1,4 +1,4 @@
-#include "forms/GuideWindow.h"
+#include "forms/help/GuideWindow.h"
 
 #include "forms/ControlNames.h"
 #include "forms/Fonts.h"

@@ -1,4 +1,4 @@
-#include "forms/BlogWindows.h"
+#include "forms/blog/BlogWindows.h"
 
 #include "forms/Messages.h"
 #include "forms/Texts.h"

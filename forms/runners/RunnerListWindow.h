@@ -3,7 +3,7 @@
 // 追加. It tells what it copies and which file a dialog chose by signals; what it must know of the editor
 // it asks a function given at its making.
 #include "core/files/RunnerList.h"
-#include "forms/RunnerCopy.h"
+#include "forms/runners/RunnerCopy.h"
 #include "platform/Platform.h"
 
 #include <QDialog>

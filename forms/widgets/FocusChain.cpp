@@ -1,4 +1,4 @@
-#include "forms/FocusChain.h"
+#include "forms/widgets/FocusChain.h"
 
 #include <QWidget>
 

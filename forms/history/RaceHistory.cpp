@@ -1,4 +1,4 @@
-#include "forms/RaceHistory.h"
+#include "forms/history/RaceHistory.h"
 
 #include "forms/CoreText.h"
 #include "forms/Messages.h"

@@ -1,4 +1,4 @@
-#include "net/Wsse.h"
+#include "net/atompub/Wsse.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

@@ -1,11 +1,11 @@
-#include "forms/TableExport.h"
+#include "forms/publish/TableExport.h"
 
 #include "core/files/FileName.h"
 #include "forms/CoreText.h"
 #include "forms/FileDialogs.h"
 #include "forms/Fonts.h"
 #include "forms/Messages.h"
-#include "forms/TablePicture.h"
+#include "forms/publish/TablePicture.h"
 #include "forms/Texts.h"
 
 #include <QBuffer>

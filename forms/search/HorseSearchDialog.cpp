@@ -1,4 +1,4 @@
-#include "forms/HorseSearchDialog.h"
+#include "forms/search/HorseSearchDialog.h"
 
 
 namespace harmona {

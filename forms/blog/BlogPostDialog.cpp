@@ -1,8 +1,8 @@
-#include "forms/BlogPostDialog.h"
+#include "forms/blog/BlogPostDialog.h"
 
 #include "core/publish/BlogBody.h"
-#include "forms/BlogAccountsDialog.h"
-#include "forms/BlogMessages.h"
+#include "forms/blog/BlogAccountsDialog.h"
+#include "forms/blog/BlogMessages.h"
 #include "forms/ControlNames.h"
 #include "forms/CoreText.h"
 #include "forms/Fonts.h"

@@ -3,7 +3,7 @@
 // false for a draft), and metaWeblog.getPost reads back its address. A server tells a failure as a
 // fault, in its own words.
 #include "net/Posters.h"
-#include "net/XmlRpc.h"
+#include "net/metaweblog/XmlRpc.h"
 
 namespace harmona {
 

@@ -1,8 +1,8 @@
 // The blog's windows as the rest of the program reaches them (BlogWindows.h): what the module gives, and
 // what a program that links them in puts in its place as it starts.
-#include "forms/BlogAccountsDialog.h"
-#include "forms/BlogPostDialog.h"
-#include "forms/BlogWindows.h"
+#include "forms/blog/BlogAccountsDialog.h"
+#include "forms/blog/BlogPostDialog.h"
+#include "forms/blog/BlogWindows.h"
 #include "net/BlogServices.h"
 
 namespace harmona {

@@ -2,7 +2,7 @@
 // The horse search (検索 in the record editor): finds a horse of the horse table by its exact name and
 // tells the record it found; the main window shows it.
 #include "core/race/HorseTable.h"
-#include "forms/NameSearchDialog.h"
+#include "forms/search/NameSearchDialog.h"
 
 namespace harmona {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The runner search (検索 in the runner list window): finds a runner of the runner list by its exact name
 // and shows it there.
-#include "forms/NameSearchDialog.h"
+#include "forms/search/NameSearchDialog.h"
 
 namespace harmona {
 

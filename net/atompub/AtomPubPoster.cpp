@@ -3,7 +3,7 @@
 // nonce for every request) or Basic. The service answers 201 Created with the entry as it keeps it,
 // whose alternate link is the post's page.
 #include "net/Posters.h"
-#include "net/Wsse.h"
+#include "net/atompub/Wsse.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

@@ -1,4 +1,4 @@
-#include "forms/BlogMessages.h"
+#include "forms/blog/BlogMessages.h"
 
 namespace harmona {
 

@@ -1,4 +1,4 @@
-#include "forms/PayoutsWindow.h"
+#include "forms/history/PayoutsWindow.h"
 
 #include "core/history/PayoutImport.h"
 #include "core/history/RaceRules.h"
@@ -6,8 +6,8 @@
 #include "forms/CoreText.h"
 #include "forms/Fonts.h"
 #include "forms/Messages.h"
-#include "forms/RaceHistory.h"
-#include "forms/ScopedFlag.h"
+#include "forms/history/RaceHistory.h"
+#include "forms/widgets/ScopedFlag.h"
 #include "forms/Texts.h"
 #include "forms/widgets/NotifyingLabel.h"
 

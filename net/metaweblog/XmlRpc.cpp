@@ -1,4 +1,4 @@
-#include "net/XmlRpc.h"
+#include "net/metaweblog/XmlRpc.h"
 
 #include <QDateTime>
 #include <QXmlStreamReader>

@@ -1,4 +1,4 @@
-#include "forms/widgets/ReturnChart.h"
+#include "forms/history/ReturnChart.h"
 
 #include "core/history/ScoreColumns.h"
 #include "forms/CoreText.h"

@@ -1,4 +1,4 @@
-#include "forms/PreviewWindow.h"
+#include "forms/publish/PreviewWindow.h"
 
 #include "forms/ControlNames.h"
 #include "forms/Fonts.h"

@@ -1,15 +1,15 @@
-#include "forms/ScoreboardWindow.h"
+#include "forms/history/ScoreboardWindow.h"
 
-#include "forms/BlogWindows.h"
+#include "forms/blog/BlogWindows.h"
 #include "forms/ControlNames.h"
 #include "forms/CoreText.h"
 #include "forms/Fonts.h"
 #include "forms/Messages.h"
-#include "forms/RaceHistory.h"
-#include "forms/TableExport.h"
+#include "forms/history/RaceHistory.h"
+#include "forms/publish/TableExport.h"
 #include "forms/Texts.h"
 #include "forms/widgets/NotifyingLabel.h"
-#include "forms/widgets/ReturnChart.h"
+#include "forms/history/ReturnChart.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "forms/RecoveryOffer.h"
+#include "forms/main/RecoveryOffer.h"
 
 #include "core/recovery/RecoverySession.h"
 #include "forms/CoreText.h"
