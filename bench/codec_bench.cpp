@@ -3,7 +3,7 @@
 // bytes, measured interleaved in one run. Prints one line a figure: name, ratio, target.
 #include "core/text/Cp932.h"
 #include "core/files/FieldWriter.h"
-#include "core/files/HorseTableFile.h"
+#include "core/race/HorseTableFile.h"
 #include "core/files/RunnerList.h"
 
 #include <algorithm>

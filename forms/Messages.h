@@ -2,7 +2,7 @@
 // What the user is told when the core refuses or fails: its typed reasons in the program's words.
 #include "core/history/Import.h"
 #include "core/history/PayoutImport.h"
-#include "core/files/HorseTableFile.h"
+#include "core/race/HorseTableFile.h"
 #include "core/race/RaceBuild.h"
 #include "core/race/Registration.h"
 #include "core/recovery/Recovery.h"

@@ -2,7 +2,7 @@
 // reads as UTF-8 text too, the two readings are handed back for the user to choose from, and Shift_JIS,
 // the first of them, gives the table back.
 #include "core/files/FieldReader.h"
-#include "core/files/HorseTableFile.h"
+#include "core/race/HorseTableFile.h"
 #include "fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -5,6 +5,7 @@
 #include "core/files/FileIO.h"
 #include "core/files/FileSystem.h"
 #include "core/race/TableFile.h"
+#include "core/race/TableLayout.h"
 #include "core/publish/TableHtml.h"
 #include "core/text/Utf8.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 using Kind = PairProblem::Kind;
 using File = PairProblem::File;
-using Align = HtmlCell::Align;
 
 constexpr std::string_view ResultsSuffix = "結果";
 
@@ -30,32 +30,18 @@ Failure<PairProblem> problem(Kind kind, File file, std::string horse = {})
     return failure(PairProblem{kind, file, std::move(horse), 0});
 }
 
-// The headings and alignments of the runner rows of each table, as the program writes them.
-struct Column {
-    std::string_view heading;
-    Align align;
-};
-constexpr std::array<Column, 10> raceCardColumns = {{
-    {"馬番", Align::none}, {"馬名", Align::none}, {"予想", Align::none}, {"性齢", Align::center},
-    {"馬体重", Align::center}, {"斤量", Align::center}, {"騎手", Align::center}, {"単勝", Align::right},
-    {"状態", Align::none}, {"馬主名", Align::none},
-}};
-constexpr std::array<Column, 10> resultsColumns = {{
-    {"着順", Align::none}, {"馬名", Align::none}, {"性齢", Align::center}, {"馬体重", Align::center},
-    {"騎手", Align::center}, {"斤量", Align::center}, {"単勝", Align::right}, {"着差", Align::center},
-    {"馬主名", Align::none}, {"ポイント", Align::center},
-}};
-
-bool isHeadingRow(const std::vector<HtmlCell>& row, const std::array<Column, 10>& columns)
+bool isHeadingRow(const std::vector<HtmlCell>& row, TableKind kind)
 {
+    const TableColumns& columns = tableColumns(kind);
     return row.size() == columns.size() &&
-           std::equal(row.begin(), row.end(), columns.begin(), [](const HtmlCell& cell, const Column& column) {
+           std::equal(row.begin(), row.end(), columns.begin(), [](const HtmlCell& cell, const TableColumn& column) {
                return cell.heading && cell.colspan == 1 && cell.text == column.heading && cell.inner.empty();
            });
 }
 
-bool isRunnerRow(const std::vector<HtmlCell>& row, const std::array<Column, 10>& columns)
+bool isRunnerRow(const std::vector<HtmlCell>& row, TableKind kind)
 {
+    const TableColumns& columns = tableColumns(kind);
     if (row.size() != columns.size())
         return false;
     for (size_t i = 0; i < row.size(); ++i) {
@@ -64,6 +50,25 @@ bool isRunnerRow(const std::vector<HtmlCell>& row, const std::array<Column, 10>&
             return false;
     }
     return true;
+}
+
+// What the editor showed for a runner's row of the table, read back through the table's columns: the
+// five marks as one text in the first mark's place.
+EditorValues valuesOfRow(const std::vector<HtmlCell>& row, TableKind kind, int slot)
+{
+    EditorValues values;
+    const TableColumns& columns = tableColumns(kind);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const std::string& text = row[i].text;
+        switch (columns[i].holds) {
+        case TableColumn::Holds::slot: break;
+        case TableColumn::Holds::field: values.record[columns[i].field] = text; break;
+        case TableColumn::Holds::marks: values.record[HorseField::mark1] = text; break;
+        case TableColumn::Holds::timeOrMargin: (slot == 1 ? values.time : values.margin) = text; break;
+        case TableColumn::Holds::points: values.points = text; break;
+        }
+    }
+    return values;
 }
 
 // The slot number of a row's first cell (1 to 18).
@@ -128,8 +133,8 @@ Expected<RaceRecord, PairProblem> readRaceCard(std::string_view bytes)
         return failure(read.error());
     const HtmlTable& table = read->table;
     const HtmlCell* caption = captionCell(table);
-    if (!isHeadingRow(table.rows[1], raceCardColumns)) {
-        if (isHeadingRow(table.rows[1], resultsColumns))
+    if (!isHeadingRow(table.rows[1], TableKind::raceCard)) {
+        if (isHeadingRow(table.rows[1], TableKind::results))
             return problem(Kind::notARaceCard, File::raceCard);
         return problem(Kind::notAsWritten, File::raceCard);
     }
@@ -141,17 +146,13 @@ Expected<RaceRecord, PairProblem> readRaceCard(std::string_view bytes)
     RaceSlots slots;
     for (size_t r = 2; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
-        if (isRunnerRow(row, resultsColumns))
+        if (isRunnerRow(row, TableKind::results))
             return problem(Kind::otherTablesRows, File::raceCard);
-        const auto number = isRunnerRow(row, raceCardColumns) ? slotNumber(row[0]) : std::nullopt;
+        const auto number = isRunnerRow(row, TableKind::raceCard) ? slotNumber(row[0]) : std::nullopt;
         if (!number || slots.runner(*number))
             return problem(Kind::notAsWritten, File::raceCard);
-        EditorValues values;
+        const EditorValues values = valuesOfRow(row, TableKind::raceCard, *number);
         using F = HorseField;
-        const F fields[] = {F::horseName, F::mark1,   F::sexAge,    F::horseWeight, F::burdenWeight,
-                            F::jockey,    F::winOdds, F::condition, F::ownerName};
-        for (size_t i = 0; i < std::size(fields); ++i)
-            values.record[fields[i]] = row[i + 1].text;
         slots.setName(*number, values[F::horseName]);
         slots.setRunner(*number, RegisteredRunner{RegisteredRunner::Row::entry, values});
 
@@ -206,8 +207,8 @@ Expected<Results, PairProblem> readResults(std::string_view bytes)
     if (!read)
         return failure(read.error());
     const HtmlTable& table = read->table;
-    if (!isHeadingRow(table.rows[1], resultsColumns)) {
-        if (isHeadingRow(table.rows[1], raceCardColumns))
+    if (!isHeadingRow(table.rows[1], TableKind::results)) {
+        if (isHeadingRow(table.rows[1], TableKind::raceCard))
             return problem(Kind::notAResultsTable, File::results);
         return problem(Kind::notAsWritten, File::results);
     }
@@ -222,19 +223,13 @@ Expected<Results, PairProblem> readResults(std::string_view bytes)
     RaceSlots slots;
     for (size_t r = 2; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
-        if (isRunnerRow(row, raceCardColumns))
+        if (isRunnerRow(row, TableKind::raceCard))
             return problem(Kind::otherTablesRows, File::results);
-        const auto place = isRunnerRow(row, resultsColumns) ? slotNumber(row[0]) : std::nullopt;
+        const auto place = isRunnerRow(row, TableKind::results) ? slotNumber(row[0]) : std::nullopt;
         if (!place || slots.runner(*place))
             return problem(Kind::notAsWritten, File::results);
-        EditorValues values;
+        const EditorValues values = valuesOfRow(row, TableKind::results, *place);
         using F = HorseField;
-        const F fields[] = {F::horseName, F::sexAge, F::horseWeight, F::jockey, F::burdenWeight, F::winOdds};
-        for (size_t i = 0; i < std::size(fields); ++i)
-            values.record[fields[i]] = row[i + 1].text;
-        (*place == 1 ? values.time : values.margin) = row[7].text;
-        values.record[F::ownerName] = row[8].text;
-        values.points = row[9].text;
         slots.setName(*place, values[F::horseName]);
         slots.setRunner(*place, RegisteredRunner{RegisteredRunner::Row::result, values});
         results.finishers.push_back(ResultsRow{*place, values[F::horseName], values[F::winOdds], *place == 1 ? "" : values.margin});

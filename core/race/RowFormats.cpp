@@ -7,34 +7,56 @@ namespace {
 
 const char* const CRLF = "\r\n";
 
-std::string slotLiteral(int slot)
+std::string cellOpening(const TableColumn& column)
 {
-    return "<TH>" + std::to_string(slot) + "<TD>";
+    if (column.holds == TableColumn::Holds::slot)
+        return "<TH>";
+    const char* align = alignWord(column.align);
+    return *align ? std::string("<TD align=") + align + ">" : std::string("<TD>");
+}
+
+std::string rowOf(TableKind kind, const EditorValues& v, int slot)
+{
+    std::string row = std::string("<TR>") + CRLF;
+    for (const TableColumn& column : tableColumns(kind)) {
+        if (column.rowLineBefore)
+            row += CRLF;
+        row += cellOpening(column);
+        switch (column.holds) {
+        case TableColumn::Holds::slot: row += std::to_string(slot); break;
+        case TableColumn::Holds::field: row += escapeHtml(v[column.field]); break;
+        case TableColumn::Holds::marks:
+            for (HorseField mark : {HorseField::mark1, HorseField::mark2, HorseField::mark3, HorseField::mark4, HorseField::mark5})
+                row += escapeHtml(v[mark]);
+            break;
+        case TableColumn::Holds::timeOrMargin: row += escapeHtml(slot == 1 ? v.time : v.margin); break;
+        case TableColumn::Holds::points: row += escapeHtml(v.points); break;
+        }
+    }
+    return row + "</TR>" + CRLF;
 }
 
 }  // namespace
 
 std::string buildEntryRow(const EditorValues& v, int slot)
 {
-    auto cell = [&v](HorseField f) { return escapeHtml(v[f]); };
-    using F = HorseField;
-    return std::string("<TR>") + CRLF + slotLiteral(slot) + cell(F::horseName) + "<TD>" + cell(F::mark1) +
-           cell(F::mark2) + cell(F::mark3) + cell(F::mark4) + cell(F::mark5) + "<TD align=center>" + cell(F::sexAge) +
-           CRLF + "<TD align=center>" + cell(F::horseWeight) + "<TD align=center>" + cell(F::burdenWeight) +
-           "<TD align=center>" + cell(F::jockey) + "<TD align=right>" + cell(F::winOdds) + "<TD>" +
-           cell(F::condition) + CRLF + "<TD>" + cell(F::ownerName) + "</TR>" + CRLF;
+    return rowOf(TableKind::raceCard, v, slot);
 }
 
 std::string buildResultRow(const EditorValues& v, int slot)
 {
-    auto cell = [&v](HorseField f) { return escapeHtml(v[f]); };
-    using F = HorseField;
-    const std::string cell8 = escapeHtml(slot == 1 ? v.time : v.margin);
-    return std::string("<TR>") + CRLF + slotLiteral(slot) + cell(F::horseName) + "<TD align=center>" +
-           cell(F::sexAge) + CRLF + "<TD align=center>" + cell(F::horseWeight) + "<TD align=center>" +
-           cell(F::jockey) + "<TD align=center>" + cell(F::burdenWeight) + "<TD align=right>" + cell(F::winOdds) +
-           "<TD align=center>" + cell8 + CRLF + "<TD>" + cell(F::ownerName) + "<TD align=center>" +
-           escapeHtml(v.points) + "</TR>" + CRLF;
+    return rowOf(TableKind::results, v, slot);
+}
+
+std::string buildHeadingRow(TableKind kind)
+{
+    std::string row = std::string("<TR>") + CRLF;
+    for (const TableColumn& column : tableColumns(kind)) {
+        if (column.headingLineBefore)
+            row += CRLF;
+        row += "<TH>" + std::string(column.heading);
+    }
+    return row + "</TR>" + CRLF;
 }
 
 }  // namespace harmona

@@ -3,6 +3,7 @@
 #include "core/files/FileName.h"
 #include "core/files/FileSystem.h"
 #include "core/publish/Html.h"
+#include "core/race/RowFormats.h"
 #include "core/text/Cp932.h"
 
 namespace harmona {
@@ -20,24 +21,17 @@ std::string rowsOf(const RaceSlots& slots)
 
 std::string assembleRaceCard(const std::string& caption, const RaceSlots& slots)
 {
-    return std::string(TableFirstLine) +
-           "<TR><TH colspan=10>" + escapeHtml(caption) + "</TR>\r\n"
-           "<TR>\r\n"
-           "<TH>馬番<TH>馬名<TH>予想<TH>性齢<TH>馬体重\r\n"
-           "<TH>斤量<TH>騎手<TH>単勝<TH>状態<TH>馬主名</TR>\r\n" +
-           rowsOf(slots) + "</TABLE>\r\n";
+    return std::string(TableFirstLine) + "<TR><TH colspan=10>" + escapeHtml(caption) + "</TR>\r\n" +
+           buildHeadingRow(TableKind::raceCard) + rowsOf(slots) + "</TABLE>\r\n";
 }
 
 std::string assembleResults(const std::string& caption, const std::string& finalThreeF, const RaceSlots& slots)
 {
-    return std::string(TableFirstLine) +
-           "<TR><TH colspan=10>" + escapeHtml(caption) + "<TABLE border=0 align=right>\r\n"
+    return std::string(TableFirstLine) + "<TR><TH colspan=10>" + escapeHtml(caption) +
+           "<TABLE border=0 align=right>\r\n"
            "<TR><TD>3F " + escapeHtml(finalThreeF) + "</TR>\r\n"
-           "</TABLE>\r\n"
-           "<TR>\r\n"
-           "<TH>着順<TH>馬名<TH>性齢<TH>馬体重\r\n"
-           "<TH>騎手<TH>斤量<TH>単勝<TH>着差<TH>馬主名<TH>ポイント</TR>\r\n" +
-           rowsOf(slots) + "</TABLE>\r\n";
+           "</TABLE>\r\n" +
+           buildHeadingRow(TableKind::results) + rowsOf(slots) + "</TABLE>\r\n";
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // The record editor: the binding of the 14 editor controls to the record at the cursor, its reactions,
 // moving between records, the horse table file and leaving the program.
 #include "core/race/EditorRules.h"
-#include "core/files/HorseTableFile.h"
+#include "core/race/HorseTableFile.h"
 #include "forms/CoreText.h"
 #include "forms/FileDialogs.h"
 #include "forms/search/HorseSearchDialog.h"

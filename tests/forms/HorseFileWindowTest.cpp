@@ -2,7 +2,7 @@
 #include "tests/support/TempDir.h"
 #include "core/text/Cp932.h"
 #include "tests/support/DataFiles.h"
-#include "core/files/HorseTableFile.h"
+#include "core/race/HorseTableFile.h"
 #include "tests/support/SystemFiles.h"
 
 #ifndef _WIN32

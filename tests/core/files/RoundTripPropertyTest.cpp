@@ -3,7 +3,7 @@
 // all of Unicode's planes typed into a box, which holds what the file gives back or refuses them.
 #include "core/text/Cp932.h"
 #include "core/text/Utf8.h"
-#include "core/files/HorseTableFile.h"
+#include "core/race/HorseTableFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/files/HorseTableFile.h"
+#include "core/race/HorseTableFile.h"
 
 #include "core/text/Cp932.h"
 #include "core/files/FieldReader.h"

@@ -1,7 +1,7 @@
 #include "core/text/Cp932.h"
 #include "tests/support/DataFiles.h"
 #include "tests/support/FailingFileOps.h"
-#include "core/files/HorseTableFile.h"
+#include "core/race/HorseTableFile.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempDir.h"
 
