@@ -344,8 +344,8 @@ Expected<ReturnCurves, HistoryError> History::returnCurves(const RaceFilter& fil
     auto eachRace = [&](const std::string& where) -> Expected<void, HistoryError> {
         std::string columns;
         for (int p = 1; p <= PredictorCount; ++p) {
-            const std::string n = std::to_string(p);
-            columns += ", f.choice_runners" + n + ", f.choice_win" + n + ", f.choice_place" + n;
+            for (const std::string_view column : ChoiceColumns)
+                columns += ", f." + std::string(column) + std::to_string(p);
         }
         auto select = m_db.prepare("SELECT r.day, f.place_paid" + columns + " FROM race r JOIN " +
                                    std::string(RaceFiguresTable) + " f ON f.race_id = r.id" + racesOf(filter) + where +

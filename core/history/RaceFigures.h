@@ -11,7 +11,8 @@
 
 namespace harmona {
 
-// What the runners one predictor gave one mark came to in a race. Only runners that started count.
+// What the runners one predictor gave one mark came to in a race. Only runners that started count. Each
+// has its column in the tallies (MarkMeasureTable, Tallies.h).
 enum class MarkMeasure {
     runners,
     first,
@@ -21,12 +22,13 @@ enum class MarkMeasure {
                    // else the winner's odds, shared between the winners of a dead heat
     placeRunners,  // those in races with 複勝 payouts
     placeReturn,   // yen back from 100 yen on each of those to place
+    count,         // (no measure: how many there are)
 };
-inline constexpr int MarkMeasureCount = 7;
+inline constexpr int MarkMeasureCount = int(MarkMeasure::count);
 
 // What one standard ticket did in a race: bought (one 100-yen ticket), hit, and the yen it paid back.
-enum class TicketMeasure { bought, hits, paidBack };
-inline constexpr int TicketMeasureCount = 3;
+enum class TicketMeasure { bought, hits, paidBack, count };
+inline constexpr int TicketMeasureCount = int(TicketMeasure::count);
 
 // The tickets a predictor's marks make, one of each a race where the predictor gave the marks it needs
 // (the first runner in race card order with each). A ticket holding a runner that did not start was

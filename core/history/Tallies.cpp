@@ -3,6 +3,8 @@
 #include "core/history/RaceFacts.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <span>
 
 namespace harmona {
@@ -25,10 +27,6 @@ void FigureSums::add(const RaceFigures& figures, int sign)
 
 namespace {
 
-// The version of what the tallies hold: a file whose tallies are of another is given new ones on opening.
-// Change it with every change to the measures, to the tallies below or to what a race gives (RaceFigures).
-constexpr int TallyDefinition = 2;
-
 // The tallies of an earlier definition, dropped when the tallies are made again.
 constexpr std::string_view EarlierTallies[] = {"tally_by_race", "tally_by_name", "tally_by_day", "tally_by_mark"};
 
@@ -42,7 +40,7 @@ struct Tally {
     std::string_view keyType;
     std::span<const std::string_view> measures;
 };
-const Tally Tallies[] = {
+constexpr Tally Tallies[] = {
     {"tally_marks_by_month", TallyKind::marks, "month", "mark", "TEXT", MarkMeasureColumns},
     {"tally_marks_by_name", TallyKind::marks, "name", "mark", "TEXT", MarkMeasureColumns},
     {"tally_tickets_by_month", TallyKind::tickets, "month", "ticket", "INTEGER", TicketMeasureColumns},
@@ -50,6 +48,46 @@ const Tally Tallies[] = {
     {"tally_races_by_month", TallyKind::races, "month", "", "", RaceMeasureColumns},
     {"tally_races_by_name", TallyKind::races, "name", "", "", RaceMeasureColumns},
 };
+
+constexpr std::uint32_t fingerprintWith(std::uint32_t hash, std::string_view text)
+{
+    for (const char c : text) {
+        hash ^= std::uint8_t(c);
+        hash *= 16777619u;
+    }
+    hash ^= 0xFFu;  // the end of the text, so that "ab","c" differs from "a","bc"
+    return hash * 16777619u;
+}
+
+constexpr std::uint32_t columnsFingerprint()
+{
+    std::uint32_t hash = 2166136261u;
+    for (const Tally& t : Tallies) {
+        for (const std::string_view part : {t.table, t.by, t.key, t.keyType})
+            hash = fingerprintWith(hash, part);
+        for (const std::string_view measure : t.measures)
+            hash = fingerprintWith(hash, measure);
+    }
+    hash = fingerprintWith(hash, RaceFiguresTable);
+    for (const std::string_view column : ChoiceColumns)
+        hash = fingerprintWith(hash, column);
+    return hash;
+}
+
+// Each definition of what the tallies hold, the last being this version's, with the fingerprint of the
+// columns it has: a file whose tallies are of another definition is given new ones on opening. A change
+// to the tallies' columns (a measure added, say) that is not given a definition of its own here does not
+// compile; a change to what a race gives (RaceFigures) under the same columns needs one as well, by hand.
+struct TallyDefinitionRow {
+    int version;
+    std::uint32_t columns;
+};
+constexpr TallyDefinitionRow TallyDefinitions[] = {
+    {2, 0x5897BF74u},
+};
+constexpr int TallyDefinition = std::end(TallyDefinitions)[-1].version;
+static_assert(std::end(TallyDefinitions)[-1].columns == columnsFingerprint(),
+              "the tallies' columns changed: add a definition, one version higher, with the new fingerprint");
 
 // "month, predictor, mark", "month", …: what a row is summed by first, so that the rows a race changes
 // lie together, on a page or two that a race recorded writes.
@@ -62,7 +100,7 @@ std::string choiceColumns(std::string_view type)
 {
     std::string columns;
     for (int p = 1; p <= PredictorCount; ++p) {
-        for (const char* what : {"choice_runners", "choice_win", "choice_place"})
+        for (const std::string_view what : ChoiceColumns)
             columns += ", " + std::string(what) + std::to_string(p) + std::string(type);
     }
     return columns;
@@ -87,6 +125,11 @@ std::string tables()
 }
 
 }  // namespace
+
+std::uint32_t tallyColumnsFingerprint()
+{
+    return columnsFingerprint();
+}
 
 std::string_view tallyTable(TallyKind kind, bool byMonth)
 {

@@ -26,9 +26,50 @@ enum class TallyKind {
     tickets,  // a row a predictor and standard ticket (its place in StandardTickets): TicketMeasure
     races,    // the races, and those with 複勝 payouts
 };
-inline constexpr std::array<std::string_view, MarkMeasureCount> MarkMeasureColumns = {
-    "runners", "first", "second", "third", "win_return", "place_runners", "place_return"};
-inline constexpr std::array<std::string_view, TicketMeasureCount> TicketMeasureColumns = {"bought", "hits", "paid_back"};
+// Each measure with its column in the tallies, in the measures' order. A measure added without its row here,
+// or a row out of its place, does not compile.
+template <typename Measure>
+struct MeasureColumn {
+    Measure measure;
+    std::string_view column;
+};
+inline constexpr std::array<MeasureColumn<MarkMeasure>, MarkMeasureCount> MarkMeasureTable = {{
+    {MarkMeasure::runners, "runners"},
+    {MarkMeasure::first, "first"},
+    {MarkMeasure::second, "second"},
+    {MarkMeasure::third, "third"},
+    {MarkMeasure::winReturn, "win_return"},
+    {MarkMeasure::placeRunners, "place_runners"},
+    {MarkMeasure::placeReturn, "place_return"},
+}};
+inline constexpr std::array<MeasureColumn<TicketMeasure>, TicketMeasureCount> TicketMeasureTable = {{
+    {TicketMeasure::bought, "bought"},
+    {TicketMeasure::hits, "hits"},
+    {TicketMeasure::paidBack, "paid_back"},
+}};
+
+template <typename Measure, size_t N>
+constexpr bool eachInItsPlace(const std::array<MeasureColumn<Measure>, N>& table)
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (size_t(table[i].measure) != i || table[i].column.empty())
+            return false;
+    }
+    return true;
+}
+static_assert(eachInItsPlace(MarkMeasureTable), "every MarkMeasure needs its column, in its order");
+static_assert(eachInItsPlace(TicketMeasureTable), "every TicketMeasure needs its column, in its order");
+
+template <typename Measure, size_t N>
+constexpr std::array<std::string_view, N> columnsOf(const std::array<MeasureColumn<Measure>, N>& table)
+{
+    std::array<std::string_view, N> columns{};
+    for (size_t i = 0; i < N; ++i)
+        columns[i] = table[i].column;
+    return columns;
+}
+inline constexpr std::array<std::string_view, MarkMeasureCount> MarkMeasureColumns = columnsOf(MarkMeasureTable);
+inline constexpr std::array<std::string_view, TicketMeasureCount> TicketMeasureColumns = columnsOf(TicketMeasureTable);
 inline constexpr std::array<std::string_view, 2> RaceMeasureColumns = {"races", "place_paid"};
 
 // The table of a kind's tally by month (false: by name).
@@ -38,6 +79,8 @@ std::string_view tallyTable(TallyKind kind, bool byMonth);
 // (choice_runners<p>) and what 100 yen on each of them to win and to place came to (choice_win<p>,
 // choice_place<p>).
 inline constexpr std::string_view RaceFiguresTable = "race_figures";
+// Its columns for each predictor, after place_paid: each followed by the predictor's number.
+inline constexpr std::string_view ChoiceColumns[] = {"choice_runners", "choice_win", "choice_place"};
 
 // The month of a day: "2026-05" of "2026-05-10".
 inline std::string monthOf(std::string_view day)
@@ -81,6 +124,10 @@ private:
     };
     std::vector<OwnFigures> m_races;
 };
+
+// A fingerprint of every column the tallies have (their tables, keys and measures): what a file's tallies
+// were made of.
+std::uint32_t tallyColumnsFingerprint();
 
 // Whether the file's tallies are those this version makes.
 Expected<bool, DatabaseError> talliesUpToDate(Database& db);
