@@ -9,32 +9,6 @@ namespace harmona {
 
 namespace {
 
-// The kinds as the settings file names them: words, so that a file stays readable and a new kind
-// never renumbers the others.
-constexpr std::pair<BlogKind, const char*> KindWords[] = {{BlogKind::wordPress, "wordpress"},
-                                                          {BlogKind::hatena, "hatena"},
-                                                          {BlogKind::livedoor, "livedoor"},
-                                                          {BlogKind::fc2, "fc2"},
-                                                          {BlogKind::seesaa, "seesaa"}};
-
-QString kindWord(BlogKind kind)
-{
-    for (const auto& [k, word] : KindWords) {
-        if (k == kind)
-            return QLatin1String(word);
-    }
-    return {};
-}
-
-std::optional<BlogKind> kindOf(const QString& word)
-{
-    for (const auto& [k, w] : KindWords) {
-        if (word == QLatin1String(w))
-            return k;
-    }
-    return std::nullopt;
-}
-
 const QString Order = QStringLiteral("order");
 const QString LastUsed = QStringLiteral("lastUsed");
 
@@ -57,7 +31,9 @@ std::optional<BlogAccount> AccountStore::account(const QString& id) const
     m_settings->beginGroup(id);
     BlogAccount a;
     a.id = id;
-    const auto kind = kindOf(m_settings->value(QStringLiteral("kind")).toString());
+    // The platform as the file names it: a word (its id), so that a file stays readable and a new platform
+    // never renames the others.
+    const BlogPlatform* kind = blogPlatformOf(m_settings->value(QStringLiteral("kind")).toString());
     a.name = m_settings->value(QStringLiteral("name")).toString();
     a.address = m_settings->value(QStringLiteral("address")).toString();
     a.user = m_settings->value(QStringLiteral("user")).toString();
@@ -69,8 +45,8 @@ std::optional<BlogAccount> AccountStore::account(const QString& id) const
     a.secretKey = m_settings->value(QStringLiteral("secretKey")).toString();
     m_settings->endGroup();
     if (!kind)
-        return std::nullopt;  // a kind this version does not know
-    a.kind = *kind;
+        return std::nullopt;  // a platform this version does not know
+    a.kind = kind;
     return a;
 }
 
@@ -89,7 +65,7 @@ QString AccountStore::save(BlogAccount a)
     if (a.id.isEmpty())
         a.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_settings->beginGroup(a.id);
-    m_settings->setValue(QStringLiteral("kind"), kindWord(a.kind));
+    m_settings->setValue(QStringLiteral("kind"), a.kind->id);
     m_settings->setValue(QStringLiteral("name"), a.name);
     m_settings->setValue(QStringLiteral("address"), a.address);
     m_settings->setValue(QStringLiteral("user"), a.user);

@@ -5,51 +5,9 @@
 
 namespace harmona {
 
-BlogInterface interfaceOf(BlogKind kind)
-{
-    switch (kind) {
-    case BlogKind::wordPress: return BlogInterface::wordPressRest;
-    case BlogKind::hatena:
-    case BlogKind::livedoor: return BlogInterface::atomPub;
-    case BlogKind::fc2:
-    case BlogKind::seesaa: break;
-    }
-    return BlogInterface::metaWeblog;
-}
-
-bool takesCategories(BlogKind)
-{
-    return true;  // every interface takes categories by name
-}
-
-bool takesTags(BlogKind kind)
-{
-    return kind == BlogKind::wordPress;  // the others have categories only
-}
-
-QString usualAddress(BlogKind kind)
-{
-    switch (kind) {
-    case BlogKind::fc2: return QStringLiteral("https://blog.fc2.com/xmlrpc.php");
-    case BlogKind::seesaa: return QStringLiteral("https://blog.seesaa.jp/rpc");
-    case BlogKind::wordPress:
-    case BlogKind::hatena:
-    case BlogKind::livedoor: break;
-    }
-    return {};
-}
-
 QUrl interfaceAddress(const BlogAccount& account)
 {
-    const QString typed = account.address.trimmed();
-    if (!typed.isEmpty() || interfaceOf(account.kind) != BlogInterface::atomPub)
-        return QUrl(typed, QUrl::StrictMode);
-    // The collections the two services publish: はてな ID and blog domain, or the livedoor blog ID.
-    const QString user = QString::fromLatin1(QUrl::toPercentEncoding(account.user.trimmed()));
-    const QString blog = QString::fromLatin1(QUrl::toPercentEncoding(account.blogId.trimmed()));
-    if (account.kind == BlogKind::hatena)
-        return QUrl(QStringLiteral("https://blog.hatena.ne.jp/%1/%2/atom/entry").arg(user, blog));
-    return QUrl(QStringLiteral("https://livedoor.blogcms.jp/atompub/%1/article").arg(blog));
+    return account.kind->interfaceAddress(account);
 }
 
 AddressProblem checkAddress(const QUrl& address)

@@ -1,31 +1,23 @@
 #pragma once
 // A blog the user posts to: which kind of blog, where its posting interface is, and as whom. The secret
 // (application password, API key or password) is no part of it: it lives in the desktop's secret store.
+#include "net/BlogPlatform.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
 
 namespace harmona {
 
-// The blogs with a posting interface. note and Ameba have none.
-enum class BlogKind { wordPress, hatena, livedoor, fc2, seesaa };
-inline constexpr BlogKind AllBlogKinds[] = {BlogKind::wordPress, BlogKind::hatena, BlogKind::livedoor, BlogKind::fc2,
-                                            BlogKind::seesaa};
-
-// How a kind of blog is posted to.
-enum class BlogInterface {
-    wordPressRest,  // the REST API with an application password (WordPress 5.6 and later)
-    atomPub,        // an Atom entry to the blog's collection, signed with WSSE or Basic
-    metaWeblog,     // XML-RPC: metaWeblog.newPost
-};
-BlogInterface interfaceOf(BlogKind kind);
+// The kind of blog an account is on: one of the platforms (BlogPlatform.h).
+using BlogKind = const BlogPlatform*;
 
 // How an AtomPub request proves who sends it. はてなブログ takes both; livedoor Blog takes WSSE.
 enum class AtomAuth { wsse, basic };
 
 struct BlogAccount {
     QString id;  // made once; names the account's settings and its secret
-    BlogKind kind = BlogKind::wordPress;
+    BlogKind kind = &WordPressPlatform;
     QString name;     // as the lists show it
     QString address;  // WordPress: the site; FC2, Seesaa: the XML-RPC endpoint; AtomPub: empty for the usual one
     QString user;     // the user name, はてな ID or livedoor ID
@@ -41,15 +33,9 @@ struct BlogAccount {
     bool operator==(const BlogAccount&) const = default;
 };
 
-// What the posting form offers for a kind: categories (by name) and tags.
-bool takesCategories(BlogKind kind);
-bool takesTags(BlogKind kind);
-
-// The address the posting interface is asked at: the site for WordPress, the collection of entries for
-// AtomPub (the blog's usual one unless the account names another), the XML-RPC endpoint for MetaWeblog.
+// The address the posting interface is asked at: the platform's (the site for WordPress, the collection
+// of entries for AtomPub, the XML-RPC endpoint for MetaWeblog).
 QUrl interfaceAddress(const BlogAccount& account);
-// The usual endpoint of a kind whose address the user types (FC2, Seesaa): offered in a new account.
-QString usualAddress(BlogKind kind);
 
 // The name the account's secret is kept under now, and the name a secret written now is given: the program
 // and the account, as the desktop's list of passwords shows them (Windows' Credential Manager lists them by

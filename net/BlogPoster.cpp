@@ -1,7 +1,6 @@
 #include "net/BlogPoster.h"
 
 #include "app/AppInfo.h"
-#include "net/Posters.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -303,12 +302,7 @@ BlogError BlogPoster::errorOf(const Answer& answer, const QString& serverWords) 
 BlogPoster* makePoster(const BlogAccount& account, const QString& secret, const BlogPost& post,
                        QNetworkAccessManager& network, std::chrono::milliseconds timeout, QObject* parent)
 {
-    switch (interfaceOf(account.kind)) {
-    case BlogInterface::wordPressRest: return makeWordPressPoster(account, secret, post, network, timeout, parent);
-    case BlogInterface::atomPub: return makeAtomPubPoster(account, secret, post, network, timeout, parent);
-    case BlogInterface::metaWeblog: break;
-    }
-    return makeMetaWeblogPoster(account, secret, post, network, timeout, parent);
+    return account.kind->makePoster(account, secret, post, network, timeout, parent);
 }
 
 namespace {
@@ -362,6 +356,22 @@ QString decodeEntities(const QString& text)
 }
 
 }  // namespace
+
+QString htmlText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&amp;"))
+        .replace(QLatin1Char('<'), QLatin1String("&lt;"))
+        .replace(QLatin1Char('>'), QLatin1String("&gt;"));
+}
+
+QString plainText(QString html)
+{
+    return html.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&#039;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
 
 int nestingDepth(const QByteArray& json)
 {

@@ -125,7 +125,7 @@ inline constexpr int MostAnswerDepth = 64;
 class BlogPoster : public QObject {
     Q_OBJECT
 public:
-    // (Each kind of blog's poster is made by makePoster.)
+    // (Each platform's poster is made by makePoster.)
     BlogPoster(const BlogAccount& account, const QString& secret, const BlogPost& post, QNetworkAccessManager& network,
                std::chrono::milliseconds timeout, QObject* parent);
 
@@ -211,13 +211,18 @@ private:
     std::optional<Expected<PostedEntry, BlogError>> m_outcome;
 };
 
-// The poster for the account's kind of blog, not yet started; the caller owns it (and its parent).
+// The poster of the account's platform, not yet started; the caller owns it (and its parent).
 BlogPoster* makePoster(const BlogAccount& account, const QString& secret, const BlogPost& post,
                        QNetworkAccessManager& network, std::chrono::milliseconds timeout, QObject* parent = nullptr);
 
 // What the server said, for a message: the "message" of a JSON error, an XML or HTML page's text (its
 // title when it has one), or plain text; one line, at most a few hundred characters.
 QString serverWordsOf(const QByteArray& body);
+
+// Text as HTML that shows it (&, <, > escaped), for a field a blog takes as HTML (WordPress's titles); and
+// back, for names a blog gives as HTML ("A &amp; B").
+QString htmlText(QString text);
+QString plainText(QString html);
 
 // How deep the arrays and objects of JSON text nest (strings looked past): 0 for none.
 int nestingDepth(const QByteArray& json);

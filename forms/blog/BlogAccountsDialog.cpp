@@ -33,10 +33,10 @@ BlogAccountsDialog::BlogAccountsDialog(Platform& platform, BlogServices& service
         // The usual endpoint of the kind chosen, unless the user typed one of their own.
         const QString typed = addressEdit->text().trimmed();
         bool usual = typed.isEmpty();
-        for (const BlogKind k : AllBlogKinds)
-            usual = usual || typed == usualAddress(k);
+        for (const BlogPlatform* platform : blogPlatforms())
+            usual = usual || typed == platform->usualAddress;
         if (usual)
-            addressEdit->setText(usualAddress(kindShown()));
+            addressEdit->setText(kindShown()->usualAddress);
         showKind(kindShown());
     });
     connect(newButton, &QPushButton::clicked, this, &BlogAccountsDialog::startNew);
@@ -54,8 +54,8 @@ void BlogAccountsDialog::createControls()
     removeButton = new QPushButton(QStringLiteral("削除(&D)…"), this);
     kindCaption = new QLabel(QStringLiteral("種類(&K)"), this);
     kindCombo = new QComboBox(this);
-    for (const BlogKind k : AllBlogKinds)
-        kindCombo->addItem(blogKindName(k), static_cast<int>(k));
+    for (const BlogPlatform* platform : blogPlatforms())
+        kindCombo->addItem(blogKindName(platform), platform->id);
     kindCaption->setBuddy(kindCombo);
     nameCaption = new QLabel(QStringLiteral("名前(&M)"), this);
     nameEdit = new QLineEdit(this);
@@ -154,13 +154,14 @@ void BlogAccountsDialog::fillList(const QString& chosen)
 
 BlogKind BlogAccountsDialog::kindShown() const
 {
-    return static_cast<BlogKind>(kindCombo->currentData().toInt());
+    const BlogPlatform* shown = blogPlatformOf(kindCombo->currentData().toString());
+    return shown ? shown : blogPlatforms().front();
 }
 
 void BlogAccountsDialog::showKind(BlogKind kind)
 {
     const AccountWords words = accountWords(kind);
-    kindCombo->setCurrentIndex(kindCombo->findData(static_cast<int>(kind)));
+    kindCombo->setCurrentIndex(kindCombo->findData(kind->id));
     addressCaption->setText(words.address + QStringLiteral("(&R)"));
     addressEdit->setPlaceholderText(words.addressHint);
     userCaption->setText(words.user + QStringLiteral("(&U)"));
@@ -168,9 +169,8 @@ void BlogAccountsDialog::showKind(BlogKind kind)
     blogIdEdit->setPlaceholderText(words.blogIdHint);
     blogIdCaption->setVisible(!words.blogId.isEmpty());
     blogIdEdit->setVisible(!words.blogId.isEmpty());
-    const bool atomPub = interfaceOf(kind) == BlogInterface::atomPub;
-    authCaption->setVisible(atomPub);
-    authCombo->setVisible(atomPub);
+    authCaption->setVisible(kind->authChoice);
+    authCombo->setVisible(kind->authChoice);
     secretCaption->setText(words.secret + QStringLiteral("(&W)"));
     whereLabel->setText(words.where);
 }
@@ -205,7 +205,7 @@ void BlogAccountsDialog::startNew()
     m_editing.clear();
     delete m_secretCheck;
     m_secretCheck = nullptr;
-    showKind(BlogKind::wordPress);
+    showKind(blogPlatforms().front());
     for (QLineEdit* edit : {nameEdit, addressEdit, userEdit, blogIdEdit, secretEdit})
         edit->clear();
     authCombo->setCurrentIndex(0);
@@ -253,13 +253,12 @@ void BlogAccountsDialog::save()
         address.prepend(QStringLiteral("https://"));  // a site typed without its scheme
     account.address = address;
 
-    const bool atomPub = interfaceOf(kind) == BlogInterface::atomPub;
     QString missing;
-    if (!atomPub && address.isEmpty())
+    if (kind->addressNeeded && address.isEmpty())
         missing = words.address;
     else if (account.user.isEmpty())
         missing = words.user;
-    else if (atomPub && account.blogId.isEmpty())
+    else if (kind->blogIdNeeded && account.blogId.isEmpty())
         missing = words.blogId;
     if (!missing.isEmpty()) {
         m_platform.stop(this, QStringLiteral("「%1」を入れて下さい。").arg(missing), AppTitle);

@@ -14,43 +14,12 @@ QString beforeParticle(const QString& word)
 
 QString blogKindName(BlogKind kind)
 {
-    switch (kind) {
-    case BlogKind::wordPress: return QStringLiteral("WordPress");
-    case BlogKind::hatena: return QStringLiteral("はてなブログ");
-    case BlogKind::livedoor: return QStringLiteral("livedoor Blog");
-    case BlogKind::fc2: return QStringLiteral("FC2ブログ");
-    case BlogKind::seesaa: break;
-    }
-    return QStringLiteral("Seesaa ブログ");
+    return kind->name;
 }
 
 AccountWords accountWords(BlogKind kind)
 {
-    switch (kind) {
-    case BlogKind::wordPress:
-        return {QStringLiteral("サイトのアドレス"), QStringLiteral("ユーザー名"), {}, QStringLiteral("アプリケーションパスワード"),
-                QStringLiteral("WordPress の管理画面の「ユーザー」→「プロフィール」の下の「アプリケーションパスワード」で、"
-                               "名前（ハルモナなど）を入れて作ったパスワードです（WordPress 5.6 以降）。ログインのパスワードとは別のものです。"),
-                QStringLiteral("https://example.jp/"), {}};
-    case BlogKind::hatena:
-        return {QStringLiteral("AtomPub のアドレス"), QStringLiteral("はてな ID"), QStringLiteral("ブログ ID"), QStringLiteral("API キー"),
-                QStringLiteral("はてなブログの「設定」→「詳細設定」の「AtomPub」に、API キーとルートエンドポイントがあります。"
-                               "ブログ ID は、ブログのドメイン（example.hatenablog.com など）です。"),
-                QStringLiteral("空欄なら https://blog.hatena.ne.jp/はてなID/ブログID/atom/entry"), QStringLiteral("example.hatenablog.com")};
-    case BlogKind::livedoor:
-        return {QStringLiteral("AtomPub のアドレス"), QStringLiteral("livedoor ID"), QStringLiteral("ブログ ID"), QStringLiteral("API キー"),
-                QStringLiteral("livedoor Blog の管理画面の「ブログ設定」→「API Key」で発行した AtomPub 用のパスワードです。"
-                               "ブログ ID は、ブログのアドレス（blog.livedoor.jp/ブログID/）にあります。"),
-                QStringLiteral("空欄なら https://livedoor.blogcms.jp/atompub/ブログID/article"), {}};
-    case BlogKind::fc2:
-        return {QStringLiteral("XML-RPC のアドレス"), QStringLiteral("ユーザー名"), QStringLiteral("ブログ ID"), QStringLiteral("パスワード"),
-                QStringLiteral("FC2ブログのログインに使う ID とパスワードです。ブログがいくつかあるときは、投稿するブログの ID を入れます。"),
-                usualAddress(kind), QStringLiteral("空欄なら最初のブログ")};
-    case BlogKind::seesaa: break;
-    }
-    return {QStringLiteral("XML-RPC のアドレス"), QStringLiteral("メールアドレス"), QStringLiteral("ブログ ID"), QStringLiteral("パスワード"),
-            QStringLiteral("Seesaa ブログのログインに使うメールアドレスとパスワードです。ブログがいくつかあるときは、投稿するブログの ID を入れます。"),
-            usualAddress(kind), QStringLiteral("空欄なら最初のブログ")};
+    return kind->words;
 }
 
 QString blogAddressMessage(AddressProblem problem, const QString& address)
@@ -98,8 +67,9 @@ QString blogPostMessage(const BlogError& e, BlogKind kind, bool publishing)
                                   : QStringLiteral("このユーザーのブログに、ID が「%1」のブログはありません。").arg(e.detail);
         break;
     case BlogError::Why::notTheInterface:
-        text = kind == BlogKind::wordPress
-                   ? QStringLiteral("このアドレスは WordPress のサイトではないようです（投稿の窓口の REST API が見つかりません）。\nサイトのアドレスを確かめて下さい。")
+        text = !kind->interfaceName.isEmpty()
+                   ? QStringLiteral("このアドレスは %1 のサイトではないようです（投稿の窓口の %2 が見つかりません）。\nサイトのアドレスを確かめて下さい。")
+                         .arg(kind->name, kind->interfaceName)
                    : QStringLiteral("このアドレスは%1の投稿の窓口として答えませんでした。\nアカウントのアドレスを確かめて下さい。")
                          .arg(beforeParticle(blogKindName(kind)));
         break;

@@ -9,19 +9,10 @@
 
 namespace harmona {
 
-// "WordPress", "はてなブログ", "livedoor Blog", "FC2ブログ", "Seesaa ブログ".
+// The platform's name: "WordPress", "はてなブログ", "livedoor Blog", "FC2ブログ", "Seesaa ブログ".
 QString blogKindName(BlogKind kind);
 
-// The captions of an account's boxes for its kind, and where the blog shows the secret.
-struct AccountWords {
-    QString address;      // empty: the kind has no address box
-    QString user;
-    QString blogId;       // empty: no blog ID
-    QString secret;       // アプリケーションパスワード, API キー, パスワード
-    QString where;        // where to find or make the secret
-    QString addressHint;  // shown in an empty address box
-    QString blogIdHint;
-};
+// The captions of an account's boxes for its platform, and where the blog shows the secret.
 AccountWords accountWords(BlogKind kind);
 
 // Why the post was not made, or may have been, in the program's words and then the server's own; and

@@ -196,10 +196,11 @@ void BlogPostDialog::onAccountChosen()
     }
     textBeforeEdit->setPlainText(account->textBefore);
     textAfterEdit->setPlainText(account->textAfter);
-    categoriesEdit->setEnabled(takesCategories(account->kind));
-    categoriesCaption->setEnabled(takesCategories(account->kind));
-    tagsEdit->setEnabled(takesTags(account->kind));
-    tagsCaption->setEnabled(takesTags(account->kind));
+    // Every platform takes categories; tags, only some.
+    categoriesEdit->setEnabled(true);
+    categoriesCaption->setEnabled(true);
+    tagsEdit->setEnabled(account->kind->takesTags);
+    tagsCaption->setEnabled(account->kind->takesTags);
     stateLabel->setText(QStringLiteral("%1を読んでいます…").arg(accountWords(account->kind).secret));
     m_secretPending = true;
     setPosting(false);
@@ -236,7 +237,7 @@ void BlogPostDialog::onSecretRead(const SecretOutcome& outcome)
 void BlogPostDialog::showSecretBox(const QString& note)
 {
     const auto account = chosenAccount();
-    secretCaption->setText(accountWords(account ? account->kind : BlogKind::wordPress).secret + QStringLiteral("(&W)"));
+    secretCaption->setText(accountWords(account ? account->kind : blogPlatforms().front()).secret + QStringLiteral("(&W)"));
     secretNote->setText(note);
     for (QWidget* w : std::initializer_list<QWidget*>{secretCaption, secretEdit, secretNote})
         w->show();
@@ -260,8 +261,8 @@ void BlogPostDialog::setPosting(bool posting)
                                                       draftButton, publishButton, secretEdit})
         w->setEnabled(free);
     const auto account = free ? chosenAccount() : std::nullopt;
-    categoriesEdit->setEnabled(account && takesCategories(account->kind));
-    tagsEdit->setEnabled(account && takesTags(account->kind));
+    categoriesEdit->setEnabled(account.has_value());
+    tagsEdit->setEnabled(account && account->kind->takesTags);
     postButton->setEnabled(free && account && !m_secretPending);
     cancelButton->setText(posting ? QStringLiteral("中止(&C)") : QStringLiteral("キャンセル"));
 }
@@ -296,9 +297,8 @@ void BlogPostDialog::post()
     BlogPost post;
     post.title = title;
     post.body = fromCore(blogBody(m_table, toCore(before), toCore(after)));
-    if (takesCategories(account->kind))
-        post.categories = splitNames(categoriesEdit->text());
-    if (takesTags(account->kind))
+    post.categories = splitNames(categoriesEdit->text());
+    if (account->kind->takesTags)
         post.tags = splitNames(tagsEdit->text());
     post.publish = publishButton->isChecked();
     m_postedKind = account->kind;

@@ -81,7 +81,7 @@ private:
     QString m_storedSecret;  // read from the secret store for the chosen account; empty: asked in the box
     bool m_secretPending = false;
     QPointer<BlogPoster> m_poster;
-    BlogKind m_postedKind = BlogKind::wordPress;
+    BlogKind m_postedKind = &WordPressPlatform;
     bool m_publishing = false;
     QObject* m_secretReader = nullptr;  // the chosen account's read; replaced when another is chosen
 };

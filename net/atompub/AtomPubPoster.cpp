@@ -2,7 +2,8 @@
 // entries, its HTML content as escaped text, a draft said in app:control; signed with WSSE (a fresh
 // nonce for every request) or Basic. The service answers 201 Created with the entry as it keeps it,
 // whose alternate link is the post's page.
-#include "net/Posters.h"
+#include "net/BlogAccount.h"
+#include "net/BlogPoster.h"
 #include "net/atompub/Wsse.h"
 
 #include <QXmlStreamReader>
@@ -116,12 +117,72 @@ private:
 
 };
 
-}  // namespace
-
 BlogPoster* makeAtomPubPoster(const BlogAccount& account, const QString& secret, const BlogPost& post,
                               QNetworkAccessManager& network, std::chrono::milliseconds timeout, QObject* parent)
 {
     return new AtomPubPoster(account, secret, post, network, timeout, parent);
 }
+
+// The collection of entries the account names (typed), else the service's usual one: はてなブログ's of the
+// はてな ID and the blog's domain, livedoor Blog's of the blog ID.
+QUrl typedCollection(const BlogAccount& account)
+{
+    return QUrl(account.address.trimmed(), QUrl::StrictMode);
+}
+
+QString encoded(const QString& part)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(part.trimmed()));
+}
+
+QUrl hatenaCollection(const BlogAccount& account)
+{
+    if (!account.address.trimmed().isEmpty())
+        return typedCollection(account);
+    return QUrl(QStringLiteral("https://blog.hatena.ne.jp/%1/%2/atom/entry").arg(encoded(account.user), encoded(account.blogId)));
+}
+
+QUrl livedoorCollection(const BlogAccount& account)
+{
+    if (!account.address.trimmed().isEmpty())
+        return typedCollection(account);
+    return QUrl(QStringLiteral("https://livedoor.blogcms.jp/atompub/%1/article").arg(encoded(account.blogId)));
+}
+
+}  // namespace
+
+const BlogPlatform HatenaPlatform{
+    QStringLiteral("hatena"),
+    QStringLiteral("はてなブログ"),
+    {QStringLiteral("AtomPub のアドレス"), QStringLiteral("はてな ID"), QStringLiteral("ブログ ID"), QStringLiteral("API キー"),
+     QStringLiteral("はてなブログの「設定」→「詳細設定」の「AtomPub」に、API キーとルートエンドポイントがあります。"
+                    "ブログ ID は、ブログのドメイン（example.hatenablog.com など）です。"),
+     QStringLiteral("空欄なら https://blog.hatena.ne.jp/はてなID/ブログID/atom/entry"), QStringLiteral("example.hatenablog.com")},
+    {},
+    false,
+    true,
+    true,
+    false,
+    {},
+    hatenaCollection,
+    makeAtomPubPoster,
+};
+
+const BlogPlatform LivedoorPlatform{
+    QStringLiteral("livedoor"),
+    QStringLiteral("livedoor Blog"),
+    {QStringLiteral("AtomPub のアドレス"), QStringLiteral("livedoor ID"), QStringLiteral("ブログ ID"), QStringLiteral("API キー"),
+     QStringLiteral("livedoor Blog の管理画面の「ブログ設定」→「API Key」で発行した AtomPub 用のパスワードです。"
+                    "ブログ ID は、ブログのアドレス（blog.livedoor.jp/ブログID/）にあります。"),
+     QStringLiteral("空欄なら https://livedoor.blogcms.jp/atompub/ブログID/article"), {}},
+    {},
+    false,
+    true,
+    true,
+    false,
+    {},
+    livedoorCollection,
+    makeAtomPubPoster,
+};
 
 }  // namespace harmona

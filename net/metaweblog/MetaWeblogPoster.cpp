@@ -2,7 +2,8 @@
 // blog (the first, or the one whose ID the account gives), metaWeblog.newPost makes the post (publish
 // false for a draft), and metaWeblog.getPost reads back its address. A server tells a failure as a
 // fault, in its own words.
-#include "net/Posters.h"
+#include "net/BlogAccount.h"
+#include "net/BlogPoster.h"
 #include "net/metaweblog/XmlRpc.h"
 
 namespace harmona {
@@ -104,12 +105,49 @@ private:
     PostedEntry m_posted;
 };
 
-}  // namespace
-
 BlogPoster* makeMetaWeblogPoster(const BlogAccount& account, const QString& secret, const BlogPost& post,
                                  QNetworkAccessManager& network, std::chrono::milliseconds timeout, QObject* parent)
 {
     return new MetaWeblogPoster(account, secret, post, network, timeout, parent);
 }
+
+QUrl endpointOf(const BlogAccount& account)
+{
+    return QUrl(account.address.trimmed(), QUrl::StrictMode);
+}
+
+}  // namespace
+
+const BlogPlatform Fc2Platform{
+    QStringLiteral("fc2"),
+    QStringLiteral("FC2ブログ"),
+    {QStringLiteral("XML-RPC のアドレス"), QStringLiteral("ユーザー名"), QStringLiteral("ブログ ID"), QStringLiteral("パスワード"),
+     QStringLiteral("FC2ブログのログインに使う ID とパスワードです。ブログがいくつかあるときは、投稿するブログの ID を入れます。"),
+     QStringLiteral("https://blog.fc2.com/xmlrpc.php"), QStringLiteral("空欄なら最初のブログ")},
+    QStringLiteral("https://blog.fc2.com/xmlrpc.php"),
+    true,
+    false,
+    false,
+    false,
+    {},
+    endpointOf,
+    makeMetaWeblogPoster,
+};
+
+const BlogPlatform SeesaaPlatform{
+    QStringLiteral("seesaa"),
+    QStringLiteral("Seesaa ブログ"),
+    {QStringLiteral("XML-RPC のアドレス"), QStringLiteral("メールアドレス"), QStringLiteral("ブログ ID"), QStringLiteral("パスワード"),
+     QStringLiteral("Seesaa ブログのログインに使うメールアドレスとパスワードです。ブログがいくつかあるときは、投稿するブログの ID を入れます。"),
+     QStringLiteral("https://blog.seesaa.jp/rpc"), QStringLiteral("空欄なら最初のブログ")},
+    QStringLiteral("https://blog.seesaa.jp/rpc"),
+    true,
+    false,
+    false,
+    false,
+    {},
+    endpointOf,
+    makeMetaWeblogPoster,
+};
 
 }  // namespace harmona

@@ -5,7 +5,8 @@
 // category is looked up by name (an author may not make categories, so an unknown one is an error) and each
 // tag looked up or made; then the post, in one request, as a Custom HTML block so that WordPress adds no
 // paragraphs inside the table.
-#include "net/Posters.h"
+#include "net/BlogAccount.h"
+#include "net/BlogPoster.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,23 +16,6 @@
 namespace harmona {
 
 namespace {
-
-// The names WordPress gives back are HTML ("A &amp; B").
-QString plainName(QString name)
-{
-    return name.replace(QLatin1String("&lt;"), QLatin1String("<"))
-        .replace(QLatin1String("&gt;"), QLatin1String(">"))
-        .replace(QLatin1String("&quot;"), QLatin1String("\""))
-        .replace(QLatin1String("&#039;"), QLatin1String("'"))
-        .replace(QLatin1String("&amp;"), QLatin1String("&"));
-}
-
-QString htmlText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QLatin1String("&amp;"))
-        .replace(QLatin1Char('<'), QLatin1String("&lt;"))
-        .replace(QLatin1Char('>'), QLatin1String("&gt;"));
-}
 
 // The root the Link header names, if any: <https://example.jp/wp-json/>; rel="https://api.w.org/".
 QUrl apiRootOf(const QByteArray& links, const QUrl& base)
@@ -170,7 +154,7 @@ private:
                      return;
                  for (const QJsonValue& term : json->array()) {
                      const QJsonObject o = term.toObject();
-                     if (plainName(o.value(QLatin1String("name")).toString()).compare(name, Qt::CaseInsensitive) == 0) {
+                     if (plainText(o.value(QLatin1String("name")).toString()).compare(name, Qt::CaseInsensitive) == 0) {
                          then(o.value(QLatin1String("id")).toInt());
                          return;
                      }
@@ -284,12 +268,34 @@ private:
     QList<int> m_tagIds;
 };
 
-}  // namespace
-
 BlogPoster* makeWordPressPoster(const BlogAccount& account, const QString& secret, const BlogPost& post,
                                 QNetworkAccessManager& network, std::chrono::milliseconds timeout, QObject* parent)
 {
     return new WordPressPoster(account, secret, post, network, timeout, parent);
 }
+
+QUrl typedAddress(const BlogAccount& account)
+{
+    return QUrl(account.address.trimmed(), QUrl::StrictMode);
+}
+
+}  // namespace
+
+const BlogPlatform WordPressPlatform{
+    QStringLiteral("wordpress"),
+    QStringLiteral("WordPress"),
+    {QStringLiteral("サイトのアドレス"), QStringLiteral("ユーザー名"), {}, QStringLiteral("アプリケーションパスワード"),
+     QStringLiteral("WordPress の管理画面の「ユーザー」→「プロフィール」の下の「アプリケーションパスワード」で、"
+                    "名前（ハルモナなど）を入れて作ったパスワードです（WordPress 5.6 以降）。ログインのパスワードとは別のものです。"),
+     QStringLiteral("https://example.jp/"), {}},
+    {},
+    true,
+    false,
+    false,
+    true,
+    QStringLiteral("REST API"),
+    typedAddress,
+    makeWordPressPoster,
+};
 
 }  // namespace harmona

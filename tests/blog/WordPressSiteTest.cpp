@@ -44,7 +44,7 @@ BlogAccount account(const QString& role)
 {
     const QJsonObject s = site();
     BlogAccount a;
-    a.kind = BlogKind::wordPress;
+    a.kind = &WordPressPlatform;
     a.name = role;
     a.address = s.value(QLatin1String("url")).toString();
     a.user = s.value(QLatin1String("users")).toObject().value(role).toObject().value(QLatin1String("login")).toString();
@@ -138,7 +138,7 @@ TEST_F(RealWordPress, TheRaceCardAndTheResultsGoAsDraftsForEachUser)
             post.categories = {QStringLiteral("競馬")};
             post.tags = {QStringLiteral("みなと特別"), QStringLiteral("ハルモナ")};
             const auto posted = postNow(account(role), secretOf(role), post);
-            ASSERT_TRUE(posted.has_value()) << blogPostMessage(posted.error(), BlogKind::wordPress, false).toStdString();
+            ASSERT_TRUE(posted.has_value()) << blogPostMessage(posted.error(), &WordPressPlatform, false).toStdString();
             EXPECT_FALSE(posted->published);
             EXPECT_TRUE(posted->address.toString().contains(QStringLiteral("wp-admin/post.php?post=%1&action=edit").arg(posted->id)));
             keepInReport(role, path, *posted, QStringLiteral("<!-- wp:html -->") + post.body + QStringLiteral("<!-- /wp:html -->"), "poster");
@@ -158,7 +158,7 @@ TEST_F(RealWordPress, AWrongPasswordAndAnAuthorsPublishingAreToldInTheSitesWords
     ASSERT_FALSE(wrong.has_value());
     EXPECT_EQ(wrong.error().why, BlogError::Why::wrongPassword);
     EXPECT_FALSE(wrong.error().serverWords.isEmpty());
-    const QString wrongMessage = blogPostMessage(wrong.error(), BlogKind::wordPress, false);
+    const QString wrongMessage = blogPostMessage(wrong.error(), &WordPressPlatform, false);
     EXPECT_TRUE(wrongMessage.startsWith(QStringLiteral("WordPress にログインできませんでした。\nユーザー名かアプリケーションパスワードが違います。")));
     EXPECT_TRUE(wrongMessage.contains(wrong.error().serverWords));
     EXPECT_TRUE(wrongMessage.endsWith(QStringLiteral("記事は投稿していません。")));
@@ -170,7 +170,7 @@ TEST_F(RealWordPress, AWrongPasswordAndAnAuthorsPublishingAreToldInTheSitesWords
     EXPECT_EQ(refused.error().status, 403);
     EXPECT_EQ(refused.error().serverWords, QStringLiteral("Sorry, you are not allowed to publish posts in this post type."));
     EXPECT_FALSE(refused.error().mayHavePosted);
-    const QString refusedMessage = blogPostMessage(refused.error(), BlogKind::wordPress, true);
+    const QString refusedMessage = blogPostMessage(refused.error(), &WordPressPlatform, true);
     EXPECT_TRUE(refusedMessage.startsWith(QStringLiteral("このユーザーには、記事を公開する権限がありません。")));
     EXPECT_TRUE(refusedMessage.contains(refused.error().serverWords));
     messages().append(wrongMessage);

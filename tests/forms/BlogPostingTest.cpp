@@ -39,7 +39,7 @@ protected:
     QString addAccount(bool secretStored = true)
     {
         BlogAccount a;
-        a.kind = BlogKind::wordPress;
+        a.kind = &WordPressPlatform;
         a.name = QStringLiteral("予想ブログ");
         a.address = server.url(QStringLiteral("/blog")).toString();
         a.user = QStringLiteral("kisha");
@@ -218,7 +218,7 @@ TEST_F(BlogPostingTest, AFailureIsToldAndTheFormStaysForAnotherTry)
             click(form.get<QRadioButton>("publishButton"));
         post(dialog);
         ASSERT_EQ(platform.messages.size(), 1u);
-        EXPECT_EQ(platform.messages[0].text, blogPostMessage(c.error, BlogKind::wordPress, c.publish));
+        EXPECT_EQ(platform.messages[0].text, blogPostMessage(c.error, &WordPressPlatform, c.publish));
         EXPECT_TRUE(platform.messages[0].text.contains(c.error.serverWords));
         EXPECT_TRUE(platform.messages[0].text.endsWith(QStringLiteral("記事は投稿していません。")));
         EXPECT_EQ(platform.messages[0].icon, MessageIcon::Stop);
@@ -331,7 +331,7 @@ TEST_F(BlogPostingTest, AccountsAreKeptWithTheirSecretsInTheStoreAndRemovedWithT
     click(form.button("saveButton"));
     (void)QTest::qWaitFor([&] { return platform.messages.size() == 3u; });
     ASSERT_EQ(platform.messages.size(), 3u);
-    EXPECT_EQ(platform.messages[2].text, secretNotKeptMessage({SecretOutcome::Status::noStore, {}, {}}, BlogKind::wordPress));
+    EXPECT_EQ(platform.messages[2].text, secretNotKeptMessage({SecretOutcome::Status::noStore, {}, {}}, &WordPressPlatform));
     EXPECT_EQ(blogs.secrets.secrets[saved.secretKey], Password);
     blogs.secrets.available = true;
 
@@ -366,7 +366,7 @@ TEST_F(BlogPostingTest, ASecretKeptUnderItsIdAloneIsReadAndNamedWhenSavedAgain)
 TEST_F(BlogPostingTest, TheScoreboardGoesToTheBlogTooAndEachKindOffersWhatItTakes)
 {
     BlogAccount hatena;
-    hatena.kind = BlogKind::hatena;
+    hatena.kind = &HatenaPlatform;
     hatena.name = QStringLiteral("はてな");
     hatena.user = QStringLiteral("harmona");
     hatena.blogId = QStringLiteral("harmona.hatenablog.com");
@@ -473,7 +473,7 @@ TEST(BlogMessages, EachFaultOfAServerIsWordedForWhatHappened)
          QStringLiteral("説明がありませんでした")},
     };
     for (const Case& c : cases) {
-        const QString text = blogPostMessage(c.error, BlogKind::wordPress, false);
+        const QString text = blogPostMessage(c.error, &WordPressPlatform, false);
         EXPECT_TRUE(text.contains(c.says)) << c.what << ": " << text.toStdString();
         if (!c.neverSays.isEmpty()) {
             EXPECT_FALSE(text.contains(c.neverSays)) << c.what << ": " << text.toStdString();

@@ -12,6 +12,7 @@
 
 using namespace harmona;
 
+// Every platform of the registry (the tests' own too) is kept under its id and comes back as it was saved.
 TEST(Accounts, EveryKindComesBackAsSavedWithoutItsSecretAndInTheOrderMade)
 {
     QTemporaryDir dir;
@@ -19,14 +20,14 @@ TEST(Accounts, EveryKindComesBackAsSavedWithoutItsSecretAndInTheOrderMade)
     QList<BlogAccount> saved;
     {
         AccountStore store(path);
-        for (const BlogKind kind : AllBlogKinds) {
+        for (const BlogKind kind : blogPlatforms()) {
             BlogAccount a;
             a.kind = kind;
-            a.name = QStringLiteral("ブログ %1").arg(static_cast<int>(kind));
-            a.address = usualAddress(kind);
+            a.name = QStringLiteral("ブログ %1").arg(kind->id);
+            a.address = kind->usualAddress;
             a.user = QStringLiteral("ハルモナ=user;[1]");
             a.blogId = QStringLiteral("harmona.hatenablog.com");
-            a.atomAuth = kind == BlogKind::hatena ? AtomAuth::basic : AtomAuth::wsse;
+            a.atomAuth = kind == &HatenaPlatform ? AtomAuth::basic : AtomAuth::wsse;
             a.textBefore = QStringLiteral("本命は\n\nハルカゼ");
             a.id = store.save(a);
             EXPECT_FALSE(a.id.isEmpty());
@@ -36,6 +37,7 @@ TEST(Accounts, EveryKindComesBackAsSavedWithoutItsSecretAndInTheOrderMade)
     }
     AccountStore reopened(path);
     EXPECT_EQ(reopened.accounts(), saved);
+    EXPECT_GT(saved.size(), 5) << "the tests' own platform is registered beside the program's";
 
     // Texts remembered, one account changed and one removed, the rest as they were.
     reopened.rememberTexts(saved[1].id, QStringLiteral("前"), QStringLiteral("後"));
@@ -81,4 +83,24 @@ TEST(Accounts, TheProgramsOwnServicesUseTheSystemsProxyAndTheProgramsConfigurati
     EXPECT_TRUE(AccountStore::usualPath().startsWith(config.path() + QLatin1Char('/')));
     EXPECT_TRUE(AccountStore::usualPath().endsWith(QLatin1String("/blog-accounts.ini")));
     useBlogServices(before);
+}
+
+// A platform is added whole and under an id of its own; the registry refuses anything less, so that no
+// account is ever saved under an empty or shared word.
+TEST(Accounts, ThePlatformRegistryTakesOnlyWholePlatformsOfNewIds)
+{
+    const size_t before = blogPlatforms().size();
+    static BlogPlatform copy = WordPressPlatform;  // an id already taken
+    EXPECT_FALSE(addBlogPlatform(copy));
+    static BlogPlatform nameless = WordPressPlatform;
+    nameless.id = QStringLiteral("nameless");
+    nameless.name.clear();
+    EXPECT_FALSE(addBlogPlatform(nameless));
+    static BlogPlatform noPoster = WordPressPlatform;
+    noPoster.id = QStringLiteral("no-poster");
+    noPoster.makePoster = nullptr;
+    EXPECT_FALSE(addBlogPlatform(noPoster));
+    EXPECT_EQ(blogPlatforms().size(), before);
+    for (const BlogPlatform* platform : blogPlatforms())
+        EXPECT_EQ(blogPlatformOf(platform->id), platform) << platform->id.toStdString();
 }

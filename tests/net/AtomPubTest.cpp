@@ -117,8 +117,8 @@ TEST(AtomPub, PostsADraftAsAnEscapedEntrySignedWithAFreshWsseToken)
     PostRunner runner;
     const BlogPost post{QStringLiteral("みなと特別出走表 <&>"), Body, {QStringLiteral("競馬"), QStringLiteral("予想")}, {}, false};
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-    const auto first = runner.post(account(server, BlogKind::hatena, AtomAuth::wsse), Key, post);
-    const auto second = runner.post(account(server, BlogKind::hatena, AtomAuth::wsse), Key, post);
+    const auto first = runner.post(account(server, &HatenaPlatform, AtomAuth::wsse), Key, post);
+    const auto second = runner.post(account(server, &HatenaPlatform, AtomAuth::wsse), Key, post);
     ASSERT_TRUE(first.has_value()) << first.error().why;
     ASSERT_TRUE(second.has_value());
 
@@ -157,7 +157,7 @@ TEST(AtomPub, PublishesWithBasicAuthentication)
 {
     LoopbackServer server([](const HttpRequest&) { return createdEntry("http://blog.livedoor.jp/harmona/archives/1.html", "no"); });
     PostRunner runner;
-    const auto posted = runner.post(account(server, BlogKind::livedoor, AtomAuth::basic), Key,
+    const auto posted = runner.post(account(server, &LivedoorPlatform, AtomAuth::basic), Key,
                                     BlogPost{QStringLiteral("結果"), Body, {}, {}, true});
     ASSERT_TRUE(posted.has_value()) << posted.error().why;
     EXPECT_TRUE(posted->published);
@@ -198,7 +198,7 @@ TEST(AtomPub, ToldFailuresCarryTheServicesOwnWords)
         SCOPED_TRACE(c.what);
         LoopbackServer server([&](const HttpRequest&) { return c.response; });
         PostRunner runner;
-        const auto posted = runner.post(account(server, BlogKind::hatena, AtomAuth::wsse), Key, BlogPost{QStringLiteral("t"), Body, {}, {}, false});
+        const auto posted = runner.post(account(server, &HatenaPlatform, AtomAuth::wsse), Key, BlogPost{QStringLiteral("t"), Body, {}, {}, false});
         ASSERT_FALSE(posted.has_value());
         EXPECT_EQ(posted.error().why, c.why);
         EXPECT_EQ(posted.error().serverWords, c.words);
@@ -210,12 +210,12 @@ TEST(AtomPub, ToldFailuresCarryTheServicesOwnWords)
 TEST(AtomPub, TheUsualCollectionsOfTheTwoServices)
 {
     BlogAccount hatena;
-    hatena.kind = BlogKind::hatena;
+    hatena.kind = &HatenaPlatform;
     hatena.user = QStringLiteral("harmona");
     hatena.blogId = QStringLiteral("harmona.hatenablog.com");
     EXPECT_EQ(interfaceAddress(hatena), QUrl(QStringLiteral("https://blog.hatena.ne.jp/harmona/harmona.hatenablog.com/atom/entry")));
     BlogAccount livedoor;
-    livedoor.kind = BlogKind::livedoor;
+    livedoor.kind = &LivedoorPlatform;
     livedoor.user = QStringLiteral("someone");
     livedoor.blogId = QStringLiteral("harmona_keiba");
     EXPECT_EQ(interfaceAddress(livedoor), QUrl(QStringLiteral("https://livedoor.blogcms.jp/atompub/harmona_keiba/article")));

@@ -18,7 +18,7 @@ const BlogPost HostilePost{QStringLiteral("みなと特別出走表"), QStringLi
 BlogAccount wordPressAt(const LoopbackServer& server)
 {
     BlogAccount a;
-    a.kind = BlogKind::wordPress;
+    a.kind = &WordPressPlatform;
     a.address = server.url(QStringLiteral("/blog")).toString();
     a.user = QStringLiteral("kisha");
     return a;
@@ -27,7 +27,7 @@ BlogAccount wordPressAt(const LoopbackServer& server)
 BlogAccount fc2At(const LoopbackServer& server)
 {
     BlogAccount a;
-    a.kind = BlogKind::fc2;
+    a.kind = &Fc2Platform;
     a.address = server.url(QStringLiteral("/xmlrpc.php")).toString();
     a.user = QStringLiteral("kisha");
     return a;
@@ -36,7 +36,7 @@ BlogAccount fc2At(const LoopbackServer& server)
 BlogAccount hatenaAt(const LoopbackServer& server)
 {
     BlogAccount a;
-    a.kind = BlogKind::hatena;
+    a.kind = &HatenaPlatform;
     a.address = server.url(QStringLiteral("/kisha/example.hatenablog.com/atom/entry")).toString();
     a.user = QStringLiteral("kisha");
     a.blogId = QStringLiteral("example.hatenablog.com");

@@ -60,7 +60,7 @@ LoopbackServer::Handler methods(QByteArray blogs, QByteArray newPost, QByteArray
 BlogAccount fc2(const LoopbackServer& server)
 {
     BlogAccount a;
-    a.kind = BlogKind::fc2;
+    a.kind = &Fc2Platform;
     a.address = server.url(QStringLiteral("/xmlrpc.php")).toString();
     a.user = QStringLiteral("harmona@example.jp");
     return a;

@@ -18,7 +18,7 @@ namespace {
 BlogAccount site(const LoopbackServer& server)
 {
     BlogAccount a;
-    a.kind = BlogKind::wordPress;
+    a.kind = &WordPressPlatform;
     a.address = server.url(QStringLiteral("/blog")).toString();
     a.user = QStringLiteral("kisha");
     return a;
