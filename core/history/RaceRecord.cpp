@@ -20,7 +20,6 @@ namespace {
 using Kind = PairProblem::Kind;
 using File = PairProblem::File;
 
-constexpr std::string_view ResultsSuffix = "結果";
 
 // Far more than eighteen rows of the longest fields: anything bigger is not a table of the program's.
 constexpr size_t MaxTableFileBytes = 16 * 1024 * 1024;
@@ -369,6 +368,21 @@ Expected<RaceRecord, PairProblem> readRacePairFiles(const std::string& folder, c
     std::snprintf(day, sizeof day, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     race->day = day;
     return race;
+}
+
+}  // namespace harmona
+
+namespace harmona {
+
+std::optional<WrittenRace> writtenRaceOf(const std::string& folder, std::string_view resultsName)
+{
+    if (!resultsName.ends_with(ResultsSuffix) || resultsName.size() == ResultsSuffix.size())
+        return std::nullopt;
+    const std::string card(resultsName.substr(0, resultsName.size() - ResultsSuffix.size()));
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    if (const PathKind kind = lookAtPath(prefix + card).kind; kind == PathKind::missing || kind == PathKind::danglingLink)
+        return std::nullopt;  // no race card beside the results: nothing to record
+    return WrittenRace{card, readRacePairFiles(folder, card)};
 }
 
 }  // namespace harmona

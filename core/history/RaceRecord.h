@@ -91,6 +91,15 @@ Expected<RaceRecord, PairProblem> readRacePair(std::string_view cardBytes, std::
 // (local time) the results file was last written.
 Expected<RaceRecord, PairProblem> readRacePairFiles(const std::string& folder, const std::string& cardName);
 
+// After CHANGE wrote the results table `resultsName` into `folder`: its race card's name (the results'
+// name without 結果) and the race read from the pair; nullopt when no race card of that name is beside it
+// (nothing to record).
+struct WrittenRace {
+    std::string raceCardName;
+    Expected<RaceRecord, PairProblem> race;
+};
+std::optional<WrittenRace> writtenRaceOf(const std::string& folder, std::string_view resultsName);
+
 // What 100 yen to win pays back at the odds as a box holds them ("7.8", "１２．５", "3倍"); nullopt when
 // they are not a number of at most two decimals.
 std::optional<long> winPayoutAt(std::string_view odds);

@@ -63,9 +63,6 @@ enum class ModeRefusal {
 
 class RaceBuild {
 public:
-    // What the results table's file name and caption have after the race name.
-    static constexpr std::string_view ResultsSuffix = "結果";
-
     const RaceState& state() const { return m_state; }
     TableMode mode() const { return m_state.mode; }
     const RaceSlots& raceSlots() const { return m_state.raceSlots; }

@@ -8,6 +8,10 @@
 
 namespace harmona {
 
+// What a results table's file name and caption have after the race's name: its race card's name is the
+// rest.
+inline constexpr std::string_view ResultsSuffix = "結果";
+
 // The first line of every table file the program writes.
 inline constexpr std::string_view TableFirstLine = "<TABLE  border=2>\r\n";
 

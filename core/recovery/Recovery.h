@@ -1,10 +1,11 @@
 #pragma once
-// The working state that nothing typed is lost from: the horse table and the race being built, as a
-// recovery file holds them while anything is unsaved.
+// The working state that nothing typed is lost from (WorkingState, the desk's: the horse table and the race
+// being built), as a recovery file holds it while anything is unsaved.
 #include "core/Expected.h"
 #include "core/files/FieldReader.h"
 #include "core/files/FieldWriter.h"
 #include "core/race/HorseTable.h"
+#include "core/race/Desk.h"
 #include "core/race/RaceBuild.h"
 
 #include <array>
@@ -13,27 +14,6 @@
 #include <string_view>
 
 namespace harmona {
-
-// What the record editor shows beyond the record at the cursor: the choice in each mark list, which
-// stays as it was chosen whatever record is shown.
-struct EditorShown {
-    std::array<int, 5> markCurrentRows{-1, -1, -1, -1, -1};   // each list's current row; -1 for none
-    std::array<int, 5> markSelectedRows{-1, -1, -1, -1, -1};  // each list's selected row; -1 for none
-
-    bool operator==(const EditorShown& other) const = default;
-};
-
-struct WorkingState {
-    HorseTable table;
-    std::string horseTablePath;  // the file the table was last opened from or saved to; empty for none
-    std::string tableFolder;     // where the table files go
-    int cursor = 1;              // the record the editor shows
-    EditorShown editor;
-    RaceState race;
-    std::int64_t changedAt = 0;  // when it last changed: seconds since 1970-01-01 UTC
-
-    bool operator==(const WorkingState& other) const = default;
-};
 
 // A recovery file's bytes: lines of quoted fields in Shift_JIS, as a horse table file, every field no
 // longer than a box holds; its first line names the program, the version and the encoding. A path goes in with its bytes outside plain ASCII written as %XX, so any name

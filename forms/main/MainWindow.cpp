@@ -1,5 +1,6 @@
 // The main window's controls: where each one sits (twips), its face, its lists and the start state.
 #include "forms/main/MainWindow.h"
+#include "forms/widgets/ScopedFlag.h"
 
 #include "core/recovery/RecoverySession.h"
 #include "forms/ControlNames.h"
@@ -149,8 +150,11 @@ MainWindow::MainWindow(Platform& platform, FileOps& fileOps, RecoverySession* re
     bindEditor();
     connectHandlers();
 
-    // The editor starts on the scroll bar's record.
-    loadHorseRecord(recordScrollBar->value());
+    // The editor starts on the desk's record; the race is drawn as the window is first shown.
+    {
+        ScopedFlag drawing(m_drawing);
+        drawEditor();
+    }
 
     m_recoveryTimer.setSingleShot(true);
     m_recoveryTimer.setInterval(1000);
@@ -398,7 +402,7 @@ void MainWindow::showAtStart()
     // and types a name types it there.
     horseNameEdit->setFocus();
     show();
-    drawRace();
+    draw();
     // The window system adds the frame only after the window is shown, and says so in its own time: some
     // with a move, some with nothing at all, some first with a frame of no size. Centre the window again,
     // once, as soon as a frame around it is known (a title bar would otherwise push it down by half its

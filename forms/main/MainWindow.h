@@ -1,13 +1,14 @@
 #pragma once
 // The main window: the record editor over the horse table, the race slots and the buttons that build the
-// race card and the results table. MainWindow.cpp makes its controls, MainWindowEditor.cpp holds the
-// record editor and the horse table file, MainWindowRaceTables.cpp draws the race being built (a RaceBuild)
-// and forwards the user's acts to it.
+// race card and the results table. Everything it shows is the desk's (core/race/Desk.h): each act of the
+// user goes to the desk, and the window draws the desk whole in one path (draw()), reading nothing back
+// from a control. MainWindow.cpp makes its controls, MainWindowEditor.cpp holds the record editor's acts
+// and the horse table file, MainWindowRaceTables.cpp the race tables' acts and the drawing.
 #include "core/files/FileIO.h"
 #include "core/history/History.h"
+#include "core/race/Desk.h"
 #include "core/race/HorseTable.h"
 #include "core/recovery/Recovery.h"
-#include "core/race/RaceBuild.h"
 #include "core/publish/TableHtml.h"
 #include "forms/widgets/EditorBinding.h"
 #include "forms/runners/RunnerCopy.h"
@@ -68,7 +69,7 @@ public:
     void showFoundHorse(int k);
 
     // The text the editor shows for a field.
-    QString shownField(HorseField f) const;
+    QString shownField(HorseField f) const { return QString::fromStdString(m_desk.editorText(f)); }
 
     // Sets the editor's fields from a runner, in that order and through the binding, as typing would: a
     // changed sex-age sets the burden weight.
@@ -76,18 +77,18 @@ public:
 
     // The folder the table files go to: the program's folder from a table mode on, until a file dialog
     // chooses a file elsewhere. Each file dialog tells it here.
-    const QString& tableFolder() const { return m_tableFolder; }
+    QString tableFolder() const { return QString::fromStdString(m_desk.tableFolder()); }
     void fileChosenIn(const QString& path);
 
     // The runner list window (made at its first opening) and the horse search dialog, if open.
     RunnerListWindow* runnerListWindow() const { return m_runnerListWindow; }
     HorseSearchDialog* horseSearchDialog() const;
 
-    const HorseTable& horseTable() const { return m_horseTable; }
+    const HorseTable& horseTable() const { return m_desk.horseTable(); }
     // True while the table differs from what was last saved or opened.
-    bool hasUnsavedChanges() const { return m_horseTable != m_savedTable; }
+    bool hasUnsavedChanges() const { return m_desk.hasUnsavedChanges(); }
     // True while the race being built differs from what CHANGE last wrote (or from none at all).
-    bool hasUnwrittenRace() const { return m_race.isUnwritten(); }
+    bool hasUnwrittenRace() const { return m_desk.hasUnwrittenRace(); }
 
     // The whole working state: the table, where it belongs, the record shown and the race being built.
     WorkingState workingState() const;
@@ -96,10 +97,10 @@ public:
     // Writes the recovery file now (or removes it, when nothing is unsaved), rather than a second after
     // the last change.
     void keepRecoveryNow();
-    int horseCursor() const { return m_horseCursor; }
-    const RaceBuild& race() const { return m_race; }
-    TableMode tableMode() const { return m_race.mode(); }
-    const RaceSlots& raceSlots() const { return m_race.raceSlots(); }
+    int horseCursor() const { return m_desk.cursor(); }
+    const RaceBuild& race() const { return m_desk.race(); }
+    TableMode tableMode() const { return m_desk.race().mode(); }
+    const RaceSlots& raceSlots() const { return m_desk.race().raceSlots(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -205,22 +206,18 @@ private:
     PictureButton* exitButton;  // EXIT
 
     // The record editor (MainWindowEditor.cpp): each field of the record at the cursor and the control that
-    // shows it. Reading, showing, connecting and clearing the editor all follow from this one table.
+    // shows it. Drawing, connecting and clearing the editor all follow from this one table.
     struct FieldBinding {
         HorseField field;
         BoundControl control;
     };
     std::array<FieldBinding, HorseRecord::FieldCount> m_editor{};
     void bindEditor();
-    const BoundControl& controlOf(HorseField f) const { return m_editor[static_cast<size_t>(f) - 1].control; }
-    void showRecord(int n, bool withNote);
-    void loadHorseRecord(int n);
 
-    void onFieldChanged(HorseField f, const QString& text);
-    void onHorseNameChanged(const QString& text);
-    void onSexAgeChanged(const QString& text);
+    // The user's acts on the editor, each given to the desk and then drawn.
+    void onFieldTyped(HorseField f, const QString& text);
     void onMarkChosen(int index, QListWidget* list);
-    void onAllDashesToggled(bool ticked);
+    void onAllDashesTicked(bool ticked);
     void onRecordScrolled(int value);
     void clearEditor();
     void saveHorseTableFile();
@@ -232,11 +229,18 @@ private:
     bool askToSplitLinks(const FileError& error);
     void endProgram();
 
-    // The race tables (MainWindowRaceTables.cpp). Every control of the race shows what the race being built
-    // says, drawn whole after each act; the margin box's place in its list goes back to the top when the
-    // race emptied it for the next finisher, so the arrow keys start from the top.
+    // The one path that draws the desk onto the controls (MainWindowRaceTables.cpp): every control shows
+    // what the desk says, set only where it shows something else, so that a box's cursor, selection and
+    // undo stay where the user's typing put them. The margin box's place in its list goes back to the top
+    // when an act emptied it for the next finisher, so that the arrow keys start from the top.
     enum class MarginPlace { asItIs, top };
-    void drawRace(MarginPlace margin = MarginPlace::asItIs);
+    void draw(MarginPlace margin = MarginPlace::asItIs);
+    void drawEditor();
+    void drawRace(MarginPlace margin);
+    // An act was given to the desk: it is noted (recovery, preview) and drawn.
+    void acted(MarginPlace margin = MarginPlace::asItIs);
+
+    // The race tables (MainWindowRaceTables.cpp).
     void startRaceCard();
     void startResults();
     void startListMaking();
@@ -245,16 +249,12 @@ private:
     void showRunners(int count);
     void resetTables();
     void onSlotNameChanged(int index, const QString& text);
-    void onResultsBoxChanged(void (RaceBuild::*set)(const std::string&), const QString& text);
+    void onResultsBoxChanged(ResultsBox box, const QString& text);
     void registerRunner();
     void confirmFinisherShown();
     void applyRegistration(const Expected<Registration, Refusal>& outcome);
-    HorseRecord shownRecord() const;
     void writeTableFile();
     void closeRunnerListWindow();
-    // What the editor shows beyond its record (the mark lists' choices), for the working state.
-    EditorShown editorShown() const;
-    void showEditorAsItWas(const EditorShown& shown);
 
     // Something the user may lose changed: the recovery file follows within a second, the preview at once.
     void noteChange();
@@ -297,20 +297,10 @@ private:
     Platform& m_platform;
     FileOps& m_fileOps;
     ShiftJisValidator* m_raceNameValidator = nullptr;  // the race name is typed under the boxes' rule
-    HorseTable m_horseTable;
-    HorseTable m_savedTable;  // as last saved or opened
-    int m_horseCursor = 1;
-
-    // True while a stored record is shown: the editor then only shows values, so it stores nothing and
-    // the sex-age rule leaves the stored burden weight alone.
-    bool m_loadingRecord = false;
-    // True while the race's controls are drawn from the race: they then only show it, and tell it nothing.
-    bool m_drawingRace = false;
+    Desk m_desk;  // everything the window shows
+    // True while the desk is drawn: the controls then only show it, and tell it nothing.
+    bool m_drawing = false;
     bool m_ending = false;
-
-    RaceBuild m_race;  // the race being built
-    QString m_tableFolder;
-    std::string m_horseTablePath;  // the file the table was last opened from or saved to
 
     RecoverySession* m_recovery;
     QTimer m_recoveryTimer;

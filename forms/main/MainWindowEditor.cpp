@@ -1,5 +1,5 @@
-// The record editor: the binding of the 14 editor controls to the record at the cursor, its reactions,
-// moving between records, the horse table file and leaving the program.
+// The record editor: the 14 editor controls bound to the desk's fields, the user's acts on them (typing,
+// the marks, moving between records), the horse table file and leaving the program.
 #include "core/race/EditorRules.h"
 #include "core/race/HorseTableFile.h"
 #include "forms/CoreText.h"
@@ -34,27 +34,27 @@ void MainWindow::bindEditor()
                  {F::mark5, markLabels[4]}, {F::note, noteLabel}}};
 }
 
-QString MainWindow::shownField(HorseField f) const
-{
-    return shownText(controlOf(f));
-}
-
 void MainWindow::connectHandlers()
 {
-    // Binding: every change of a shown value, typed or set by the program, goes into the record.
+    // Every change of a shown value is an act of the user's; a change the drawing makes tells the desk
+    // nothing.
     for (const FieldBinding& binding : m_editor) {
         const HorseField f = binding.field;
-        onTextChange(binding.control, this, [this, f](const QString& text) { onFieldChanged(f, text); });
+        onTextChange(binding.control, this, [this, f](const QString& text) { onFieldTyped(f, text); });
     }
 
     for (int i = 0; i < 5; ++i) {
         QListWidget* list = markLists[i];
         // A click (even on the mark already chosen) or a key that moves the choice; the focus alone,
-        // which makes a list's first item current without choosing it, changes nothing.
+        // which makes a list's first item current without choosing it, chooses nothing.
         connect(list, &QListWidget::itemClicked, this, [this, i, list](QListWidgetItem*) { onMarkChosen(i, list); });
         connect(list, &QListWidget::itemSelectionChanged, this, [this, i, list] { onMarkChosen(i, list); });
+        connect(list, &QListWidget::currentRowChanged, this, [this, i](int row) {
+            if (!m_drawing)
+                m_desk.moveMarkCursor(i, row);
+        });
     }
-    connect(allDashesCheck, &QCheckBox::toggled, this, &MainWindow::onAllDashesToggled);
+    connect(allDashesCheck, &QCheckBox::toggled, this, &MainWindow::onAllDashesTicked);
     connect(recordScrollBar, &QScrollBar::valueChanged, this, &MainWindow::onRecordScrolled);
     connect(clearButton, &QPushButton::clicked, this, &MainWindow::clearEditor);
     connect(saveButton, &QPushButton::clicked, this, &MainWindow::saveHorseTableFile);
@@ -76,98 +76,57 @@ void MainWindow::connectHandlers()
         connect(slotNameEdits[static_cast<size_t>(i)], &QLineEdit::textChanged, this,
                 [this, i](const QString& t) { onSlotNameChanged(i, t); });
     // The results boxes are part of the race being built.
-    const std::pair<QLineEdit*, void (RaceBuild::*)(const std::string&)> resultsBoxes[] = {
-        {timeEdit, &RaceBuild::setTime}, {finalThreeFEdit, &RaceBuild::setFinalThreeF}, {pointsEdit, &RaceBuild::setPoints}};
-    for (const auto& box : resultsBoxes)
-        connect(box.first, &QLineEdit::textChanged, this,
-                [this, set = box.second](const QString& t) { onResultsBoxChanged(set, t); });
+    const std::pair<QLineEdit*, ResultsBox> resultsBoxes[] = {
+        {timeEdit, ResultsBox::time}, {finalThreeFEdit, ResultsBox::finalThreeF}, {pointsEdit, ResultsBox::points}};
+    for (const auto& [box, which] : resultsBoxes)
+        connect(box, &QLineEdit::textChanged, this, [this, which = which](const QString& t) { onResultsBoxChanged(which, t); });
     connect(marginCombo, &QComboBox::editTextChanged, this,
-            [this](const QString& t) { onResultsBoxChanged(&RaceBuild::setMargin, t); });
+            [this](const QString& t) { onResultsBoxChanged(ResultsBox::margin, t); });
 }
 
-void MainWindow::onFieldChanged(HorseField f, const QString& text)
+void MainWindow::onFieldTyped(HorseField f, const QString& text)
 {
-    if (!m_loadingRecord) {  // the record already holds what a load shows
-        m_horseTable.record(m_horseCursor)[f] = toCore(text);
-        noteChange();
-    }
-    if (f == HorseField::horseName)
-        onHorseNameChanged(text);
-    else if (f == HorseField::sexAge)
-        onSexAgeChanged(text);
-}
-
-void MainWindow::onHorseNameChanged(const QString& text)
-{
-    confirmButton->setEnabled(!text.isEmpty());
-}
-
-// The sex-age rule: the colour follows every change; the burden weight follows a change the user
-// (or a copy into the editor) makes, never a record being shown.
-void MainWindow::onSexAgeChanged(const QString& text)
-{
-    QPalette palette = sexAgeEdit->palette();
-    palette.setColor(QPalette::Text, isMagentaSexAge(toCore(text)) ? QColor(0xFF, 0x00, 0xFF) : QColor(0, 0, 0));
-    sexAgeEdit->setPalette(palette);
-    if (!m_loadingRecord)
-        showComboText(burdenWeightCombo, fromCore(burdenWeightForSexAge(toCore(text))));
+    if (m_drawing)
+        return;
+    m_desk.typeField(f, toCore(text));
+    acted();
 }
 
 void MainWindow::onMarkChosen(int index, QListWidget* list)
 {
-    if (m_loadingRecord)
-        return;  // the lists shown as they were choose nothing
+    if (m_drawing)
+        return;  // the lists drawn as the desk has them choose nothing
     const QList<QListWidgetItem*> chosen = list->selectedItems();
-    if (!chosen.isEmpty())
-        markLabels[static_cast<size_t>(index)]->setText(chosen.first()->text());
+    if (chosen.isEmpty())
+        return;
+    m_desk.chooseMark(index, list->row(chosen.first()));
+    acted();
 }
 
-void MainWindow::onAllDashesToggled(bool ticked)
+void MainWindow::onAllDashesTicked(bool ticked)
 {
-    if (m_drawingRace)
+    if (m_drawing)
         return;  // the tick as the race holds it; the marks as the record holds them
-    m_race.setAllDashes(ticked);
-    noteChange();
-    for (NotifyingLabel* label : markLabels)
-        label->setText(ticked ? QStringLiteral("－") : QString());
-}
-
-void MainWindow::loadHorseRecord(int n)
-{
-    showRecord(n, true);
+    m_desk.tickAllDashes(ticked);
+    acted();
 }
 
 void MainWindow::showFoundHorse(int k)
 {
-    m_horseCursor = k;
-    recordScrollBar->setValue(k);
-    showRecord(k, false);
-}
-
-// Record n becomes the record at the cursor; the editor shows its fields (the note too, if asked) and
-// the counter its number.
-void MainWindow::showRecord(int n, bool withNote)
-{
-    m_horseCursor = n;
-    {
-        ScopedFlag loading(m_loadingRecord);
-        const HorseRecord& record = m_horseTable.record(n);
-        for (const FieldBinding& binding : m_editor) {
-            if (withNote || binding.field != HorseField::note)
-                showText(binding.control, fromCore(record[binding.field]));
-        }
-    }
-    recordCounter->setText(fromCore(formatCounter(n, HorseTable::RecordCount)));
+    m_desk.showFoundHorse(k);
+    acted();
 }
 
 void MainWindow::copyRunnerIn(const RunnerCopy& runner)
 {
+    // Each field as typing it would: in this order, and a changed sex-age sets the burden weight.
     const std::pair<HorseField, const QString*> copies[] = {
         {HorseField::horseName, &runner.horseName}, {HorseField::ownerName, &runner.ownerName},
         {HorseField::sexAge, &runner.sexAge},       {HorseField::horseWeight, &runner.horseWeight},
         {HorseField::jockey, &runner.jockey},       {HorseField::note, &runner.note}};
     for (const auto& [field, text] : copies)
-        showText(controlOf(field), *text);
+        m_desk.typeField(field, toCore(*text));
+    acted();
 }
 
 HorseSearchDialog* MainWindow::horseSearchDialog() const
@@ -178,7 +137,7 @@ HorseSearchDialog* MainWindow::horseSearchDialog() const
 void MainWindow::openHorseSearch()
 {
     if (!m_horseSearchDialog) {
-        m_horseSearchDialog = new HorseSearchDialog(m_platform, m_horseTable);
+        m_horseSearchDialog = new HorseSearchDialog(m_platform, m_desk.horseTable());
         connect(m_horseSearchDialog, &HorseSearchDialog::horseFound, this, &MainWindow::showFoundHorse);
     }
     m_horseSearchDialog->showDialog();
@@ -186,19 +145,16 @@ void MainWindow::openHorseSearch()
 
 void MainWindow::onRecordScrolled(int value)
 {
-    noteChange();  // the record shown is part of the working state
-    loadHorseRecord(value);
-    m_race.setAllDashes(false);  // unticked; the marks of the record now shown stay
-    drawRace();
+    if (m_drawing)
+        return;
+    m_desk.showRecord(value);  // the record shown is part of the working state
+    acted();
 }
 
 void MainWindow::clearEditor()
 {
-    for (const FieldBinding& binding : m_editor)
-        showText(binding.control, QString());
-    m_race.clearEditorBoxes();  // the margin, the tick and the points
-    noteChange();
-    drawRace(MarginPlace::top);
+    m_desk.clearEditor();
+    acted(MarginPlace::top);
 }
 
 FileDialogSettings MainWindow::horseFileDialog() const
@@ -211,7 +167,7 @@ void MainWindow::fileChosenIn(const QString& path)
 {
     const QFileInfo chosen(path);
     if (chosen.absoluteDir().exists())
-        m_tableFolder = chosen.absolutePath();
+        m_desk.fileChosenIn(toCore(chosen.absolutePath()));
 }
 
 void MainWindow::saveHorseTableFile()
@@ -222,21 +178,19 @@ void MainWindow::saveHorseTableFile()
     if (!path || path->isEmpty())
         return;
     fileChosenIn(*path);
-    auto saved = saveHorseTable(toCore(*path), m_horseTable, m_fileOps);
+    auto saved = m_desk.saveHorseTable(toCore(*path), m_fileOps);
     if (!saved) {
         const auto* file = std::get_if<FileError>(&saved.error());
         if (file && file->otherLinks > 0) {
             if (!askToSplitLinks(*file))
                 return;
-            saved = saveHorseTable(toCore(*path), m_horseTable, m_fileOps, {.splitHardLinks = true});
+            saved = m_desk.saveHorseTable(toCore(*path), m_fileOps, {.splitHardLinks = true});
         }
     }
     if (!saved) {
         m_platform.stop(this, horseTableSaveMessage(saved.error()), AppTitle);
         return;
     }
-    m_savedTable = m_horseTable;
-    m_horseTablePath = toCore(*path);
     noteChange();
     m_platform.notice(this, writtenMessage(QStringLiteral("セーブしました"), *saved), CheckTitle);
 }
@@ -251,7 +205,7 @@ void MainWindow::openHorseTableFile()
     const auto path = m_platform.openFileDialog(horseFileDialog());
     if (!path || path->isEmpty())
         return;
-    const QString folderBefore = m_tableFolder;
+    const std::string folderBefore = m_desk.tableFolder();
     fileChosenIn(*path);
     // The whole file is read aside first: a file that fails part-way changes nothing.
     auto loaded = loadHorseTable(toCore(*path));
@@ -264,14 +218,11 @@ void MainWindow::openHorseTableFile()
     if (hasUnsavedChanges() &&
         !m_platform.ask(this, QStringLiteral("保存されていない変更があります。\nこのファイルを開くと、その変更は失われます。開きますか？"),
                         ConfirmTitle, Platform::Default::No)) {
-        m_tableFolder = folderBefore;
+        m_desk.fileChosenIn(folderBefore);
         return;
     }
-    m_horseTable = std::move(*loaded);
-    m_savedTable = m_horseTable;
-    m_horseTablePath = toCore(*path);
-    loadHorseRecord(m_horseCursor);
-    noteChange();
+    m_desk.takeOpenedTable(std::move(*loaded), toCore(*path));
+    acted();
 }
 
 void MainWindow::askToExit()

@@ -11,7 +11,6 @@
 #include "forms/history/ScoreboardWindow.h"
 #include "forms/Texts.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
 
@@ -117,24 +116,22 @@ void MainWindow::importPayoutFile()
 
 void MainWindow::recordWrittenResults()
 {
-    const QString results = fromCore(m_race.state().resultsFileName);
-    const QString card = results.chopped(QStringLiteral("結果").size());
-    if (card.isEmpty() || !QFileInfo::exists(QDir(m_tableFolder).filePath(card)))
+    const auto written = writtenRaceOf(m_desk.tableFolder(), m_desk.race().state().resultsFileName);
+    if (!written)
         return;  // no race card beside the results: nothing to record
     // The table file is written whatever happens here; the message says so, and how to record the race
     // once the problem is gone (writing the results again records it from any folder, and brings back a
     // race removed before, which an import would leave out).
-    const QString notRecorded = QStringLiteral("「%1」を成績に記録できませんでした。\n").arg(card);
+    const QString notRecorded = QStringLiteral("「%1」を成績に記録できませんでした。\n").arg(fromCore(written->raceCardName));
     const QString later = QStringLiteral("\n\n結果表は書き出してあります。成績に記録するには、問題が解消した後で、"
                                          "もう一度 CHANGE で結果表を書き出して下さい。");
-    const auto race = readRacePairFiles(toCore(m_tableFolder), toCore(card));
-    if (!race) {
-        m_platform.stop(this, notRecorded + pairProblemText(race.error()) + later, AppTitle);
+    if (!written->race) {
+        m_platform.stop(this, notRecorded + pairProblemText(written->race.error()) + later, AppTitle);
         return;
     }
     if (!openHistory(notRecorded, later))
         return;
-    if (auto recorded = m_history->record(*race); !recorded)
+    if (auto recorded = m_history->record(*written->race); !recorded)
         m_platform.stop(this, notRecorded + historyMessage(recorded.error()) + later, AppTitle);
 }
 

@@ -63,11 +63,10 @@ void MainWindow::createMenus()
                   ROLE(aboutAction)});
 }
 
-// The file items do what their buttons do, and only when their buttons may; the table items act on a
-// race card or results table being built.
+// The file items do what their buttons do, and only when their buttons may (opening, always); the table
+// items act on a race card or results table being built.
 void MainWindow::followTableModeInMenus(const RaceControls& controls)
 {
-    openAction->setEnabled(openButton->isEnabled());
     saveAction->setEnabled(controls.saveEnabled);
     for (QAction* action : {previewAction, copyAction, pictureAction, pageAction, browserAction, blogPostAction})
         action->setEnabled(controls.tableEnabled);

@@ -23,7 +23,7 @@ namespace harmona {
 
 std::optional<QString> MainWindow::tableText() const
 {
-    const auto text = m_race.tableText();
+    const auto text = m_desk.race().tableText();
     if (!text)
         return std::nullopt;
     return fromCore(*text);
@@ -31,7 +31,7 @@ std::optional<QString> MainWindow::tableText() const
 
 QString MainWindow::tableFileName() const
 {
-    return fromCore(m_race.tableFileName());
+    return fromCore(m_desk.race().tableFileName());
 }
 
 void MainWindow::showPreview()
@@ -54,10 +54,10 @@ void MainWindow::refreshPreview()
     }
     const auto bytes = toCp932(toCore(*text));
     // A name CHANGE refuses has no file.
-    const auto name = fileNameFrom(m_race.tableFileName(), "", UnfitName::refuse);
+    const auto name = fileNameFrom(m_desk.race().tableFileName(), "", UnfitName::refuse);
     std::string onDisk;
     bool present = false;
-    if (FileSource file(name ? toCore(QDir(m_tableFolder).filePath(fromCore(*name))) : std::string()); file.isOpen()) {
+    if (FileSource file(name ? toCore(QDir(tableFolder()).filePath(fromCore(*name))) : std::string()); file.isOpen()) {
         present = true;
         char chunk[4096];
         while (const auto n = file.read(chunk, sizeof chunk)) {
@@ -131,7 +131,7 @@ void MainWindow::openTableInBrowser()
             return;
         }
         // The race name as a name in the program's own folder, never a path out of it.
-        path = m_browserPages->filePath(fromCore(*fileNameFrom(m_race.tableFileName(), ".html", UnfitName::replace)));
+        path = m_browserPages->filePath(fromCore(*fileNameFrom(m_desk.race().tableFileName(), ".html", UnfitName::replace)));
         const auto written = writeFileAtomically(toCore(path), *page, m_fileOps, {.splitHardLinks = true});
         if (!written) {
             m_platform.stop(this, browserPageNotWrittenMessage(path, written.error()), AppTitle);

@@ -1,6 +1,6 @@
-// The race tables: the race being built (a RaceBuild) drawn onto the controls, and the user's acts on
-// them (table modes, runner counts, registration, the slots and the results boxes, the table file)
-// forwarded to it.
+// The race tables: the user's acts on them (table modes, runner counts, registration, the slots and the
+// results boxes, the table file) given to the desk, and the one path that draws the desk onto the controls.
+#include "core/race/EditorRules.h"
 #include "core/race/TableFile.h"
 #include "forms/CoreText.h"
 #include "forms/main/MainWindow.h"
@@ -14,10 +14,12 @@
 #include "forms/widgets/ShiftJisValidator.h"
 
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 
 namespace harmona {
 namespace {
@@ -33,13 +35,64 @@ void showBoxText(QLineEdit* box, const std::string& text)
 
 }  // namespace
 
+void MainWindow::acted(MarginPlace margin)
+{
+    noteChange();
+    draw(margin);
+}
+
+void MainWindow::draw(MarginPlace margin)
+{
+    ScopedFlag drawing(m_drawing);
+    drawEditor();
+    drawRace(margin);
+}
+
+void MainWindow::drawEditor()
+{
+    for (const FieldBinding& binding : m_editor) {
+        const QString text = fromCore(m_desk.editorText(binding.field));
+        if (shownText(binding.control) == text)
+            continue;
+        if (auto* const* combo = std::get_if<QComboBox*>(&binding.control))
+            showComboText(*combo, text);
+        else
+            showText(binding.control, text);
+    }
+    QPalette palette = sexAgeEdit->palette();
+    palette.setColor(QPalette::Text, isMagentaSexAge(m_desk.editorText(HorseField::sexAge)) ? QColor(0xFF, 0x00, 0xFF) : QColor(0, 0, 0));
+    sexAgeEdit->setPalette(palette);
+    if (recordScrollBar->value() != m_desk.cursor())
+        recordScrollBar->setValue(m_desk.cursor());
+    recordCounter->setText(fromCore(m_desk.counterText()));
+    confirmButton->setEnabled(m_desk.confirmEnabled());
+
+    // Each mark list's choice and current row as the desk has them: nothing chosen by the drawing.
+    const EditorShown& lists = m_desk.markLists();
+    for (size_t m = 0; m < markLists.size(); ++m) {
+        QListWidget* list = markLists[m];
+        QItemSelectionModel* selection = list->selectionModel();
+        const auto index = [list](int row) { return row < 0 ? QModelIndex() : list->model()->index(row, 0); };
+        if (list->currentRow() != lists.markCurrentRows[m])
+            selection->setCurrentIndex(index(lists.markCurrentRows[m]), QItemSelectionModel::NoUpdate);
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        const int selectedRow = selected.isEmpty() ? -1 : list->row(selected.first());
+        if (selectedRow == lists.markSelectedRows[m])
+            continue;
+        if (lists.markSelectedRows[m] < 0)
+            selection->clearSelection();
+        else
+            selection->select(index(lists.markSelectedRows[m]), QItemSelectionModel::ClearAndSelect);
+    }
+}
+
 void MainWindow::drawRace(MarginPlace margin)
 {
-    ScopedFlag drawing(m_drawingRace);
-    const RaceState& race = m_race.state();
-    const RaceControls shown = m_race.controls();
+    const RaceBuild& build = m_desk.race();
+    const RaceState& race = build.state();
+    const RaceControls shown = build.controls();
 
-    tableNameBanner->setText(race.mode == TableMode::listMaking ? ListMakingBanner : fromCore(m_race.tableName()));
+    tableNameBanner->setText(race.mode == TableMode::listMaking ? ListMakingBanner : fromCore(build.tableName()));
     editorFrame->setCaption(modeCaption(race.mode));
     allDashesCheck->setVisible(shown.allDashesShown);
     for (size_t m = 0; m < markLists.size(); ++m) {
@@ -60,7 +113,7 @@ void MainWindow::drawRace(MarginPlace margin)
     winOddsEdit->setEnabled(shown.winOddsEnabled);
     registerButton->setVisible(shown.registerShown);
     registerButton->setEnabled(shown.registerEnabled);
-    confirmButton->setVisible(shown.confirmShown);  // its enabling follows the horse name (MainWindowEditor.cpp)
+    confirmButton->setVisible(shown.confirmShown);  // its enabling follows the horse name (drawEditor)
     saveButton->setEnabled(shown.saveEnabled);
     writeTableButton->setEnabled(shown.tableEnabled);
     for (int i = 12; i < RaceSlots::Count; ++i) {
@@ -84,7 +137,7 @@ void MainWindow::drawRace(MarginPlace margin)
 // nullopt when refused; Cancel gives an empty name.
 std::optional<QString> MainWindow::askRaceName(TableMode mode)
 {
-    if (const auto may = m_race.mayEnter(mode); !may) {
+    if (const auto may = m_desk.mayEnter(mode); !may) {
         m_platform.notice(this, modeRefusalMessage(may.error()), CheckTitle);
         return std::nullopt;
     }
@@ -95,7 +148,7 @@ std::optional<QString> MainWindow::askRaceName(TableMode mode)
         return std::nullopt;
     }
     closeRunnerListWindow();
-    m_tableFolder = *folder;
+    m_desk.useProgramFolder(toCore(*folder));
     return m_platform.inputBox(this, QStringLiteral("レース名（ファイル名）を入力してください。"), AppTitle, QString(),
                                m_raceNameValidator)
         .value_or(QString());
@@ -110,33 +163,31 @@ void MainWindow::enteredOrTold(const Expected<void, ModeRefusal>& entered)
         m_platform.notice(this, modeRefusalMessage(entered.error()), AppTitle);
         return;
     }
-    noteChange();
-    drawRace();
+    acted();
 }
 
 void MainWindow::startRaceCard()
 {
     if (const auto raceName = askRaceName(TableMode::raceCard))
-        enteredOrTold(m_race.enterRaceCard(toCore(*raceName)));
+        enteredOrTold(m_desk.enterRaceCard(toCore(*raceName)));
 }
 
 void MainWindow::startResults()
 {
     if (const auto raceName = askRaceName(TableMode::results))
-        enteredOrTold(m_race.enterResults(toCore(*raceName)));
+        enteredOrTold(m_desk.enterResults(toCore(*raceName)));
 }
 
 void MainWindow::startListMaking()
 {
-    m_race.enterListMaking();
+    m_desk.enterListMaking();
     if (!m_runnerListWindow) {
         m_runnerListWindow = new RunnerListWindow(m_platform, this, [this] { return shownField(HorseField::horseName); });
         connect(m_runnerListWindow, &RunnerListWindow::runnerCopied, this, &MainWindow::copyRunnerIn);
         connect(m_runnerListWindow, &RunnerListWindow::fileChosen, this, &MainWindow::fileChosenIn);
     }
     m_runnerListWindow->openWindow();
-    noteChange();
-    drawRace();
+    acted();
 }
 
 void MainWindow::closeRunnerListWindow()
@@ -147,10 +198,8 @@ void MainWindow::closeRunnerListWindow()
 
 void MainWindow::showRunners(int count)
 {
-    if (m_race.showRunners(count))
-        markLabels[4]->setText(QString());  // twelve runners have four predictors: the record's fifth mark goes
-    noteChange();
-    drawRace();
+    m_desk.setRunnerCount(count);
+    acted();
 }
 
 void MainWindow::resetTables()
@@ -158,44 +207,34 @@ void MainWindow::resetTables()
     m_platform.beep();
     if (!m_platform.ask(this, QStringLiteral("表組を初期化しますか？"), ConfirmTitle, Platform::Default::Yes))
         return;
-    m_race.reset();
-    noteChange();
-    drawRace(MarginPlace::top);
+    m_desk.resetTables();
+    acted(MarginPlace::top);
 }
 
 void MainWindow::onSlotNameChanged(int index, const QString& text)
 {
-    if (m_drawingRace)
+    if (m_drawing)
         return;
-    m_race.setSlotName(index + 1, toCore(text));
-    noteChange();
+    m_desk.setSlotName(index + 1, toCore(text));
+    acted();
 }
 
-void MainWindow::onResultsBoxChanged(void (RaceBuild::*set)(const std::string&), const QString& text)
+void MainWindow::onResultsBoxChanged(ResultsBox box, const QString& text)
 {
-    if (m_drawingRace)
+    if (m_drawing)
         return;
-    (m_race.*set)(toCore(text));
-    noteChange();
-}
-
-// The record as the editor shows it, every field from its control.
-HorseRecord MainWindow::shownRecord() const
-{
-    HorseRecord shown;
-    for (const FieldBinding& binding : m_editor)
-        shown[binding.field] = toCore(shownText(binding.control));
-    return shown;
+    m_desk.setResultsBox(box, toCore(text));
+    acted();
 }
 
 void MainWindow::registerRunner()
 {
-    applyRegistration(m_race.registerEntry(shownRecord()));
+    applyRegistration(m_desk.registerShown());
 }
 
 void MainWindow::confirmFinisherShown()
 {
-    applyRegistration(m_race.confirmFinisher(shownRecord()));
+    applyRegistration(m_desk.confirmShown());
 }
 
 void MainWindow::applyRegistration(const Expected<Registration, Refusal>& outcome)
@@ -206,37 +245,33 @@ void MainWindow::applyRegistration(const Expected<Registration, Refusal>& outcom
     }
     if (outcome->slot == 0)
         m_platform.notice(this, slotsFullMessage(outcome->kind), CheckTitle);
-    noteChange();
     // After a results row the margin is chosen anew, from the top of its list.
-    drawRace(outcome->kind == RegistrationKind::entry ? MarginPlace::asItIs : MarginPlace::top);
+    acted(outcome->kind == RegistrationKind::entry ? MarginPlace::asItIs : MarginPlace::top);
 }
 
 void MainWindow::writeTableFile()
 {
-    const auto text = m_race.tableText();
-    if (!text)
+    if (!m_desk.race().tableText())
         return;
-    const QString name = fromCore(m_race.tableFileName());
+    const QString name = fromCore(m_desk.race().tableFileName());
     // A table file replaces an earlier table file of its name without a word; anything else, only when
     // the user says so.
-    if (tableFileTarget(toCore(m_tableFolder), toCore(name)) == TableFileTarget::otherFile &&
-        !m_platform.ask(this, replaceOtherFileQuestion(name, m_tableFolder), ConfirmTitle, Platform::Default::No))
+    if (m_desk.writeTarget() == TableFileTarget::otherFile &&
+        !m_platform.ask(this, replaceOtherFileQuestion(name, tableFolder()), ConfirmTitle, Platform::Default::No))
         return;
-    auto written = harmona::writeTableFile(toCore(m_tableFolder), toCore(name), *text, m_fileOps);
+    auto written = m_desk.writeTable(m_fileOps);
     if (!written && written.error().file.otherLinks > 0) {
         if (!askToSplitLinks(written.error().file))
             return;
-        written = harmona::writeTableFile(toCore(m_tableFolder), toCore(name), *text, m_fileOps,
-                                          {.splitHardLinks = true});
+        written = m_desk.writeTable(m_fileOps, {.splitHardLinks = true});
     }
     if (!written) {
         m_platform.stop(this, tableFileMessage(written.error(), name), AppTitle);
         return;
     }
-    m_race.markWritten();
     noteChange();
     m_platform.notice(this, writtenMessage(QStringLiteral("保存しました"), *written), CheckTitle);
-    if (m_race.mode() == TableMode::results)
+    if (m_desk.race().mode() == TableMode::results)
         recordWrittenResults();
 }
 

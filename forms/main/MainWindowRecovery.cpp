@@ -5,70 +5,22 @@
 #include "forms/main/MainWindow.h"
 #include "forms/Messages.h"
 #include "forms/publish/PreviewWindow.h"
-#include "forms/widgets/ScopedFlag.h"
 #include "forms/Texts.h"
 
-#include <QItemSelectionModel>
-#include <QListWidget>
-#include <QScrollBar>
 
 #include <ctime>
 
 namespace harmona {
 
-EditorShown MainWindow::editorShown() const
-{
-    EditorShown shown;
-    for (size_t m = 0; m < markLists.size(); ++m) {
-        const QListWidget* list = markLists[m];
-        shown.markCurrentRows[m] = list->currentRow();
-        const QList<QListWidgetItem*> selected = list->selectedItems();
-        shown.markSelectedRows[m] = selected.isEmpty() ? -1 : list->row(selected.first());
-    }
-    return shown;
-}
-
-// The mark lists as they were, shown like a stored record: nothing is chosen or stored by it.
-void MainWindow::showEditorAsItWas(const EditorShown& shown)
-{
-    ScopedFlag loading(m_loadingRecord);
-    for (size_t m = 0; m < markLists.size(); ++m) {
-        QListWidget* list = markLists[m];
-        QItemSelectionModel* selection = list->selectionModel();
-        const auto index = [list](int row) { return row < 0 ? QModelIndex() : list->model()->index(row, 0); };
-        selection->setCurrentIndex(index(shown.markCurrentRows[m]), QItemSelectionModel::NoUpdate);
-        if (shown.markSelectedRows[m] < 0)
-            selection->clearSelection();
-        else
-            selection->select(index(shown.markSelectedRows[m]), QItemSelectionModel::ClearAndSelect);
-    }
-}
-
 WorkingState MainWindow::workingState() const
 {
-    WorkingState state;
-    state.table = m_horseTable;
-    state.horseTablePath = m_horseTablePath;
-    state.tableFolder = toCore(m_tableFolder);
-    state.cursor = m_horseCursor;
-    state.editor = editorShown();
-    state.race = m_race.state();
-    state.changedAt = m_lastChange;
-    return state;
+    return m_desk.workingState(m_lastChange);
 }
 
 void MainWindow::restoreWorkingState(const WorkingState& state)
 {
-    m_horseTable = state.table;
-    m_horseTablePath = state.horseTablePath;
-    m_tableFolder = fromCore(state.tableFolder);
-    if (recordScrollBar->value() == state.cursor)
-        loadHorseRecord(state.cursor);
-    else
-        recordScrollBar->setValue(state.cursor);  // which unticks "All --": the race comes back after it
-    showEditorAsItWas(state.editor);
-    m_race.restore(state.race);
-    drawRace();
+    m_desk.restore(state);
+    draw();
     m_lastChange = state.changedAt;
     keepRecoveryNow();
 }
