@@ -87,7 +87,7 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& shown)
     auto recovery = RecoverySession::open(recoveryFolder.toStdString());
     MainWindow mainWindow(platform, systemFileOps(), recovery ? recovery->get() : nullptr);
     if (recovery)
-        offerLeftBehindWork(platform, **recovery, mainWindow);
+        offerLeftBehindWork(platform, **recovery, [&mainWindow](const WorkingState& state) { mainWindow.restoreWorkingState(state); });
     mainWindow.showAtStart();
     if (shown)
         shown(mainWindow);

@@ -46,15 +46,15 @@ void Desk::showFoundHorse(int k)
     showFields(m_table.record(k), false);
 }
 
+// A box set to the text it already shows runs nothing: neither the record nor the sex-age rule hears of it.
 void Desk::typeField(HorseField f, const std::string& text)
 {
+    if (m_editor[f] == text)
+        return;
     m_editor[f] = text;
     m_table.record(m_cursor)[f] = text;
-    if (f == HorseField::sexAge) {
-        const std::string burden = burdenWeightForSexAge(text);
-        if (burden != m_editor[HorseField::burdenWeight])
-            typeField(HorseField::burdenWeight, burden);
-    }
+    if (f == HorseField::sexAge)
+        typeField(HorseField::burdenWeight, burdenWeightForSexAge(text));
 }
 
 void Desk::chooseMark(int m, int row)

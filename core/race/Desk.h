@@ -78,7 +78,8 @@ public:
     // The search found record k: shown as the scroll bar shows it, then its fields once more but the note.
     void showFoundHorse(int k);
     // The user changed what a box shows (typed, chose from its list, or a runner was copied in as typing
-    // would): the record at the cursor takes it. A sex-age sets the burden weight that goes with it.
+    // would): the record at the cursor takes it. A sex-age sets the burden weight that goes with it. The
+    // text a box already shows changes nothing.
     void typeField(HorseField f, const std::string& text);
     // A mark chosen in list m (0 to 4), row 0 to 4: the list's choice and the record's mark. A list whose
     // current row moves without a choice (the focus, the first time) keeps that row.

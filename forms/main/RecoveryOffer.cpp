@@ -2,7 +2,6 @@
 
 #include "core/recovery/RecoverySession.h"
 #include "forms/CoreText.h"
-#include "forms/main/MainWindow.h"
 #include "forms/Messages.h"
 #include "forms/Texts.h"
 
@@ -17,7 +16,7 @@ QString offerQuestion(const WorkingState& state)
 {
     const QString when = QDateTime::fromSecsSinceEpoch(state.changedAt).toString(QStringLiteral("yyyy年M月d日 H:mm"));
     const QString file = state.horseTablePath.empty() ? QStringLiteral("（まだ保存していない表）")
-                                                      : fromCore(state.horseTablePath);
+                                                      : shownPath(state.horseTablePath);
     return QStringLiteral("ハルモナは前回、保存されていない作業を残したまま終わりました。\n"
                           "最後の変更: %1\n馬の表のファイル: %2\n\nこの作業を元に戻しますか？")
         .arg(when, file);
@@ -25,7 +24,8 @@ QString offerQuestion(const WorkingState& state)
 
 }  // namespace
 
-void offerLeftBehindWork(Platform& platform, RecoverySession& session, MainWindow& window)
+void offerLeftBehindWork(Platform& platform, RecoverySession& session,
+                         const std::function<void(const WorkingState&)>& bringBack)
 {
     while (auto left = session.takeLeftBehind()) {
         const auto state = left->load();
@@ -35,7 +35,7 @@ void offerLeftBehindWork(Platform& platform, RecoverySession& session, MainWindo
             continue;
         }
         if (platform.ask(nullptr, offerQuestion(*state), RecoveryTitle, Platform::Default::Yes)) {
-            window.restoreWorkingState(*state);
+            bringBack(*state);
             // This copy's own recovery file holds the work before the old one goes.
             if (session.flush())
                 left->discard();
@@ -46,7 +46,7 @@ void offerLeftBehindWork(Platform& platform, RecoverySession& session, MainWindo
             platform.notice(nullptr,
                             QStringLiteral("前回の作業は元に戻しませんでした。\n復元ファイルは次の場所に残してあります"
                                            "（名前の終わりを「.recovery」に戻すと、次に起動したときにまた尋ねます）。\n%1")
-                                .arg(fromCore(*aside)),
+                                .arg(shownPath(*aside)),
                             RecoveryTitle);
         else
             platform.stop(nullptr, recoveryNotSetAsideMessage(aside.error(), left->path()), RecoveryTitle);

@@ -147,7 +147,7 @@ TEST_F(RecoveryWindowTest, TheNextStartOffersWhatAKilledCopyLeft)
     auto againWindow = std::make_unique<MainWindow>(starting, systemFileOps(), next.get());
     MainWindow& again = *againWindow;
     starting.answerMessage(MessageAnswer::Yes);
-    offerLeftBehindWork(starting, *next, again);
+    offerLeftBehindWork(starting, *next, [&again](const WorkingState& state) { again.restoreWorkingState(state); });
     ASSERT_EQ(starting.messages.size(), 1u);
     EXPECT_TRUE(starting.messages[0].text.startsWith(QStringLiteral("ハルモナは前回、保存されていない作業を残したまま終わりました。")));
     EXPECT_TRUE(starting.messages[0].text.contains(QStringLiteral("（まだ保存していない表）")));
@@ -164,7 +164,7 @@ TEST_F(RecoveryWindowTest, TheNextStartOffersWhatAKilledCopyLeft)
     FakePlatform declining;
     MainWindow fresh(declining, systemFileOps(), third.get());
     declining.answerMessage(MessageAnswer::No);
-    offerLeftBehindWork(declining, *third, fresh);
+    offerLeftBehindWork(declining, *third, [&fresh](const WorkingState& state) { fresh.restoreWorkingState(state); });
     ASSERT_EQ(declining.messages.size(), 3u);
     std::vector<QString> texts;
     for (const auto& m : declining.messages)
