@@ -1,5 +1,6 @@
 // Reading files safely and writing them atomically through POSIX (the Linux build).
 #include "core/files/FileIO.h"
+#include "core/files/TemporaryFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -209,12 +210,9 @@ namespace {
 
 // A temporary file being written in `folder`: unnamed where the file system allows (it cannot outlive its
 // writer), else under a name of the program's own, locked while it is written.
-class Temporary {
+class Temporary : public TemporaryFile {
 public:
-    Temporary(std::string folder, FileOps& ops) : m_folder(std::move(folder)), m_ops(ops) {}
-    ~Temporary() { discard(); }
-    Temporary(const Temporary&) = delete;
-    Temporary& operator=(const Temporary&) = delete;
+    using TemporaryFile::TemporaryFile;
 
     // 0, or the error number. `unnamed` tries a file without a name first. The file is made with
     // `mode`, less what the umask takes.
@@ -242,9 +240,6 @@ public:
         return EEXIST;
     }
 
-    int fd() const { return m_fd; }
-    bool isNamed() const { return !m_name.empty(); }
-
     // Gives an unnamed file its name beside the target, the step before the rename: 0, or the error number.
     int name()
     {
@@ -263,50 +258,12 @@ public:
         return EEXIST;
     }
 
-    // Closes the file: 0, or the error number (the file is then discarded).
-    int close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        if (m_ops.close(fd) == 0)
-            return 0;
-        const int err = errno;
-        discard();
-        return err;
-    }
-
-    // The file is the target now: nothing to discard.
-    int renameTo(const std::string& target)
-    {
-        if (m_ops.rename(m_name.c_str(), target.c_str()) != 0) {
-            const int err = errno;
-            discard();
-            return err;
-        }
-        m_name.clear();
-        return 0;
-    }
-
-    // Closes and removes what is left of a write that failed. What a failed cleanup leaves, a later save
-    // removes.
-    void discard()
-    {
-        if (m_fd >= 0)
-            (void)m_ops.close(std::exchange(m_fd, -1));
-        if (!m_name.empty())
-            (void)m_ops.unlink(std::exchange(m_name, {}).c_str());
-    }
-
 private:
     std::string nextName()
     {
         static std::atomic<unsigned> counter{0};
         return m_folder + "/" + temporaryFileName(::getpid(), counter++);
     }
-
-    std::string m_folder;
-    FileOps& m_ops;
-    int m_fd = -1;
-    std::string m_name;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // old file's place in one step (ReplaceFileW, which keeps the old file's attributes and access list, or
 // MoveFileExW where there was none), so a failed write or a power cut leaves the old file whole.
 #include "core/files/FileIO.h"
+#include "core/files/TemporaryFile.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Win32.h"
 
@@ -179,12 +180,9 @@ unsigned linkCount(const std::string& path)
 }
 
 // A temporary file being written beside the target, under a name of the program's own.
-class Temporary {
+class Temporary : public TemporaryFile {
 public:
-    Temporary(std::string folder, FileOps& ops) : m_folder(std::move(folder)), m_ops(ops) {}
-    ~Temporary() { discard(); }
-    Temporary(const Temporary&) = delete;
-    Temporary& operator=(const Temporary&) = delete;
+    using TemporaryFile::TemporaryFile;
 
     // 0, or the error number.
     int create()
@@ -201,46 +199,6 @@ public:
         }
         return EEXIST;
     }
-
-    int fd() const { return m_fd; }
-
-    // Closes the file: 0, or the error number (the file is then discarded).
-    int close()
-    {
-        if (m_ops.close(std::exchange(m_fd, -1)) == 0)
-            return 0;
-        const int err = errno;
-        discard();
-        return err;
-    }
-
-    // The file is the target now: nothing to discard.
-    int renameTo(const std::string& target)
-    {
-        if (m_ops.rename(m_name.c_str(), target.c_str()) != 0) {
-            const int err = errno;
-            discard();
-            return err;
-        }
-        m_name.clear();
-        return 0;
-    }
-
-    // Closes and removes what is left of a write that failed. What a failed cleanup leaves, a later save
-    // removes.
-    void discard()
-    {
-        if (m_fd >= 0)
-            (void)m_ops.close(std::exchange(m_fd, -1));
-        if (!m_name.empty())
-            (void)m_ops.unlink(std::exchange(m_name, {}).c_str());
-    }
-
-private:
-    std::string m_folder;
-    FileOps& m_ops;
-    int m_fd = -1;
-    std::string m_name;
 };
 
 Expected<WriteReport, FileError> writeAtomically(const std::string& path, std::string_view bytes, FileOps& ops,

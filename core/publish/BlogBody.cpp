@@ -69,50 +69,7 @@ namespace {
 // theme's style sheet sets white-space itself. The wrapper may be as wide as the post's column allows (a
 // theme that narrows its text would otherwise make a wide table scroll on a wide screen); the table
 // stands in the middle of it.
-void appendTable(std::string& out, const HtmlTable& table, bool outermost)
-{
-    const bool bordered = table.border > 0;
-    out += "<table";
-    if (table.align != HtmlCell::Align::none)
-        out += std::string(" align=\"") + alignWord(table.align) + "\"";
-    out += " style=\"";
-    out += bordered ? "border:" + std::to_string(table.border) + "px outset #808080" : std::string("border:0");
-    out += ";border-collapse:separate;border-spacing:2px";
-    if (table.align == HtmlCell::Align::right)
-        out += ";float:right";
-    if (outermost)
-        out += ";width:max-content;max-width:none;margin:0 auto";
-    out += "\">";
-    for (const auto& row : table.rows) {
-        out += "<tr>";
-        for (const HtmlCell& c : row) {
-            const char* tag = c.heading ? "th" : "td";
-            out += "<";
-            out += tag;
-            if (c.colspan > 1)
-                out += " colspan=\"" + std::to_string(c.colspan) + "\"";
-            out += " nowrap=\"nowrap\" style=\"padding:1px 2px";
-            if (bordered)
-                out += ";border:1px inset #808080";
-            if (c.heading)
-                out += ";font-weight:bold";
-            HtmlCell::Align align = c.align;
-            if (align == HtmlCell::Align::none && c.heading)
-                align = HtmlCell::Align::center;  // what a browser does, said for every theme
-            if (align != HtmlCell::Align::none)
-                out += std::string(";text-align:") + alignWord(align);
-            out += "\">";
-            out += blogText(c.text);
-            for (const HtmlTable& inner : c.inner)
-                appendTable(out, inner, false);
-            out += "</";
-            out += tag;
-            out += ">";
-        }
-        out += "</tr>";
-    }
-    out += "</table>";
-}
+constexpr TableMarkup BlogMarkup{false, true, true, true, "", blogText};
 
 // The user's text as paragraphs: a blank line between two, a line end inside one.
 void appendParagraphs(std::string& out, std::string_view text)
@@ -153,7 +110,7 @@ std::string blogBody(const HtmlTable& table, std::string_view textBefore, std::s
     std::string out;
     appendParagraphs(out, textBefore);
     out += "<div style=\"overflow:auto;max-width:100%\">";
-    appendTable(out, table, true);
+    appendTableMarkup(out, table, BlogMarkup);
     out += "</div>";
     appendParagraphs(out, textAfter);
     return out;

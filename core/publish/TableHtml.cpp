@@ -215,6 +215,56 @@ Expected<HtmlTable, size_t> parseTableText(std::string_view text)
     return top;
 }
 
+void appendTableMarkup(std::string& out, const HtmlTable& table, const TableMarkup& markup, bool outermost)
+{
+    const bool bordered = table.border > 0;
+    out += "<table";
+    if (table.align != HtmlCell::Align::none)
+        out += std::string(" align=\"") + alignWord(table.align) + "\"";
+    out += " style=\"";
+    out += bordered ? "border:" + std::to_string(table.border) + "px outset #808080" : std::string("border:0");
+    if (markup.separateBorders)
+        out += ";border-collapse:separate";
+    out += ";border-spacing:2px";
+    if (table.align == HtmlCell::Align::right)
+        out += ";float:right";
+    if (outermost && markup.fitOutermost)
+        out += ";width:max-content;max-width:none;margin:0 auto";
+    out += "\">";
+    for (const auto& row : table.rows) {
+        out += "<tr>";
+        for (const HtmlCell& c : row) {
+            const char* tag = c.heading ? "th" : "td";
+            out += "<";
+            out += tag;
+            if (c.colspan > 1)
+                out += " colspan=\"" + std::to_string(c.colspan) + "\"";
+            HtmlCell::Align align = c.align;
+            if (align == HtmlCell::Align::none && c.heading)
+                align = HtmlCell::Align::center;  // as a browser sets a heading; said so for every editor and theme
+            if (markup.alignAttributes && align != HtmlCell::Align::none)
+                out += std::string(" align=\"") + alignWord(align) + "\"";
+            out += markup.nowrapAttribute ? " nowrap=\"nowrap\" style=\"padding:1px 2px" : " style=\"white-space:nowrap;padding:1px 2px";
+            if (bordered)
+                out += ";border:1px inset #808080";
+            if (c.heading)
+                out += ";font-weight:bold";
+            if (align != HtmlCell::Align::none)
+                out += std::string(";text-align:") + alignWord(align);
+            out += "\">";
+            out += markup.text(c.text);
+            for (const HtmlTable& inner : c.inner)
+                appendTableMarkup(out, inner, markup, false);
+            out += "</";
+            out += tag;
+            out += ">";
+        }
+        out += "</tr>";
+        out += markup.rowEnd;
+    }
+    out += "</table>";
+}
+
 const char* alignWord(HtmlCell::Align align)
 {
     switch (align) {
@@ -227,53 +277,6 @@ const char* alignWord(HtmlCell::Align align)
 }
 
 namespace {
-
-void appendFragment(std::string& out, const HtmlTable& table)
-{
-    const bool bordered = table.border > 0;
-    out += "<table";
-    if (table.align != HtmlCell::Align::none)
-        out += std::string(" align=\"") + alignWord(table.align) + "\"";
-    out += " style=\"";
-    if (bordered)
-        out += "border:" + std::to_string(table.border) + "px outset #808080;border-spacing:2px";
-    else
-        out += "border:0;border-spacing:2px";
-    if (table.align == HtmlCell::Align::right)
-        out += ";float:right";
-    out += "\">";
-    for (const auto& row : table.rows) {
-        out += "<tr>";
-        for (const HtmlCell& c : row) {
-            const char* tag = c.heading ? "th" : "td";
-            out += "<";
-            out += tag;
-            if (c.colspan > 1)
-                out += " colspan=\"" + std::to_string(c.colspan) + "\"";
-            HtmlCell::Align align = c.align;
-            if (align == HtmlCell::Align::none && c.heading)
-                align = HtmlCell::Align::center;  // as a browser sets a heading; said so for every editor
-            if (align != HtmlCell::Align::none)
-                out += std::string(" align=\"") + alignWord(align) + "\"";
-            out += " style=\"white-space:nowrap;padding:1px 2px";
-            if (bordered)
-                out += ";border:1px inset #808080";
-            if (c.heading)
-                out += ";font-weight:bold";
-            if (align != HtmlCell::Align::none)
-                out += std::string(";text-align:") + alignWord(align);
-            out += "\">";
-            out += escapeHtml(c.text);
-            for (const HtmlTable& inner : c.inner)
-                appendFragment(out, inner);
-            out += "</";
-            out += tag;
-            out += ">";
-        }
-        out += "</tr>\n";
-    }
-    out += "</table>";
-}
 
 // What a browser shows of a text: each run of blanks and line ends one blank, none at either end.
 std::string shownText(std::string_view text)
@@ -323,10 +326,17 @@ void appendText(std::string& out, const HtmlTable& table, const char* rowSeparat
 
 }  // namespace
 
+namespace {
+
+// The clipboard's and the page's: every attribute a browser or an editor reads, the texts escaped.
+constexpr TableMarkup FragmentMarkup{true, false, false, false, "\n", escapeHtml};
+
+}  // namespace
+
 std::string tableFragment(const HtmlTable& table)
 {
     std::string out;
-    appendFragment(out, table);
+    appendTableMarkup(out, table, FragmentMarkup);
     return out;
 }
 

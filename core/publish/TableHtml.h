@@ -37,6 +37,20 @@ struct HtmlTable {
 // The word of an alignment in HTML and CSS ("left", "center", "right"); empty for none.
 const char* alignWord(HtmlCell::Align align);
 
+// How a table is written as HTML for where it goes: the clipboard's fragment and the page (align
+// attributes, white-space kept in a style) and a blog's body (only what a blog's filter keeps: nowrap as
+// an attribute, texts written so that no text filter rewrites them). One writer serves both.
+struct TableMarkup {
+    bool alignAttributes = false;      // a cell's alignment as an attribute too, beside its style
+    bool nowrapAttribute = false;      // nowrap="nowrap" rather than white-space:nowrap in the style
+    bool separateBorders = false;      // border-collapse:separate said in the table's style
+    bool fitOutermost = false;         // the outermost table as wide as its cells, in the middle
+    std::string_view rowEnd;           // after each row's </tr>
+    std::string (*text)(std::string_view) = nullptr;  // a cell's text as HTML
+};
+// Appends the table (and the tables inside its cells) written as `markup` says.
+void appendTableMarkup(std::string& out, const HtmlTable& table, const TableMarkup& markup, bool outermost = true);
+
 // The table of a table file's text. Fails (with the byte where it stopped) on anything that is not the
 // program's own table markup: it reads what the program writes, not HTML at large.
 Expected<HtmlTable, size_t> parseTableText(std::string_view text);

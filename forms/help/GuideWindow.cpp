@@ -9,7 +9,7 @@
 
 namespace harmona {
 
-GuideWindow::GuideWindow(QWidget* owner) : QMainWindow(owner)
+GuideWindow::GuideWindow(QWidget* owner) : ToolWindow(owner)
 {
     setWindowTitle(QStringLiteral("使い方 - ハルモナ"));
     setFont(windowFont());
@@ -23,13 +23,5 @@ GuideWindow::GuideWindow(QWidget* owner) : QMainWindow(owner)
     nameControls(this, "GuideWindow", {ROLE(guideView)});
 }
 
-void GuideWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
-}
 
 }  // namespace harmona

@@ -1,18 +1,17 @@
 #pragma once
 // 使い方: a short guide to a race day with the program, shipped inside it.
-#include <QMainWindow>
+#include "forms/widgets/ToolWindow.h"
 
 class QTextBrowser;
 
 namespace harmona {
 
-class GuideWindow : public QMainWindow {
+class GuideWindow : public ToolWindow {
     Q_OBJECT
 public:
     explicit GuideWindow(QWidget* owner);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;  // Esc closes it
 
 private:
     QTextBrowser* guideView;

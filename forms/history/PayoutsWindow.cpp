@@ -193,7 +193,7 @@ QTableView* tableView(QWidget* parent, QStandardItemModel* model)
 }  // namespace
 
 PayoutsWindow::PayoutsWindow(Platform& platform, RaceHistory& history, QWidget* owner)
-    : QMainWindow(owner), m_platform(platform), m_history(history)
+    : ToolWindow(owner), m_platform(platform), m_history(history)
 {
     setWindowTitle(QStringLiteral("払戻金 - ハルモナ"));
     setFont(windowFont());
@@ -315,7 +315,7 @@ void PayoutsWindow::readRaces()
     History& history = m_history.history();
     auto keys = history.raceKeys({});
     if (!keys) {
-        showFailure(keys.error());
+        m_history.showFailure(this, keys.error());
         keys = std::vector<RaceKey>();
     }
     m_races->setRaces(&history, std::move(*keys));
@@ -342,13 +342,13 @@ void PayoutsWindow::showEvent(QShowEvent* event)
         readRaces();
         loadRace(m_id && m_races->rowOf(*m_id) >= 0 ? m_id : m_races->idAt(0));
     }
-    QMainWindow::showEvent(event);
+    ToolWindow::showEvent(event);
 }
 
 void PayoutsWindow::hideEvent(QHideEvent* event)
 {
     m_stale = true;
-    QMainWindow::hideEvent(event);
+    ToolWindow::hideEvent(event);
 }
 
 void PayoutsWindow::onRaceChosen(int index)
@@ -372,7 +372,7 @@ void PayoutsWindow::loadRace(std::optional<std::int64_t> id)
     if (id) {
         auto race = m_history.history().race(*id);
         if (!race) {
-            showFailure(race.error());
+            m_history.showFailure(this, race.error());
         } else {
             m_id = id;
             m_told = std::move(*race);
@@ -602,7 +602,7 @@ bool PayoutsWindow::save()
         told.payouts.push_back(row.payout);
     }
     if (auto saved = m_history.setOutcome(*m_id, told); !saved) {
-        showFailure(saved.error());
+        m_history.showFailure(this, saved.error());
         return false;
     }
     // The history's change has shown the race as saved.
@@ -630,19 +630,7 @@ void PayoutsWindow::setChanged(bool changed)
         stateLabel->setText(QStringLiteral("変更を保存していません。"));
 }
 
-void PayoutsWindow::showFailure(const HistoryError& error)
-{
-    m_platform.stop(this, historyMessage(error), AppTitle);
-}
 
-void PayoutsWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
-}
 
 void PayoutsWindow::closeEvent(QCloseEvent* event)
 {
@@ -650,7 +638,7 @@ void PayoutsWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    QMainWindow::closeEvent(event);
+    ToolWindow::closeEvent(event);
 }
 
 }  // namespace harmona

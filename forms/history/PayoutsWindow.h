@@ -6,8 +6,7 @@
 // scoreboard follows.
 #include "core/history/History.h"
 #include "platform/Platform.h"
-
-#include <QMainWindow>
+#include "forms/widgets/ToolWindow.h"
 
 #include <optional>
 #include <vector>
@@ -26,7 +25,7 @@ class NotifyingLabel;
 class RaceChoiceModel;
 class RaceHistory;
 
-class PayoutsWindow : public QMainWindow {
+class PayoutsWindow : public ToolWindow {
     Q_OBJECT
 public:
     // `history` is open.
@@ -37,7 +36,6 @@ public:
     void showRace(std::optional<std::int64_t> id = std::nullopt);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;  // Esc closes it
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -68,7 +66,6 @@ private:
     // Unsaved changes: saved or let go, as the user says. False when saving failed.
     bool settleChanges();
     void setChanged(bool changed);
-    void showFailure(const HistoryError& error);
 
     QWidget* page;
     QLabel* raceCaption;

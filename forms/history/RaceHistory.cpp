@@ -49,6 +49,11 @@ Expected<void, HistoryError> RaceHistory::setOutcome(std::int64_t id, const Race
     return set;
 }
 
+void RaceHistory::showFailure(QWidget* window, const HistoryError& error)
+{
+    m_platform.stop(window, historyMessage(error), AppTitle);
+}
+
 PayoutImportReport RaceHistory::importPayouts(std::string_view bytes, const PayoutImportProgress& goOn)
 {
     PayoutImportReport report = harmona::importPayouts(*m_history, bytes, goOn);

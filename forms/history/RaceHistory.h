@@ -37,6 +37,9 @@ public:
     Expected<void, HistoryError> setOutcome(std::int64_t id, const RaceRecord& told);
     PayoutImportReport importPayouts(std::string_view bytes, const PayoutImportProgress& goOn = {});
 
+    // Tells, over `window`, that the history failed (a window of the history's own, which keeps working).
+    void showFailure(QWidget* window, const HistoryError& error);
+
     // The race that the last race recorded here left standing (CHANGE's race), if any.
     std::optional<std::int64_t> lastRecorded() const { return m_lastRecorded; }
 

@@ -220,7 +220,7 @@ private:
 
 ScoreboardWindow::ScoreboardWindow(Platform& platform, FileOps& fileOps, RaceHistory& history, QWidget* owner,
                                    std::function<QDate()> today)
-    : QMainWindow(owner), m_platform(platform), m_fileOps(fileOps), m_history(history), m_today(std::move(today))
+    : ToolWindow(owner), m_platform(platform), m_fileOps(fileOps), m_history(history), m_today(std::move(today))
 {
     setWindowTitle(QStringLiteral("予想成績 - ハルモナ"));
     setFont(windowFont());
@@ -497,14 +497,14 @@ void ScoreboardWindow::showEvent(QShowEvent* event)
 {
     if (m_stale)
         refresh();
-    QMainWindow::showEvent(event);
+    ToolWindow::showEvent(event);
 }
 
 void ScoreboardWindow::hideEvent(QHideEvent* event)
 {
     // Shown again, it shows the history as it is then, and the periods as of that day.
     m_stale = true;
-    QMainWindow::hideEvent(event);
+    ToolWindow::hideEvent(event);
 }
 
 void ScoreboardWindow::refresh()
@@ -529,7 +529,7 @@ void ScoreboardWindow::refresh()
         returnBasisLabel->setText(QString());
         removeRaceButton->setEnabled(false);
         payoutsButton->setEnabled(false);
-        showFailure(races.error());
+        m_history.showFailure(this, races.error());
         return;
     }
     m_names = *names;
@@ -574,7 +574,7 @@ void ScoreboardWindow::onPredictorNamed(int predictor)
     if (toCore(name) == m_names[size_t(predictor - 1)])
         return;
     if (auto named = m_history.setPredictorName(predictor, toCore(name)); !named) {
-        showFailure(named.error());
+        m_history.showFailure(this, named.error());
         predictorNameEdits[size_t(predictor - 1)]->setText(fromCore(m_names[size_t(predictor - 1)]));
     }
 }
@@ -610,7 +610,7 @@ void ScoreboardWindow::removeChosenRace()
     if (!m_platform.ask(this, question, ConfirmTitle, Platform::Default::No))
         return;
     if (auto removed = m_history.removeRace(race->id); !removed) {
-        showFailure(removed.error());
+        m_history.showFailure(this, removed.error());
         return;
     }
     const int row = current.row();
@@ -669,19 +669,7 @@ void ScoreboardWindow::postScoreboardToBlog()
         blog->postTable(m_platform, tableNow(), tableName() + QStringLiteral("　") + coverageText(), this);
 }
 
-void ScoreboardWindow::showFailure(const HistoryError& error)
-{
-    m_platform.stop(this, historyMessage(error), AppTitle);
-}
 
-void ScoreboardWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
-}
 
 bool ScoreboardWindow::eventFilter(QObject* watched, QEvent* event)
 {
@@ -691,7 +679,7 @@ bool ScoreboardWindow::eventFilter(QObject* watched, QEvent* event)
         removeChosenRace();
         return true;
     }
-    return QMainWindow::eventFilter(watched, event);
+    return ToolWindow::eventFilter(watched, event);
 }
 
 }  // namespace harmona

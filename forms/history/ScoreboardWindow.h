@@ -8,10 +8,10 @@
 #include "core/history/History.h"
 #include "core/history/Scoreboard.h"
 #include "platform/Platform.h"
+#include "forms/widgets/ToolWindow.h"
 
 #include <QDate>
 #include <QTimer>
-#include <QMainWindow>
 
 #include <array>
 #include <functional>
@@ -34,7 +34,7 @@ class RaceHistory;
 class RaceListModel;
 class ReturnChart;
 
-class ScoreboardWindow : public QMainWindow {
+class ScoreboardWindow : public ToolWindow {
     Q_OBJECT
 public:
     // `history` is open. `today` tells the date the periods are counted from (the clock's, but for tests).
@@ -47,7 +47,6 @@ signals:
     void payoutsWanted(std::int64_t raceId);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;  // Esc closes it
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -76,7 +75,6 @@ private:
     QString coverageText() const;
     QString basisText() const;
     RaceFilter filterNow() const;
-    void showFailure(const HistoryError& error);
 
     QWidget* page;
     QLabel* periodCaption;

@@ -12,7 +12,7 @@
 
 namespace harmona {
 
-PreviewWindow::PreviewWindow(QWidget* owner) : QMainWindow(owner)
+PreviewWindow::PreviewWindow(QWidget* owner) : ToolWindow(owner)
 {
     setWindowTitle(QStringLiteral("表示 - ハルモナ"));
     setFont(windowFont());
@@ -82,22 +82,14 @@ bool PreviewWindow::event(QEvent* event)
         m_givingFocusBack = false;
         parentWidget()->activateWindow();
     }
-    return QMainWindow::event(event);
+    return ToolWindow::event(event);
 }
 
-void PreviewWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
-}
 
 void PreviewWindow::hideEvent(QHideEvent* event)
 {
     m_place = geometry();
-    QMainWindow::hideEvent(event);
+    ToolWindow::hideEvent(event);
 }
 
 }  // namespace harmona

@@ -2,15 +2,16 @@
 // 表示: the table being built, rendered as a browser shows it, beside the main window. It follows every
 // change of the race, never takes the focus from the editor, and says whether the file on disk still
 // holds what it shows.
+#include "forms/widgets/ToolWindow.h"
+
 #include <QRect>
-#include <QMainWindow>
 
 class QLabel;
 class QTextBrowser;
 
 namespace harmona {
 
-class PreviewWindow : public QMainWindow {
+class PreviewWindow : public ToolWindow {
     Q_OBJECT
 public:
     explicit PreviewWindow(QWidget* owner);
@@ -23,7 +24,6 @@ public:
     void showBesideOwner();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;  // Esc closes it
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 
