@@ -504,4 +504,76 @@ QString payoutImportMessage(const PayoutImportReport& report, const QString& fil
     return text;
 }
 
+QString combinationProblemMessage(const CombinationProblem& problem, TicketKind kind, const QString& kindName)
+{
+    const QString numbers = kind == TicketKind::bracketQuinella ? QStringLiteral("枠番") : QStringLiteral("馬番");
+    if (problem.why == CombinationProblem::Why::numberCount)
+        return QStringLiteral("%1の組番は%2が %3 つです（%4 つ入っています）。\n%2を - でつないで入力して下さい。")
+            .arg(kindName, numbers)
+            .arg(numbersOf(kind))
+            .arg(problem.count);
+    if (problem.part.empty())
+        return QStringLiteral("%1の組番を、%2を - でつないで入力して下さい。").arg(kindName, numbers);
+    return QStringLiteral("%1の組番の「%2」は、1 から 99 までの数ではありません。\n%3を - でつないで入力して下さい。")
+        .arg(kindName, fromCore(problem.part), numbers);
+}
+
+QString popularityTooHighMessage(const QString& kindName, const QString& combination, int most, int starters)
+{
+    return QStringLiteral("%1「%2」の人気は、このレースでは %3 までです（出走した %4 頭の組み合わせの数）。")
+        .arg(kindName, combination)
+        .arg(most)
+        .arg(starters);
+}
+
+QString notChosenMessage(NotChosen what)
+{
+    switch (what) {
+    case NotChosen::combinationToRemove: return QStringLiteral("削除する組番を、払戻金の一覧で選んで下さい。");
+    case NotChosen::raceForPayouts: return QStringLiteral("払戻金を入力するレースを、記録したレースの一覧で選んで下さい。");
+    case NotChosen::raceToRemove: break;
+    }
+    return QStringLiteral("削除するレースを、記録したレースの一覧で選んで下さい。");
+}
+
+QString pictureNotMadeMessage(bool chart)
+{
+    return chart ? QStringLiteral("グラフの画像を作れませんでした。") : QStringLiteral("表の画像を作れませんでした。");
+}
+
+QString noNameToSearchMessage()
+{
+    return QStringLiteral("馬名を入力して下さい！");
+}
+
+QString nameNotFoundMessage()
+{
+    return QStringLiteral("該当する馬名がありません！");
+}
+
+QString noRunnerListMessage()
+{
+    return QStringLiteral("ファイルを読み込んで下さい！");
+}
+
+QString nothingToImportMessage(const QString& folder)
+{
+    return QStringLiteral("フォルダ「%1」に、取り込める出走表と結果表はありません。").arg(shownPath(folder));
+}
+
+QString pageNotOpenedMessage(const QString& path)
+{
+    return QStringLiteral("ブラウザを開けませんでした。\nページは次の場所にあります。\n%1").arg(shownPath(path));
+}
+
+QString folderNotOpenedMessage(const QString& folder)
+{
+    return QStringLiteral("フォルダ「%1」を開けませんでした。\nファイルマネージャーが見つかりません。").arg(shownPath(folder));
+}
+
+QString pageFolderNotMadeMessage()
+{
+    return QStringLiteral("ページを置く一時フォルダを作れませんでした。");
+}
+
 }  // namespace harmona

@@ -88,5 +88,29 @@ QString payoutLineProblemText(const SkippedPayoutLine& skipped);
 // What an import of the payouts file `file` did: how many races' payouts it recorded, and the lines it did
 // not use with their numbers and reasons (the first `listed` of them, then how many more).
 QString payoutImportMessage(const PayoutImportReport& report, const QString& file, int listed = 20);
+// Why a combination typed for the kind `kindName` ("馬連") is none: what of it is not a number, or how
+// many numbers the kind takes (枠番 for 枠連, 馬番 for the others).
+QString combinationProblemMessage(const CombinationProblem& problem, TicketKind kind, const QString& kindName);
+// That a payout's 人気 is more than the race's starters make combinations of its kind.
+QString popularityTooHighMessage(const QString& kindName, const QString& combination, int most, int starters);
+
+// What was to be acted on is not chosen: a combination in the payouts, a race in the race list (to enter
+// its payouts, or to remove it).
+enum class NotChosen { combinationToRemove, raceForPayouts, raceToRemove };
+QString notChosenMessage(NotChosen what);
+// A picture (of the table, of the chart) that could not be made.
+QString pictureNotMadeMessage(bool chart);
+// The searches' own messages: no name typed, no horse of the name.
+QString noNameToSearchMessage();
+QString nameNotFoundMessage();
+// The runner list window's 追加 before a file was read.
+QString noRunnerListMessage();
+// 過去のレースを取り込む in a folder without tables to import.
+QString nothingToImportMessage(const QString& folder);
+// The desktop could not open a page (`path`) or a folder, or the program could not make a folder of its
+// own for the pages it shows.
+QString pageNotOpenedMessage(const QString& path);
+QString folderNotOpenedMessage(const QString& folder);
+QString pageFolderNotMadeMessage();
 
 }  // namespace harmona

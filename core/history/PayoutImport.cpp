@@ -97,8 +97,9 @@ std::optional<TicketKind> kindOf(const std::string& text)
     return std::nullopt;
 }
 
-std::optional<std::array<int, 3>> combinationOf(const std::string& text, TicketKind kind)
+Expected<std::array<int, 3>, CombinationProblem> combinationOf(const std::string& text, TicketKind kind)
 {
+    using Why = CombinationProblem::Why;
     std::string joined = text;
     for (size_t at; (at = joined.find("→")) != std::string::npos;)
         joined.replace(at, std::string_view("→").size(), "-");
@@ -109,21 +110,23 @@ std::optional<std::array<int, 3>> combinationOf(const std::string& text, TicketK
         const size_t end = std::min(joined.find('-', begin), joined.size());
         const std::string part = trimmed(std::string_view(joined).substr(begin, end - begin));
         const auto n = number(part, 99);
-        if (!n || *n == 0 || count == 3)
-            return std::nullopt;
-        numbers[size_t(count++)] = *n;
+        if (!n || *n == 0)
+            return failure(CombinationProblem{Why::notANumber, part, 0});
+        if (count < 3)
+            numbers[size_t(count)] = *n;
+        ++count;
         if (end == joined.size())
             break;
         begin = end + 1;
     }
     if (count != numbersOf(kind))
-        return std::nullopt;
+        return failure(CombinationProblem{Why::numberCount, {}, count});
     return keptOrder(kind, numbers);
 }
 
 }  // namespace
 
-std::optional<std::array<int, 3>> readCombination(std::string_view text, TicketKind kind)
+Expected<std::array<int, 3>, CombinationProblem> readCombination(std::string_view text, TicketKind kind)
 {
     return combinationOf(figures(text), kind);
 }
@@ -252,7 +255,7 @@ ReadLine readLine(std::string_view text, int lineNumber)
         fields[f] = figures(fields[f]);
     const auto day = dayOf(fields[0]);
     const auto kind = kindOf(fields[2]);
-    const auto numbers = kind ? combinationOf(fields[3], *kind) : std::nullopt;
+    const auto numbers = kind ? std::optional(combinationOf(fields[3], *kind)) : std::nullopt;
     const auto amount = amountOf(fields[4]);
     const auto popularity = fields[5].empty() ? std::optional<int>() : number(fields[5], MostPopularity);
     if (!day)
@@ -261,13 +264,13 @@ ReadLine readLine(std::string_view text, int lineNumber)
         return skip(PayoutLineProblem::noRaceName);
     if (!kind)
         return skip(PayoutLineProblem::kind);
-    if (!numbers)
+    if (!numbers || !*numbers)
         return skip(PayoutLineProblem::numbers);
     if (!amount)
         return skip(PayoutLineProblem::amount);
     if (!fields[5].empty() && (!popularity || *popularity == 0))
         return skip(PayoutLineProblem::popularity);
-    out.line = PayoutLine{lineNumber, *day, fields[1], Payout{*kind, *numbers, *amount, popularity}};
+    out.line = PayoutLine{lineNumber, *day, fields[1], Payout{*kind, **numbers, *amount, popularity}};
     return out;
 }
 

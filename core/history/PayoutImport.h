@@ -65,9 +65,19 @@ struct PayoutFileError {
     bool operator==(const PayoutFileError& other) const = default;
 };
 
-// A combination as the file gives it ("1-2", "３→１→２"): its numbers in the order the history keeps them,
-// or nothing when they are not numbers joined by - or → or not as many as the kind takes.
-std::optional<std::array<int, 3>> readCombination(std::string_view text, TicketKind kind);
+// Why a combination as typed is none.
+struct CombinationProblem {
+    enum class Why {
+        notANumber,   // a part between the - or → is not a number from 1 to 99 (`part`)
+        numberCount,  // not as many numbers as the kind takes (`count` given)
+    };
+    Why why = Why::notANumber;
+    std::string part;
+    int count = 0;
+};
+// A combination as the file or the user gives it ("1-2", "３→１→２"): its numbers in the order the history
+// keeps them, or why they are none: numbers joined by - or →, as many as the kind takes.
+Expected<std::array<int, 3>, CombinationProblem> readCombination(std::string_view text, TicketKind kind);
 
 // The file's lines, each read or with the reason it could not be.
 struct PayoutFile {

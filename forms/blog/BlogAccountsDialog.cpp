@@ -1,6 +1,7 @@
 #include "forms/blog/BlogAccountsDialog.h"
 
 #include "forms/blog/BlogMessages.h"
+#include "forms/blog/SecretBox.h"
 #include "forms/CoreText.h"
 #include "forms/ControlNames.h"
 #include "forms/Fonts.h"
@@ -75,10 +76,7 @@ void BlogAccountsDialog::createControls()
     authCombo->addItem(QStringLiteral("WSSE"), static_cast<int>(AtomAuth::wsse));
     authCombo->addItem(QStringLiteral("Basic"), static_cast<int>(AtomAuth::basic));
     authCaption->setBuddy(authCombo);
-    secretCaption = new QLabel(this);
-    secretEdit = new QLineEdit(this);
-    secretEdit->setEchoMode(QLineEdit::Password);
-    secretCaption->setBuddy(secretEdit);
+    std::tie(secretCaption, secretEdit) = makeSecretBox(this);
     whereLabel = new QLabel(this);
     whereLabel->setWordWrap(true);
     stateLabel = new NotifyingLabel(this);
@@ -171,7 +169,7 @@ void BlogAccountsDialog::showKind(BlogKind kind)
     blogIdEdit->setVisible(!words.blogId.isEmpty());
     authCaption->setVisible(kind->authChoice);
     authCombo->setVisible(kind->authChoice);
-    secretCaption->setText(words.secret + QStringLiteral("(&W)"));
+    nameSecretBox(secretCaption, kind);
     whereLabel->setText(words.where);
 }
 
@@ -261,7 +259,7 @@ void BlogAccountsDialog::save()
     else if (kind->blogIdNeeded && account.blogId.isEmpty())
         missing = words.blogId;
     if (!missing.isEmpty()) {
-        m_platform.stop(this, QStringLiteral("「%1」を入れて下さい。").arg(missing), AppTitle);
+        m_platform.stop(this, boxMissingMessage(missing), AppTitle);
         return;
     }
     const QUrl target = interfaceAddress(account);
@@ -276,7 +274,7 @@ void BlogAccountsDialog::save()
 
     const QString id = m_services.accounts.save(account);
     if (!m_services.accounts.writable()) {
-        m_platform.stop(this, QStringLiteral("アカウントを設定ファイルに書けませんでした。\n%1").arg(shownPath(AccountStore::usualPath())), AppTitle);
+        m_platform.stop(this, accountsNotWrittenMessage(AccountStore::usualPath()), AppTitle);
         return;
     }
     m_lastSaved = id;

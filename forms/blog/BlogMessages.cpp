@@ -1,5 +1,7 @@
 #include "forms/blog/BlogMessages.h"
 
+#include "forms/CoreText.h"
+
 namespace harmona {
 
 namespace {
@@ -135,6 +137,26 @@ QString secretNotKeptMessage(const SecretOutcome& outcome, BlogKind kind)
         text += QStringLiteral("\nパスワードを保管する場所（キーリング）が使えません：%1").arg(outcome.detail);
     text += QStringLiteral("\n\nファイルには書きません。投稿するたびに入れて下さい。");
     return text;
+}
+
+QString boxMissingMessage(const QString& caption)
+{
+    return QStringLiteral("「%1」を入れて下さい。").arg(caption);
+}
+
+QString titleMissingMessage()
+{
+    return QStringLiteral("タイトルを入れて下さい。");
+}
+
+QString accountsNotWrittenMessage(const QString& path)
+{
+    return QStringLiteral("アカウントを設定ファイルに書けませんでした。\n%1").arg(shownPath(path));
+}
+
+QString postNotOpenedMessage(const QString& address)
+{
+    return QStringLiteral("ブラウザを開けませんでした。\n記事のアドレスは次のとおりです。\n%1").arg(address);
 }
 
 }  // namespace harmona

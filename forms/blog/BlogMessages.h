@@ -25,6 +25,14 @@ QString postStepText(PostStep step);
 // Why an account's address is not one to post to.
 QString blogAddressMessage(AddressProblem problem, const QString& address);
 
+// A box of the account or of the post left empty (its caption), or a title missing.
+QString boxMissingMessage(const QString& caption);
+QString titleMissingMessage();
+// The accounts could not be written into their settings file (`path`).
+QString accountsNotWrittenMessage(const QString& path);
+// The desktop could not open the post's page; its address, to open by hand.
+QString postNotOpenedMessage(const QString& address);
+
 // That a secret could not be kept in the secret store, why, and that it will be asked for each time.
 QString secretNotKeptMessage(const SecretOutcome& outcome, BlogKind kind);
 

@@ -3,6 +3,7 @@
 #include "core/publish/BlogBody.h"
 #include "forms/blog/BlogAccountsDialog.h"
 #include "forms/blog/BlogMessages.h"
+#include "forms/blog/SecretBox.h"
 #include "forms/ControlNames.h"
 #include "forms/CoreText.h"
 #include "forms/Fonts.h"
@@ -83,10 +84,7 @@ void BlogPostDialog::createControls()
     auto* statusGroup = new QButtonGroup(this);
     statusGroup->addButton(draftButton);
     statusGroup->addButton(publishButton);
-    secretCaption = new QLabel(this);
-    secretEdit = new QLineEdit(this);
-    secretEdit->setEchoMode(QLineEdit::Password);
-    secretCaption->setBuddy(secretEdit);
+    std::tie(secretCaption, secretEdit) = makeSecretBox(this);
     secretNote = new QLabel(this);
     secretNote->setWordWrap(true);
     stateLabel = new NotifyingLabel(this);
@@ -237,7 +235,7 @@ void BlogPostDialog::onSecretRead(const SecretOutcome& outcome)
 void BlogPostDialog::showSecretBox(const QString& note)
 {
     const auto account = chosenAccount();
-    secretCaption->setText(accountWords(account ? account->kind : blogPlatforms().front()).secret + QStringLiteral("(&W)"));
+    nameSecretBox(secretCaption, account ? account->kind : blogPlatforms().front());
     secretNote->setText(note);
     for (QWidget* w : std::initializer_list<QWidget*>{secretCaption, secretEdit, secretNote})
         w->show();
@@ -274,13 +272,13 @@ void BlogPostDialog::post()
         return;
     const QString title = titleEdit->text().trimmed();
     if (title.isEmpty()) {
-        m_platform.stop(this, QStringLiteral("タイトルを入れて下さい。"), AppTitle);
+        m_platform.stop(this, titleMissingMessage(), AppTitle);
         titleEdit->setFocus();
         return;
     }
     const QString secret = m_storedSecret.isEmpty() ? secretEdit->text() : m_storedSecret;
     if (secret.isEmpty()) {
-        m_platform.stop(this, QStringLiteral("「%1」を入れて下さい。").arg(accountWords(account->kind).secret), AppTitle);
+        m_platform.stop(this, boxMissingMessage(accountWords(account->kind).secret), AppTitle);
         secretEdit->setFocus();
         return;
     }
@@ -351,8 +349,7 @@ void BlogPostDialog::openPostedAddress()
 {
     const QUrl address(addressEdit->text());
     if (!m_platform.openUrl(address))
-        m_platform.stop(this, QStringLiteral("ブラウザを開けませんでした。\n記事のアドレスは次のとおりです。\n%1").arg(address.toString()),
-                        AppTitle);
+        m_platform.stop(this, postNotOpenedMessage(address.toString()), AppTitle);
 }
 
 void BlogPostDialog::reject()

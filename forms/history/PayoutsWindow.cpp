@@ -536,11 +536,7 @@ void PayoutsWindow::addCombination()
     payout.kind = TicketKinds[size_t(std::max(kindCombo->currentIndex(), 0))];
     const auto numbers = readCombination(toCore(numbersEdit->text()), payout.kind);
     if (!numbers) {
-        m_platform.stop(this,
-                        QStringLiteral("%1の組番を、%2を - でつないで入力して下さい。")
-                            .arg(kindName(payout.kind),
-                                 payout.kind == TicketKind::bracketQuinella ? QStringLiteral("枠番") : QStringLiteral("馬番")),
-                        AppTitle);
+        m_platform.stop(this, combinationProblemMessage(numbers.error(), payout.kind, kindName(payout.kind)), AppTitle);
         return;
     }
     payout.numbers = *numbers;
@@ -566,7 +562,7 @@ void PayoutsWindow::removeCombination()
 {
     const QModelIndex current = payoutsView->currentIndex();
     if (!current.isValid() || current.row() >= int(m_rows.size())) {
-        m_platform.notice(this, QStringLiteral("削除する組番を、払戻金の一覧で選んで下さい。"), AppTitle);
+        m_platform.notice(this, notChosenMessage(NotChosen::combinationToRemove), AppTitle);
         return;
     }
     const Row removed = m_rows[size_t(current.row())];
@@ -592,10 +588,8 @@ bool PayoutsWindow::save()
             continue;
         if (payoutProblem(m_told, row.payout) == PayoutProblem::popularityTooHigh) {
             m_platform.stop(this,
-                            QStringLiteral("%1「%2」の人気は、このレースでは %3 までです（出走した %4 頭の組み合わせの数）。")
-                                .arg(kindName(row.payout.kind), combinationText(row.payout))
-                                .arg(combinationsOf(row.payout.kind, m_told))
-                                .arg(startersOf(m_told)),
+                            popularityTooHighMessage(kindName(row.payout.kind), combinationText(row.payout),
+                                                     combinationsOf(row.payout.kind, m_told), startersOf(m_told)),
                             AppTitle);
             return false;
         }

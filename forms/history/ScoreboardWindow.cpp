@@ -589,7 +589,7 @@ void ScoreboardWindow::askForPayouts()
 {
     const RaceSummary* race = chosenRace();
     if (!race) {
-        m_platform.notice(this, QStringLiteral("払戻金を入力するレースを、記録したレースの一覧で選んで下さい。"), AppTitle);
+        m_platform.notice(this, notChosenMessage(NotChosen::raceForPayouts), AppTitle);
         return;
     }
     emit payoutsWanted(race->id);
@@ -600,7 +600,7 @@ void ScoreboardWindow::removeChosenRace()
     const QModelIndex current = raceListView->currentIndex();
     const RaceSummary* race = chosenRace();
     if (!race) {
-        m_platform.notice(this, QStringLiteral("削除するレースを、記録したレースの一覧で選んで下さい。"), AppTitle);
+        m_platform.notice(this, notChosenMessage(NotChosen::raceToRemove), AppTitle);
         return;
     }
     const QString question = QStringLiteral("%1 の「%2」を成績から削除しますか？\n表のファイルはそのまま残ります。\n"
@@ -652,7 +652,7 @@ void ScoreboardWindow::saveScoreboardPicture()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!returnChart->picture(QSize(960, 480), 2).save(&buffer, "PNG")) {
-        m_platform.stop(this, QStringLiteral("グラフの画像を作れませんでした。"), AppTitle);
+        m_platform.stop(this, pictureNotMadeMessage(true), AppTitle);
         return;
     }
     savePictureAs(this, m_platform, m_fileOps, std::string_view(png.constData(), size_t(png.size())), tableName());

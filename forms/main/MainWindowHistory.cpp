@@ -47,7 +47,7 @@ void MainWindow::importPastRaces()
     const std::string where = toCore(*folder);
     const FolderPairs pairs = findRacePairs(where);
     if (pairs.raceCards.empty() && pairs.alone.empty()) {
-        m_platform.notice(this, QStringLiteral("フォルダ「%1」に、取り込める出走表と結果表はありません。").arg(shownPath(*folder)), AppTitle);
+        m_platform.notice(this, nothingToImportMessage(*folder), AppTitle);
         return;
     }
     // A bar and a Cancel button when it takes longer than a moment; each race is recorded whole, so a

@@ -80,7 +80,7 @@ void MainWindow::openProgramFolder()
         return;
     }
     if (!m_platform.openUrl(QUrl::fromLocalFile(*folder)))
-        m_platform.stop(this, QStringLiteral("フォルダ「%1」を開けませんでした。\nファイルマネージャーが見つかりません。").arg(shownPath(*folder)), AppTitle);
+        m_platform.stop(this, folderNotOpenedMessage(*folder), AppTitle);
 }
 
 void MainWindow::showGuide()

@@ -127,7 +127,7 @@ void MainWindow::openTableInBrowser()
         if (!m_browserPages)
             m_browserPages = std::make_unique<QTemporaryDir>();
         if (!m_browserPages->isValid()) {
-            m_platform.stop(this, QStringLiteral("ページを置く一時フォルダを作れませんでした。"), AppTitle);
+            m_platform.stop(this, pageFolderNotMadeMessage(), AppTitle);
             return;
         }
         // The race name as a name in the program's own folder, never a path out of it.
@@ -139,7 +139,7 @@ void MainWindow::openTableInBrowser()
         }
     }
     if (!m_platform.openUrl(QUrl::fromLocalFile(path)))
-        m_platform.stop(this, QStringLiteral("ブラウザを開けませんでした。\nページは次の場所にあります。\n%1").arg(shownPath(path)), AppTitle);
+        m_platform.stop(this, pageNotOpenedMessage(path), AppTitle);
 }
 
 }  // namespace harmona

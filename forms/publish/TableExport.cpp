@@ -53,7 +53,7 @@ void saveTablePictureAs(QWidget* owner, Platform& platform, FileOps& fileOps, co
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!tablePicture(table, windowFont()).save(&buffer, "PNG")) {
-        platform.stop(owner, QStringLiteral("表の画像を作れませんでした。"), AppTitle);
+        platform.stop(owner, pictureNotMadeMessage(false), AppTitle);
         return;
     }
     savePictureAs(owner, platform, fileOps, std::string_view(png.constData(), static_cast<size_t>(png.size())), name);

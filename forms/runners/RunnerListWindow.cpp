@@ -239,7 +239,7 @@ void RunnerListWindow::openRunnerSearch()
 void RunnerListWindow::addRunnerToEditor()
 {
     if (horseNameEdit->text().isEmpty()) {
-        m_platform.notice(this, QStringLiteral("ファイルを読み込んで下さい！"), CheckTitle);
+        m_platform.notice(this, noRunnerListMessage(), CheckTitle);
         return;
     }
     const QString title = QStringLiteral("ハルモナ");

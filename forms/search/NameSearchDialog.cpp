@@ -1,6 +1,7 @@
 #include "forms/search/NameSearchDialog.h"
 
 #include "forms/ControlNames.h"
+#include "forms/Messages.h"
 #include "forms/CoreText.h"
 #include "forms/widgets/FocusChain.h"
 #include "forms/Fonts.h"
@@ -84,12 +85,12 @@ void NameSearchDialog::search()
 {
     const QString name = nameCombo->currentText();
     if (name.isEmpty()) {
-        m_platform.stop(this, QStringLiteral("馬名を入力して下さい！"), QStringLiteral("ハルモナ"));
+        m_platform.stop(this, noNameToSearchMessage(), QStringLiteral("ハルモナ"));
         return;
     }
     const int k = find(toCore(name));
     if (k == 0) {
-        m_platform.stop(this, QStringLiteral("該当する馬名がありません！"), QStringLiteral("検索結果"));
+        m_platform.stop(this, nameNotFoundMessage(), QStringLiteral("検索結果"));
         return;
     }
     nameCombo->addItem(name);

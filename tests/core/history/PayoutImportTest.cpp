@@ -305,3 +305,36 @@ TEST(PayoutImport, PopularityRunsToTheCombinationsOfTheKind)
                                                                {5, P::popularity, {}},
                                                                {7, P::notOfRace, PayoutProblem::popularityTooHigh}}));
 }
+
+// A combination typed or read is numbers joined by - or →, as many as the kind takes; what is wrong is said.
+TEST(PayoutImport, ACombinationThatIsNoneSaysWhy)
+{
+    using Why = CombinationProblem::Why;
+    const struct {
+        const char* typed;
+        TicketKind kind;
+        std::optional<std::array<int, 3>> numbers;
+        Why why;
+        std::string part;
+        int count;
+    } cases[] = {
+        {"3-1", TicketKind::quinella, std::array{1, 3, 0}, Why::notANumber, {}, 0},
+        {"３→１→２", TicketKind::trifecta, std::array{3, 1, 2}, Why::notANumber, {}, 0},
+        {"1", TicketKind::quinella, std::nullopt, Why::numberCount, {}, 1},
+        {"1-2-3-4", TicketKind::trio, std::nullopt, Why::numberCount, {}, 4},
+        {"1-x", TicketKind::quinella, std::nullopt, Why::notANumber, "x", 0},
+        {"1-0", TicketKind::quinella, std::nullopt, Why::notANumber, "0", 0},
+        {"", TicketKind::win, std::nullopt, Why::notANumber, "", 0},
+    };
+    for (const auto& c : cases) {
+        const auto read = readCombination(c.typed, c.kind);
+        ASSERT_EQ(read.has_value(), c.numbers.has_value()) << c.typed;
+        if (read) {
+            EXPECT_EQ(*read, *c.numbers) << c.typed;
+            continue;
+        }
+        EXPECT_EQ(read.error().why, c.why) << c.typed;
+        EXPECT_EQ(read.error().part, c.part) << c.typed;
+        EXPECT_EQ(read.error().count, c.count) << c.typed;
+    }
+}
