@@ -1,4 +1,5 @@
 #include "core/history/History.h"
+#include "core/history/HistoryState.h"
 
 #include "core/history/Fingerprint.h"
 #include "core/history/HistoryFile.h"
@@ -105,7 +106,7 @@ Expected<void, HistoryError> History::eachRow(Statement& statement, const std::f
 
 Expected<Recorded, HistoryError> History::record(const RaceRecord& race, RecordedFrom from)
 {
-    auto unit = Savepoint::begin(m_db);
+    auto unit = Savepoint::begin(m->db);
     if (!unit)
         return failure(errorOf(unit.error()));
     const std::int64_t fingerprint = raceFingerprint(race);
@@ -114,7 +115,7 @@ Expected<Recorded, HistoryError> History::record(const RaceRecord& race, Recorde
     std::vector<std::int64_t> removed, standing, onThisDay;
     {
         // Two searches, one by each index, rather than one that goes through every race of the name.
-        auto found = m_db.cached("SELECT id, removed, 1 FROM race WHERE name = ?1 AND fingerprint = ?2 UNION ALL "
+        auto found = m->db.cached("SELECT id, removed, 1 FROM race WHERE name = ?1 AND fingerprint = ?2 UNION ALL "
                                  "SELECT id, 0, 0 FROM race WHERE name = ?1 AND day = ?3 AND NOT removed AND fingerprint <> ?2");
         if (!found)
             return failure(errorOf(found.error()));
@@ -133,7 +134,7 @@ Expected<Recorded, HistoryError> History::record(const RaceRecord& race, Recorde
             return Recorded::removedBefore;
     } else {
         // Written again by the user: a race removed before is forgotten, facts and all, and recorded anew.
-        auto forget = m_db.cached("DELETE FROM race WHERE id = ?1");
+        auto forget = m->db.cached("DELETE FROM race WHERE id = ?1");
         if (!forget)
             return failure(errorOf(forget.error()));
         for (const std::int64_t id : removed) {
@@ -147,11 +148,11 @@ Expected<Recorded, HistoryError> History::record(const RaceRecord& race, Recorde
     std::optional<RaceRecord> givingWay;
     TallyChanges changes;
     for (const std::int64_t id : onThisDay) {
-        auto before = readRaceFacts(m_db, id);
+        auto before = readRaceFacts(m->db, id);
         if (!before)
             return failure(errorOf(before.error()));
         changes.add(id, **before, -1);
-        auto remove = m_db.cached("DELETE FROM race WHERE id = ?1");
+        auto remove = m->db.cached("DELETE FROM race WHERE id = ?1");
         if (!remove)
             return failure(errorOf(remove.error()));
         if (auto done = check((*remove)->bind(1, id).run()); !done)
@@ -161,7 +162,7 @@ Expected<Recorded, HistoryError> History::record(const RaceRecord& race, Recorde
     const bool replaced = !onThisDay.empty();
     if (standing.empty()) {
         const RaceRecord recorded = givingWay ? withOutcomeOf(race, *givingWay) : race;
-        auto id = writeRaceFacts(m_db, recorded, fingerprint);
+        auto id = writeRaceFacts(m->db, recorded, fingerprint);
         if (!id)
             return failure(errorOf(id.error()));
         changes.add(*id, recorded, 1);
@@ -177,10 +178,10 @@ Expected<Recorded, HistoryError> History::record(const RaceRecord& race, Recorde
 
 Expected<void, HistoryError> History::removeRace(std::int64_t id)
 {
-    auto unit = Savepoint::begin(m_db);
+    auto unit = Savepoint::begin(m->db);
     if (!unit)
         return failure(errorOf(unit.error()));
-    auto standing = m_db.prepare("SELECT 1 FROM race WHERE id = ?1 AND NOT removed");
+    auto standing = m->db.prepare("SELECT 1 FROM race WHERE id = ?1 AND NOT removed");
     if (!standing)
         return failure(errorOf(standing.error()));
     auto found = standing->bind(1, id).step();
@@ -189,14 +190,14 @@ Expected<void, HistoryError> History::removeRace(std::int64_t id)
     standing = Statement();
     if (!*found)
         return {};
-    auto before = readRaceFacts(m_db, id);
+    auto before = readRaceFacts(m->db, id);
     if (!before)
         return failure(errorOf(before.error()));
     TallyChanges changes;
     changes.add(id, **before, -1);
     if (auto taken = tally(std::move(changes)); !taken)
         return taken;
-    auto remove = m_db.prepare("UPDATE race SET removed = 1 WHERE id = ?1");
+    auto remove = m->db.prepare("UPDATE race SET removed = 1 WHERE id = ?1");
     if (!remove)
         return failure(errorOf(remove.error()));
     if (auto done = check(remove->bind(1, id).run()); !done)
@@ -206,7 +207,7 @@ Expected<void, HistoryError> History::removeRace(std::int64_t id)
 
 Expected<RaceRecord, HistoryError> History::race(std::int64_t id)
 {
-    auto removed = m_db.cached("SELECT removed FROM race WHERE id = ?1");
+    auto removed = m->db.cached("SELECT removed FROM race WHERE id = ?1");
     if (!removed)
         return failure(errorOf(removed.error()));
     auto found = (*removed)->bind(1, id).step();
@@ -216,7 +217,7 @@ Expected<RaceRecord, HistoryError> History::race(std::int64_t id)
     (*removed)->reset();
     if (!standing)
         return failure(HistoryError{HistoryError::Problem::failed, m_path, "no such race", 0});
-    auto race = readRaceFacts(m_db, id);
+    auto race = readRaceFacts(m->db, id);
     if (!race)
         return failure(errorOf(race.error()));
     return std::move(**race);
@@ -224,7 +225,7 @@ Expected<RaceRecord, HistoryError> History::race(std::int64_t id)
 
 Expected<std::optional<std::int64_t>, HistoryError> History::standingRace(const RaceRecord& race)
 {
-    auto select = m_db.prepare("SELECT id FROM race WHERE name = ?1 AND NOT removed AND (fingerprint = ?2 OR day = ?3) "
+    auto select = m->db.prepare("SELECT id FROM race WHERE name = ?1 AND NOT removed AND (fingerprint = ?2 OR day = ?3) "
                                "ORDER BY fingerprint = ?2 DESC LIMIT 1");
     if (!select)
         return failure(errorOf(select.error()));
@@ -237,7 +238,7 @@ Expected<std::optional<std::int64_t>, HistoryError> History::standingRace(const 
 
 Expected<std::optional<std::int64_t>, HistoryError> History::raceOn(std::string_view name, std::string_view day)
 {
-    auto select = m_db.cached("SELECT id FROM race WHERE name = ?1 AND day = ?2 AND NOT removed");
+    auto select = m->db.cached("SELECT id FROM race WHERE name = ?1 AND day = ?2 AND NOT removed");
     if (!select)
         return failure(errorOf(select.error()));
     (*select)->bind(1, name).bind(2, day);
@@ -254,10 +255,10 @@ Expected<void, HistoryError> History::setOutcome(std::int64_t id, const RaceReco
         return failure(stored.error());
     if (!isOutcomeOf(told, *stored))
         return failure(HistoryError{HistoryError::Problem::failed, m_path, "not an outcome of the race", 0});
-    auto unit = Savepoint::begin(m_db);
+    auto unit = Savepoint::begin(m->db);
     if (!unit)
         return failure(errorOf(unit.error()));
-    if (auto done = check(writeRaceOutcome(m_db, id, told)); !done)
+    if (auto done = check(writeRaceOutcome(m->db, id, told)); !done)
         return done;
     TallyChanges changes;
     changes.add(id, *stored, -1);
@@ -269,16 +270,16 @@ Expected<void, HistoryError> History::setOutcome(std::int64_t id, const RaceReco
 
 Expected<void, HistoryError> History::tally(TallyChanges&& changes)
 {
-    if (m_inBatch) {
-        m_batchTallies.add(std::move(changes));
+    if (m->inBatch) {
+        m->batchTallies.add(std::move(changes));
         return {};
     }
-    return check(changes.write(m_db));
+    return check(changes.write(m->db));
 }
 
 Expected<std::array<std::string, PredictorCount>, HistoryError> History::predictorNames()
 {
-    auto select = m_db.prepare("SELECT number, name FROM predictor");
+    auto select = m->db.prepare("SELECT number, name FROM predictor");
     if (!select)
         return failure(errorOf(select.error()));
     std::array<std::string, PredictorCount> names;
@@ -295,8 +296,8 @@ Expected<std::array<std::string, PredictorCount>, HistoryError> History::predict
 
 Expected<void, HistoryError> History::setPredictorName(int predictor, std::string_view name)
 {
-    auto set = name.empty() ? m_db.prepare("DELETE FROM predictor WHERE number = ?1")
-                            : m_db.prepare("INSERT OR REPLACE INTO predictor (number, name) VALUES (?1, ?2)");
+    auto set = name.empty() ? m->db.prepare("DELETE FROM predictor WHERE number = ?1")
+                            : m->db.prepare("INSERT OR REPLACE INTO predictor (number, name) VALUES (?1, ?2)");
     if (!set)
         return failure(errorOf(set.error()));
     set->bind(1, std::int64_t(predictor));
@@ -307,23 +308,33 @@ Expected<void, HistoryError> History::setPredictorName(int predictor, std::strin
 
 Expected<History::Batch, HistoryError> History::batch()
 {
-    auto unit = Savepoint::begin(m_db);
+    auto unit = Savepoint::begin(m->db);
     if (!unit)
         return failure(errorOf(unit.error()));
-    m_inBatch = true;
-    return Batch(std::move(*unit), *this);
+    m->inBatch = true;
+    return Batch(std::make_unique<Savepoint>(std::move(*unit)), *this);
+}
+
+History::History(Database db, std::string path) : m(std::make_unique<State>(State{std::move(db), false, {}})), m_path(std::move(path)) {}
+History::~History() = default;
+History::History(History&& other) noexcept = default;
+History& History::operator=(History&& other) noexcept = default;
+
+History::Batch::Batch(std::unique_ptr<Savepoint> savepoint, History& history)
+    : m_savepoint(std::move(savepoint)), m_history(&history)
+{
 }
 
 Expected<void, HistoryError> History::Batch::commit()
 {
     History& history = *m_history;
-    history.m_inBatch = false;
-    auto tallied = history.m_batchTallies.write(history.m_db);
+    history.m->inBatch = false;
+    auto tallied = history.m->batchTallies.write(history.m->db);
     if (!tallied) {
-        history.m_batchTallies = TallyChanges();
+        history.m->batchTallies = TallyChanges();
         return failure(HistoryError{HistoryError::Problem::failed, history.m_path, tallied.error().message, 0});
     }
-    auto done = m_savepoint.commit();
+    auto done = m_savepoint->commit();
     if (!done)
         return failure(HistoryError{HistoryError::Problem::failed, history.m_path, done.error().message, 0});
     return {};
@@ -332,9 +343,9 @@ Expected<void, HistoryError> History::Batch::commit()
 History::Batch::~Batch()
 {
     // Not committed: the savepoint undoes the races, and the tallies forget them.
-    if (m_history && m_history->m_inBatch) {
-        m_history->m_inBatch = false;
-        m_history->m_batchTallies = TallyChanges();
+    if (m_history && m_history->m->inBatch) {
+        m_history->m->inBatch = false;
+        m_history->m->batchTallies = TallyChanges();
     }
 }
 

@@ -1,20 +1,28 @@
 #pragma once
 // The race history: every race recorded from its table files, kept as facts in one SQLite database file
 // (HistoryFile.h holds its layout), and the figures made from them by queries.
-#include "core/history/Database.h"
 #include "core/history/RaceRecord.h"
-#include "core/history/Tallies.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace harmona {
+
+// The database under the history, and the tallies it keeps: the history's own (Database.h, Tallies.h).
+class Database;
+class Savepoint;
+class Statement;
+class TallyChanges;
+struct DatabaseError;
+struct FigureSums;
+enum class TallyKind;
 
 // The database file's name in the program's folder.
 inline constexpr std::string_view HistoryFileName = "予想成績.sqlite";
@@ -188,16 +196,22 @@ public:
 
     private:
         friend class History;
-        Batch(Savepoint savepoint, History& history) : m_savepoint(std::move(savepoint)), m_history(&history) {}
-        Savepoint m_savepoint;
+        Batch(std::unique_ptr<Savepoint> savepoint, History& history);
+        std::unique_ptr<Savepoint> m_savepoint;
         History* m_history;
     };
     Expected<Batch, HistoryError> batch();
 
     const std::string& path() const { return m_path; }
 
+    ~History();
+    History(History&& other) noexcept;
+    History& operator=(History&& other) noexcept;
+    History(const History&) = delete;
+    History& operator=(const History&) = delete;
+
 private:
-    History(Database db, std::string path) : m_db(std::move(db)), m_path(std::move(path)) {}
+    History(Database db, std::string path);
     HistoryError errorOf(const DatabaseError& error) const;
     Expected<void, HistoryError> check(const Expected<void, DatabaseError>& done) const;
     // Steps through every row of `statement`, handing each to `onRow`; false from it means the row is
@@ -209,10 +223,10 @@ private:
     // Changes to the tallies of one unit: written at once, or kept for the batch that is open.
     Expected<void, HistoryError> tally(TallyChanges&& changes);
 
-    Database m_db;
+    // The database and the tallies of a batch under way (HistoryState.h).
+    struct State;
+    std::unique_ptr<State> m;
     std::string m_path;
-    bool m_inBatch = false;
-    TallyChanges m_batchTallies;
 };
 
 }  // namespace harmona

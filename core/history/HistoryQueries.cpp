@@ -2,6 +2,7 @@
 // the tallies and, for the races the tallies cannot tell apart, the facts; the chart from each race's own
 // figures; the race list from the facts.
 #include "core/history/History.h"
+#include "core/history/HistoryState.h"
 
 #include "core/history/RaceFacts.h"
 #include "core/history/ScoreColumns.h"
@@ -175,10 +176,10 @@ Expected<FigureSums, HistoryError> History::sumsOf(const RaceFilter& filter, std
         // Counted among the races of the period alone (by their days), and the name's races in all from
         // its tally.
         const std::string matched(Matched), whole(InWholeMonths), period = inPeriod(bounds);
-        auto count = m_db.prepare("SELECT coalesce(sum(" + matched + "), 0), coalesce(sum(NOT " + matched + " AND " +
+        auto count = m->db.prepare("SELECT coalesce(sum(" + matched + "), 0), coalesce(sum(NOT " + matched + " AND " +
                                   whole + "), 0) + coalesce(sum(" + matched + " AND NOT " + whole +
                                   "), 0) FROM race r WHERE NOT r.removed AND " + period);
-        auto named = m_db.prepare("SELECT coalesce(sum(races), 0) FROM " +
+        auto named = m->db.prepare("SELECT coalesce(sum(races), 0) FROM " +
                                   std::string(tallyTable(TallyKind::races, false)) + " WHERE instr(name, ?3) > 0");
         if (!count)
             return failure(errorOf(count.error()));
@@ -216,7 +217,7 @@ Expected<FigureSums, HistoryError> History::sumsOf(const RaceFilter& filter, std
             select += kind == TallyKind::marks ? "predictor, mark" : kind == TallyKind::tickets ? "predictor, ticket" : "0, 0";
             for (const std::string_view column : columns)
                 select += ", sum(" + std::string(column) + ")";
-            auto statement = m_db.prepare(select + " FROM " + std::string(tallyTable(kind, months)) + where +
+            auto statement = m->db.prepare(select + " FROM " + std::string(tallyTable(kind, months)) + where +
                                           (keyed ? " GROUP BY 1, 2" : ""));
             if (!statement)
                 return failure(errorOf(statement.error()));
@@ -253,7 +254,7 @@ Expected<FigureSums, HistoryError> History::sumsOf(const RaceFilter& filter, std
             continue;
         const int sign = added;  // a lambda cannot capture a structured binding before clang 16
         auto read = eachRaceFacts(
-            m_db, "NOT r.removed AND " + where, [&bounds](Statement& s) { bounds.bind(s); },
+            m->db, "NOT r.removed AND " + where, [&bounds](Statement& s) { bounds.bind(s); },
             [&sums, sign](std::int64_t, const RaceRecord& race) { sums.add(raceFigures(race), sign); });
         if (!read)
             return failure(errorOf(read.error()));
@@ -323,7 +324,7 @@ Expected<ReturnCurves, HistoryError> History::returnCurves(const RaceFilter& fil
     const Bounds bounds(filter);
     bool byMonth = false;
     if (filter.nameContains.empty() && bounds.anyWholeMonth()) {
-        auto count = m_db.prepare("SELECT coalesce(sum(races), 0) FROM " + std::string(tallyTable(TallyKind::races, true)) +
+        auto count = m->db.prepare("SELECT coalesce(sum(races), 0) FROM " + std::string(tallyTable(TallyKind::races, true)) +
                                   " WHERE month BETWEEN ?4 AND ?5");
         if (!count)
             return failure(errorOf(count.error()));
@@ -347,7 +348,7 @@ Expected<ReturnCurves, HistoryError> History::returnCurves(const RaceFilter& fil
             for (const std::string_view column : ChoiceColumns)
                 columns += ", f." + std::string(column) + std::to_string(p);
         }
-        auto select = m_db.prepare("SELECT r.day, f.place_paid" + columns + " FROM race r JOIN " +
+        auto select = m->db.prepare("SELECT r.day, f.place_paid" + columns + " FROM race r JOIN " +
                                    std::string(RaceFiguresTable) + " f ON f.race_id = r.id" + racesOf(filter) + where +
                                    " ORDER BY r.day, r.id");
         if (!select)
@@ -377,9 +378,9 @@ Expected<ReturnCurves, HistoryError> History::returnCurves(const RaceFilter& fil
     }
     if (auto read = eachRace(" AND substr(r.day, 1, 7) < ?4"); !read)
         return failure(read.error());
-    auto months = m_db.prepare("SELECT month FROM " + std::string(tallyTable(TallyKind::races, true)) +
+    auto months = m->db.prepare("SELECT month FROM " + std::string(tallyTable(TallyKind::races, true)) +
                                " WHERE month BETWEEN ?4 AND ?5 ORDER BY month");
-    auto choices = m_db.prepare("SELECT month, predictor, runners, win_return, place_runners, place_return FROM " +
+    auto choices = m->db.prepare("SELECT month, predictor, runners, win_return, place_runners, place_return FROM " +
                                 std::string(tallyTable(TallyKind::marks, true)) + " WHERE mark = '" +
                                 std::string(ChoiceMark) + "' AND month BETWEEN ?4 AND ?5 ORDER BY month");
     if (!months)
@@ -420,7 +421,7 @@ Expected<ReturnCurves, HistoryError> History::returnCurves(const RaceFilter& fil
 
 Expected<std::vector<RaceKey>, HistoryError> History::raceKeys(const RaceFilter& filter)
 {
-    auto select = m_db.prepare("SELECT r.id, r.day FROM race r" + racesOf(filter) + " ORDER BY r.day DESC, r.id DESC");
+    auto select = m->db.prepare("SELECT r.id, r.day FROM race r" + racesOf(filter) + " ORDER BY r.day DESC, r.id DESC");
     if (!select)
         return failure(errorOf(select.error()));
     bindFilter(*select, filter);
@@ -446,7 +447,7 @@ Expected<std::vector<RaceSummary>, HistoryError> History::races(const RaceFilter
 
 Expected<std::vector<RaceSummary>, HistoryError> History::listRows(const RaceFilter& filter, const RaceKey* from, int count)
 {
-    auto select = m_db.prepare(listQuery(filter, from != nullptr));
+    auto select = m->db.prepare(listQuery(filter, from != nullptr));
     if (!select)
         return failure(errorOf(select.error()));
     bindFilter(*select, filter);

@@ -2,6 +2,7 @@
 // the fixture worked out by hand, what the user tells of a race and what it refuses, what a replaced race
 // keeps, and every filter summing exactly the races it takes.
 #include "core/history/History.h"
+#include "core/history/Tallies.h"
 #include "core/history/RaceRules.h"
 #include "core/history/ScoreColumns.h"
 
