@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/AppInfo.h"
+#include "core/AppInfo.h"
 #include "core/recovery/RecoverySession.h"
 #include "forms/Faces.h"
 #include "forms/Fonts.h"

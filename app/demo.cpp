@@ -8,7 +8,7 @@
 #include "forms/CoreText.h"
 #include "forms/main/MainWindow.h"
 #include "platform/ScriptedPlatform.h"
-#include "tests/support/Controls.h"
+#include "forms/ControlsOf.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,7 +26,7 @@
 #include <cstdio>
 
 using namespace harmona;
-using harmona::testing_support::control;
+
 
 namespace {
 

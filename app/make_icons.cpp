@@ -2,7 +2,7 @@
 // theme's usual sizes and hicolor/scalable/apps/<id>.svg, from the same code as the window's icon, and into
 // harmona.ico beside the tree for the Windows program, its installer and its Start-menu entry; and the
 // pictures built into the program (faces/pictures.bin: the windows' faces and icon, drawn in advance).
-#include "app/AppInfo.h"
+#include "core/AppInfo.h"
 #include "forms/Faces.h"
 #include "forms/Fonts.h"
 

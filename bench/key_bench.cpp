@@ -5,7 +5,7 @@
 #include "core/recovery/RecoverySession.h"
 #include "forms/main/MainWindow.h"
 #include "platform/ScriptedPlatform.h"
-#include "tests/support/Controls.h"
+#include "forms/ControlsOf.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     }
     harmona::MainWindow window(platform, harmona::systemFileOps(), recovery->get());
     window.showAtStart();
-    QLineEdit* box = harmona::testing_support::control<QLineEdit>(window, "horseNameEdit");
+    QLineEdit* box = harmona::control<QLineEdit>(window, "horseNameEdit");
     box->setFocus();
     box->setText(QString(static_cast<qsizetype>(harmona::MaxFieldCharacters) - 1, QChar(u'ア')));
     box->end(false);

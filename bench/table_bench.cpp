@@ -9,7 +9,7 @@
 #include "forms/main/MainWindow.h"
 #include "forms/publish/TablePicture.h"
 #include "platform/ScriptedPlatform.h"
-#include "tests/support/Controls.h"
+#include "forms/ControlsOf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +30,7 @@
 #include <vector>
 
 using namespace harmona;
-using harmona::testing_support::control;
+using harmona::control;
 
 namespace {
 

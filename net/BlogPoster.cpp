@@ -1,6 +1,6 @@
 #include "net/BlogPoster.h"
 
-#include "app/AppInfo.h"
+#include "core/AppInfo.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "net/BlogServices.h"
 
-#include "app/AppInfo.h"
+#include "core/AppInfo.h"
 #include "net/AccountStore.h"
 #include "net/SecretStore.h"
 

@@ -1,6 +1,6 @@
 // The main window's menu bar: the file buttons' actions, the ways from the table to a web page, and help.
 // Every item has its mnemonic, the usual ones their usual shortcuts.
-#include "app/AppInfo.h"
+#include "core/AppInfo.h"
 #include "forms/CoreText.h"
 #include "forms/ControlNames.h"
 #include "forms/help/GuideWindow.h"

@@ -9,7 +9,7 @@
 #include "forms/widgets/FocusChain.h"
 #include "forms/Fonts.h"
 #include "forms/Messages.h"
-#include "forms/search/RunnerSearchDialog.h"
+#include "forms/runners/RunnerSearchDialog.h"
 #include "forms/widgets/ScopedFlag.h"
 #include "forms/Texts.h"
 #include "forms/Twips.h"

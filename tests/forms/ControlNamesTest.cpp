@@ -4,7 +4,7 @@
 #include "forms/blog/BlogPostDialog.h"
 #include "forms/search/HorseSearchDialog.h"
 #include "forms/runners/RunnerListWindow.h"
-#include "forms/search/RunnerSearchDialog.h"
+#include "forms/runners/RunnerSearchDialog.h"
 #include "forms/help/GuideWindow.h"
 #include "forms/publish/PreviewWindow.h"
 #include "forms/history/PayoutsWindow.h"

@@ -6,7 +6,7 @@
 #include "forms/help/GuideWindow.h"
 #include "forms/search/HorseSearchDialog.h"
 #include "forms/publish/PreviewWindow.h"
-#include "forms/search/RunnerSearchDialog.h"
+#include "forms/runners/RunnerSearchDialog.h"
 #include "forms/runners/RunnerListWindow.h"
 #include "forms/history/ScoreboardWindow.h"
 

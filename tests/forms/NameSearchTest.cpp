@@ -2,7 +2,7 @@
 #include "core/text/Cp932.h"
 #include "tests/support/MainWindowFixture.h"
 #include "forms/search/HorseSearchDialog.h"
-#include "forms/search/RunnerSearchDialog.h"
+#include "forms/runners/RunnerSearchDialog.h"
 #include "forms/runners/RunnerListWindow.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // From the table to the web page: the menu bar, the preview, the table on the clipboard, its picture, its
 // UTF-8 page and the browser, each from the text CHANGE would write now.
-#include "app/AppInfo.h"
+#include "core/AppInfo.h"
 #include "core/publish/TableHtml.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempDir.h"

@@ -4,7 +4,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SystemFiles.h"
 #include "forms/search/HorseSearchDialog.h"
-#include "forms/search/RunnerSearchDialog.h"
+#include "forms/runners/RunnerSearchDialog.h"
 #include "forms/runners/RunnerListWindow.h"
 #include "platform/Dialogs.h"
 

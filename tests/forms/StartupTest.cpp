@@ -1,6 +1,6 @@
 // How the program chooses its platform: in a Wayland session it goes through XWayland, where it can place
 // its windows and keep one above the others, unless the user chose a platform.
-#include "app/AppInfo.h"
+#include "core/AppInfo.h"
 #include "app/Startup.h"
 #include "forms/Faces.h"
 #include "forms/ProgramStyle.h"

@@ -10,7 +10,7 @@
 #include "forms/main/MainWindow.h"
 #include "forms/search/HorseSearchDialog.h"
 #include "forms/runners/RunnerListWindow.h"
-#include "forms/search/RunnerSearchDialog.h"
+#include "forms/runners/RunnerSearchDialog.h"
 #include "platform/ScriptedPlatform.h"
 #include "tests/support/Controls.h"
 #include "tests/support/DataFiles.h"

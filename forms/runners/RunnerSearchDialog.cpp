@@ -1,4 +1,4 @@
-#include "forms/search/RunnerSearchDialog.h"
+#include "forms/runners/RunnerSearchDialog.h"
 
 #include "forms/runners/RunnerListWindow.h"
 
