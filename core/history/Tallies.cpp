@@ -86,8 +86,15 @@ constexpr TallyDefinitionRow TallyDefinitions[] = {
     {2, 0x5897BF74u},
 };
 constexpr int TallyDefinition = std::end(TallyDefinitions)[-1].version;
-static_assert(std::end(TallyDefinitions)[-1].columns == columnsFingerprint(),
-              "the tallies' columns changed: add a definition, one version higher, with the new fingerprint");
+// The columns' fingerprint is the first argument of this template where the compiler tells of it.
+template <std::uint32_t ColumnsFingerprint, bool Defined>
+struct TallyDefinitionOf {
+    static_assert(Defined, "the tallies' columns changed: add a definition to TallyDefinitions, one version higher, "
+                           "with the columns' fingerprint: the first argument of TallyDefinitionOf where the "
+                           "compiler names it");
+    static constexpr bool value = Defined;
+};
+static_assert(TallyDefinitionOf<columnsFingerprint(), std::end(TallyDefinitions)[-1].columns == columnsFingerprint()>::value);
 
 // "month, predictor, mark", "month", …: what a row is summed by first, so that the rows a race changes
 // lie together, on a page or two that a race recorded writes.
