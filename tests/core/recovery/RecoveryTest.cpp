@@ -139,6 +139,20 @@ TEST(RecoveryFile, ReadsTheFirstVersionsFiles)
     EXPECT_EQ(listMaking->editor, EditorShown{});
 }
 
+// The file the released program writes of the sample state, byte for byte (fixtures/version2.recovery): a
+// recovery left by it is read whole, and the same state is still written as those bytes.
+TEST(RecoveryFile, ReadsAndWritesTheReleasedVersionsFilesByteForByte)
+{
+    const std::string released = TempDir::read(std::string(HARMONA_RECOVERY_FIXTURES) + "/version2.recovery");
+    ASSERT_FALSE(released.empty());
+    const auto back = decodeRecovery(released);
+    ASSERT_TRUE(back.has_value()) << static_cast<int>(back.error().problem);
+    EXPECT_EQ(*back, sampleState());
+    const auto written = encodeRecovery(sampleState());
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(*written, released);
+}
+
 TEST(RecoverySession, KeepsAndRemovesItsOwnFile)
 {
     TempDir dir;
