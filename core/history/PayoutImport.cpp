@@ -100,9 +100,16 @@ std::optional<TicketKind> kindOf(const std::string& text)
 Expected<std::array<int, 3>, CombinationProblem> combinationOf(const std::string& text, TicketKind kind)
 {
     using Why = CombinationProblem::Why;
-    std::string joined = text;
-    for (size_t at; (at = joined.find("→")) != std::string::npos;)
-        joined.replace(at, std::string_view("→").size(), "-");
+    constexpr std::string_view arrow = "→";
+    std::string joined;
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, arrow.size(), arrow) == 0) {
+            joined += '-';
+            i += arrow.size();
+        } else {
+            joined += text[i++];
+        }
+    }
     std::array<int, 3> numbers{};
     int count = 0;
     size_t begin = 0;
