@@ -135,6 +135,13 @@ class ProgramEnded(Exception):
     pass
 
 
+def pressed_beneath(program, button, what):
+    """Presses a button of a window while a box of it is up: the program must go on running."""
+    press(button)
+    time.sleep(1.5)
+    still_running(program, what + " pressed beneath the box leaves the program running")
+
+
 def main():
     home = os.environ["HARMONA_AT_SPI_HOME"]
     display = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
@@ -181,9 +188,7 @@ def run(program):
     press(button_of(accounts, "保存(S)"))
     refused = box_with(app, "暗号化されずに")
     check(refused is not None, "the http address is refused in a box")
-    press(button_of(accounts, "閉じる"))
-    time.sleep(1.5)
-    still_running(program, "閉じる pressed beneath the box leaves the program running")
+    pressed_beneath(program, button_of(accounts, "閉じる"), "閉じる")
     check(find(app, "dialog", name="ブログのアカウント - ハルモナ") is not None, "…and the accounts window open")
     press(button_of(refused, "OK"))
     check(wait_for(lambda: not box_with_now(app, "暗号化されずに"), 5) is not None, "the box is answered")
@@ -195,9 +200,7 @@ def run(program):
     press(button_of(accounts, "削除(D)…"))
     question = box_with(app, "削除しますか")
     check(question is not None, "削除… asks first")
-    press(button_of(accounts, "閉じる"))
-    time.sleep(1.5)
-    still_running(program, "閉じる pressed beneath the question leaves the program running")
+    pressed_beneath(program, button_of(accounts, "閉じる"), "閉じる (the question)")
     check(find(app, "dialog", name="ブログのアカウント - ハルモナ") is not None, "…and the accounts window open")
     press(button_of(question, "いいえ(N)", "いいえ", "No", "&No"))
     time.sleep(0.5)
@@ -210,9 +213,7 @@ def run(program):
     press(find(app, "push button", name="保存"))
     saving = wait_for(lambda: find(app, "dialog"))
     check(saving is not None, "保存… shows the save dialog")
-    press(find(app, "push button", name="EXIT"))
-    time.sleep(1.5)
-    still_running(program, "EXIT pressed beneath the save dialog leaves the program running")
+    pressed_beneath(program, find(app, "push button", name="EXIT"), "EXIT (the save dialog)")
     check(box_with_now(app, "終了しますか") is None, "…without asking to leave beneath it")
     if saving is not None:
         press(button_of(saving, "キャンセル", "Cancel", "&Cancel"))
@@ -233,9 +234,7 @@ def run(program):
         press(button_of(post, "投稿(S)"))
         missing = box_with(app, "タイトルを入れて下さい")
         check(missing is not None, "a missing title is told in a box")
-        press(button_of(post, "キャンセル"))
-        time.sleep(1.5)
-        still_running(program, "キャンセル pressed beneath the box leaves the program running")
+        pressed_beneath(program, button_of(post, "キャンセル"), "キャンセル")
         check(find(app, "dialog", name="ブログに投稿 - ハルモナ") is not None, "…and the posting window open")
         if missing is not None:
             press(button_of(missing, "OK"))

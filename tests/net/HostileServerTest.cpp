@@ -15,32 +15,32 @@ namespace {
 const QString HostilePassword = QStringLiteral("abcd EFGH ijkl MNOP qrst UVWX");
 const BlogPost HostilePost{QStringLiteral("みなと特別出走表"), QStringLiteral("<table></table>"), {}, {}, false};
 
-BlogAccount wordPressAt(const LoopbackServer& server)
+// An account of the platform whose interface is at the path of the server.
+BlogAccount accountAt(const BlogPlatform& platform, const LoopbackServer& server, const QString& path,
+                      const QString& blogId = {})
 {
     BlogAccount a;
-    a.kind = &WordPressPlatform;
-    a.address = server.url(QStringLiteral("/blog")).toString();
+    a.kind = &platform;
+    a.address = server.url(path).toString();
     a.user = QStringLiteral("kisha");
+    a.blogId = blogId;
     return a;
+}
+
+BlogAccount wordPressAt(const LoopbackServer& server)
+{
+    return accountAt(WordPressPlatform, server, QStringLiteral("/blog"));
 }
 
 BlogAccount fc2At(const LoopbackServer& server)
 {
-    BlogAccount a;
-    a.kind = &Fc2Platform;
-    a.address = server.url(QStringLiteral("/xmlrpc.php")).toString();
-    a.user = QStringLiteral("kisha");
-    return a;
+    return accountAt(Fc2Platform, server, QStringLiteral("/xmlrpc.php"));
 }
 
 BlogAccount hatenaAt(const LoopbackServer& server)
 {
-    BlogAccount a;
-    a.kind = &HatenaPlatform;
-    a.address = server.url(QStringLiteral("/kisha/example.hatenablog.com/atom/entry")).toString();
-    a.user = QStringLiteral("kisha");
-    a.blogId = QStringLiteral("example.hatenablog.com");
-    return a;
+    return accountAt(HatenaPlatform, server, QStringLiteral("/kisha/example.hatenablog.com/atom/entry"),
+                     QStringLiteral("example.hatenablog.com"));
 }
 
 HttpResponse redirectTo(const QUrl& target, int status = 302)
