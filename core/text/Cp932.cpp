@@ -55,16 +55,17 @@ public:
             m_written[w.character] = w.bytes;
     }
 
-    // Appends the bytes the character is written as; false when it has none.
-    bool encode(char32_t c, std::string& out) const
+    // Writes the bytes the character is written as at `out`: the end of what was written, or nullptr
+    // when it has none.
+    char* encode(char32_t c, char* out) const
     {
         const std::uint16_t bytes = c < 0x10000 ? m_written[c] : NotWritten;
         if (bytes == NotWritten)
-            return false;
+            return nullptr;
         if (bytes > 0xFF)
-            out += static_cast<char>(bytes >> 8);
-        out += static_cast<char>(bytes & 0xFF);
-        return true;
+            *out++ = static_cast<char>(bytes >> 8);
+        *out++ = static_cast<char>(bytes & 0xFF);
+        return out;
     }
 
     static bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -149,13 +150,16 @@ const Cp932Table& cp932Table()
 std::optional<std::string> toCp932(std::string_view text)
 {
     const Cp932Table& table = cp932Table();
-    std::string out;
-    // No character grows: one to three UTF-8 bytes become one or two.
-    out.reserve(text.size());
+    // No character grows: one to three UTF-8 bytes become one or two. Written through a pointer, as the
+    // decoder writes, so that the loop is as fast whatever the compiler makes of a string's appends.
+    std::string out(text.size(), '\0');
+    char* end = out.data();
     for (size_t i = 0; i < text.size();) {
-        if (!table.encode(utf8::decode(text, i), out))
+        end = table.encode(utf8::decode(text, i), end);
+        if (!end)
             return std::nullopt;  // a malformed byte, or a character with no Shift_JIS form
     }
+    out.resize(static_cast<size_t>(end - out.data()));
     return out;
 }
 
