@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTabBar>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -204,6 +205,28 @@ public:
         click("writeTableButton");
         grab(QStringLiteral("results-written"));
 
+        // The windows of the menus, as the race day leaves them: the race is in the history now.
+        if (QWidget* scoreboard = openWindow("scoreboardAction", "scoreboardWindow")) {
+            auto* pages = scoreboard->findChild<QTabBar*>(QStringLiteral("figureTabs"));
+            for (int page = 0; pages && page < pages->count(); ++page) {
+                pages->setCurrentIndex(page);
+                save(scoreboard, QStringLiteral("scoreboard-page%1").arg(page + 1));
+            }
+            scoreboard->close();
+        }
+        const std::pair<const char*, const char*> windows[] = {
+            {"payoutsAction", "payoutsWindow"},
+            {"guideAction", "guideWindow"},
+            {"blogAccountsAction", "blogAccountsDialog"},
+            {"blogPostAction", "blogPostDialog"},
+        };
+        for (const auto& [action, name] : windows) {
+            if (QWidget* w = openWindow(action, name)) {
+                save(w, QString::fromLatin1(name));
+                w->close();
+            }
+        }
+
         click("listMakingButton");
         grab(QStringLiteral("listmaking-after-results"));
         list->hide();
@@ -226,6 +249,19 @@ public:
         raceCard(QStringLiteral("レースB"));
         grab(QStringLiteral("racecard-after-12-results"));
         m_window.reset();
+    }
+
+    // The window an action of the menus shows, by its name; nullptr (a problem) when none shows.
+    QWidget* openWindow(const char* action, const char* window)
+    {
+        m_window->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        settle();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == QLatin1String(window))
+                return w;
+        }
+        m_problems << QStringLiteral("no window ") + QString::fromLatin1(window);
+        return nullptr;
     }
 
     // Any unexpected dialog or missing picture, in words; empty when all went as scripted.
