@@ -62,6 +62,8 @@ QList<BlogAccount> AccountStore::accounts() const
 
 QString AccountStore::save(BlogAccount a)
 {
+    if (!a.kind || blogPlatformOf(a.kind->id) != a.kind)
+        return {};
     if (a.id.isEmpty())
         a.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_settings->beginGroup(a.id);

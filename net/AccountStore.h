@@ -28,6 +28,7 @@ public:
     QList<BlogAccount> accounts() const;
     std::optional<BlogAccount> account(const QString& id) const;
     // Adds an account (one without an id is given one) or replaces the one with its id; the id saved.
+    // An account of a platform outside the registry is not saved (an empty id): it could not be read back.
     QString save(BlogAccount account);
     void remove(const QString& id);
     // Keeps what was written before and after the table with the account, for its next post.

@@ -104,3 +104,30 @@ TEST(Accounts, ThePlatformRegistryTakesOnlyWholePlatformsOfNewIds)
     for (const BlogPlatform* platform : blogPlatforms())
         EXPECT_EQ(blogPlatformOf(platform->id), platform) << platform->id.toStdString();
 }
+
+// The program's own platforms are the registry's first rows, in the order the windows list them; a
+// platform left out of the registry (its row forgotten) has no account saved, rather than one that could
+// never be read back.
+TEST(Accounts, APlatformOutsideTheRegistryHasNoAccountSaved)
+{
+    QStringList ids;
+    for (const BlogPlatform* platform : blogPlatforms())
+        ids << platform->id;
+    EXPECT_EQ(ids.mid(0, 5), QStringList({QStringLiteral("wordpress"), QStringLiteral("hatena"), QStringLiteral("livedoor"),
+                                          QStringLiteral("fc2"), QStringLiteral("seesaa")}));
+
+    static BlogPlatform unregistered = WordPressPlatform;
+    unregistered.id = QStringLiteral("unregistered");
+    QTemporaryDir dir;
+    AccountStore store(dir.filePath(QStringLiteral("blog-accounts.ini")));
+    BlogAccount a;
+    a.kind = &unregistered;
+    a.user = QStringLiteral("kisha");
+    EXPECT_TRUE(store.save(a).isEmpty());
+    a.kind = nullptr;
+    EXPECT_TRUE(store.save(a).isEmpty());
+    EXPECT_TRUE(store.accounts().isEmpty());
+    a.kind = &WordPressPlatform;
+    EXPECT_FALSE(store.save(a).isEmpty());
+    EXPECT_EQ(store.accounts().size(), 1);
+}
