@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::array<std::string_view, 6> Header = {"日付", "レース名", "券種", "組番", "払戻金", "人気"};
 
-// The most popular of any kind: 3連単 of 18 runners (18 × 17 × 16). A race's own field is judged later.
-constexpr int MostPopularity = 4896;
 
 bool isUtf8(std::string_view bytes)
 {
@@ -82,7 +80,9 @@ std::optional<std::string> dayOf(const std::string& text)
     return std::string(out);
 }
 
-std::optional<TicketKind> kindOf(const std::string& text)
+}  // namespace
+
+std::optional<TicketKind> ticketKindNamed(std::string_view text)
 {
     static const std::pair<std::string_view, TicketKind> names[] = {
         {"単勝", TicketKind::win},       {"複勝", TicketKind::place},    {"枠連", TicketKind::bracketQuinella},
@@ -96,6 +96,8 @@ std::optional<TicketKind> kindOf(const std::string& text)
     }
     return std::nullopt;
 }
+
+namespace {
 
 Expected<std::array<int, 3>, CombinationProblem> combinationOf(const std::string& text, TicketKind kind)
 {
@@ -138,10 +140,9 @@ Expected<std::array<int, 3>, CombinationProblem> readCombination(std::string_vie
     return combinationOf(figures(text), kind);
 }
 
-namespace {
-
-std::optional<long> amountOf(std::string text)
+std::optional<long> payoutAmount(std::string_view figures)
 {
+    std::string text(figures);
     if (text.ends_with("円"))
         text.resize(text.size() - std::string_view("円").size());
     std::erase(text, ',');
@@ -151,6 +152,8 @@ std::optional<long> amountOf(std::string text)
         return std::nullopt;
     return value;
 }
+
+namespace {
 
 // The fields of one line. A quote opens a field only at its start (after blanks): there "" stands for a
 // quote and the next lone quote closes it; anywhere else a quote is text. A field still open at the end
@@ -261,10 +264,10 @@ ReadLine readLine(std::string_view text, int lineNumber)
     for (const size_t f : {0u, 2u, 3u, 4u, 5u})
         fields[f] = figures(fields[f]);
     const auto day = dayOf(fields[0]);
-    const auto kind = kindOf(fields[2]);
+    const auto kind = ticketKindNamed(fields[2]);
     const auto numbers = kind ? std::optional(combinationOf(fields[3], *kind)) : std::nullopt;
-    const auto amount = amountOf(fields[4]);
-    const auto popularity = fields[5].empty() ? std::optional<int>() : number(fields[5], MostPopularity);
+    const auto amount = payoutAmount(fields[4]);
+    const auto popularity = fields[5].empty() ? std::optional<int>() : number(fields[5], MostPayoutPopularity);
     if (!day)
         return skip(PayoutLineProblem::day);
     if (fields[1].empty())
@@ -352,6 +355,18 @@ Expected<PayoutFile, PayoutFileError> readPayoutFile(std::string_view bytes)
     return file;
 }
 
+std::optional<std::pair<PayoutLineProblem, std::optional<PayoutProblem>>>
+payoutRefusal(const RaceRecord& race, const std::vector<Payout>& paying, const Payout& payout)
+{
+    if (const auto problem = payoutProblem(race, payout))
+        return std::pair{PayoutLineProblem::notOfRace, problem};
+    if (std::none_of(paying.begin(), paying.end(), [&](const Payout& p) { return p.sameCombination(payout); }))
+        return std::pair{PayoutLineProblem::doesNotPay, std::optional<PayoutProblem>()};
+    if (std::any_of(race.payouts.begin(), race.payouts.end(), [&](const Payout& p) { return p.sameCombination(payout); }))
+        return std::pair{PayoutLineProblem::twice, std::optional<PayoutProblem>()};
+    return std::nullopt;
+}
+
 PayoutImportReport importPayouts(History& history, std::string_view bytes, const PayoutImportProgress& goOn)
 {
     PayoutImportReport report;
@@ -403,13 +418,8 @@ PayoutImportReport importPayouts(History& history, std::string_view bytes, const
             return true;
         }
         Race& race = races[*known->second];
-        if (const auto problem = payoutProblem(race.told, line.payout))
-            skip(PayoutLineProblem::notOfRace, problem);
-        else if (std::none_of(race.paying.begin(), race.paying.end(), [&](const Payout& p) { return p.sameCombination(line.payout); }))
-            skip(PayoutLineProblem::doesNotPay);
-        else if (std::any_of(race.told.payouts.begin(), race.told.payouts.end(),
-                             [&](const Payout& p) { return p.sameCombination(line.payout); }))
-            skip(PayoutLineProblem::twice);
+        if (const auto refused = payoutRefusal(race.told, race.paying, line.payout))
+            skip(refused->first, refused->second);
         else
             race.told.payouts.push_back(line.payout);
         return true;

@@ -22,6 +22,9 @@
 
 namespace harmona {
 
+// The most popular of any kind: 3連単 of 18 runners (18 × 17 × 16). A race's own field is judged later.
+inline constexpr int MostPayoutPopularity = 4896;
+
 // One line of the file, read.
 struct PayoutLine {
     int line = 0;  // from 1, the header being line 1
@@ -78,6 +81,17 @@ struct CombinationProblem {
 // A combination as the file or the user gives it ("1-2", "３→１→２"): its numbers in the order the history
 // keeps them, or why they are none: numbers joined by - or →, as many as the kind takes.
 Expected<std::array<int, 3>, CombinationProblem> readCombination(std::string_view text, TicketKind kind);
+
+// The ticket kind a name written in a results table or a file names (単勝 … 3連単, 三連複, 三連単, ASCII digits);
+// nullopt for none.
+std::optional<TicketKind> ticketKindNamed(std::string_view name);
+// Yen as written for 100 yen ("1,230円", ASCII digits): a whole number above 0; nullopt otherwise.
+std::optional<long> payoutAmount(std::string_view figures);
+// Why a payout cannot be taken for a race whose payouts so far are `race.payouts`: not one the race can
+// have (with the reason), not paying for the places recorded (`paying`: payingCombinations(race)), or given
+// already; nullopt when it can.
+std::optional<std::pair<PayoutLineProblem, std::optional<PayoutProblem>>>
+payoutRefusal(const RaceRecord& race, const std::vector<Payout>& paying, const Payout& payout);
 
 // The file's lines, each read or with the reason it could not be.
 struct PayoutFile {

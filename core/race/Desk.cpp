@@ -57,6 +57,13 @@ void Desk::typeField(HorseField f, const std::string& text)
         typeField(HorseField::burdenWeight, burdenWeightForSexAge(text));
 }
 
+void Desk::setRecordField(int n, HorseField f, const std::string& text)
+{
+    m_table.record(n)[f] = text;
+    if (n == m_cursor)
+        m_editor[f] = text;
+}
+
 void Desk::chooseMark(int m, int row)
 {
     m_marks.markCurrentRows[size_t(m)] = row;

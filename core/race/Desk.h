@@ -117,6 +117,13 @@ public:
     // 登録 and 確定, of the horse the editor shows.
     Expected<Registration, Refusal> registerShown() { return m_race.registerEntry(m_editor); }
     Expected<Registration, Refusal> confirmShown() { return m_race.confirmFinisher(m_editor); }
+    // 登録 of the horse the editor shows into slot n, as a pasted race card puts a runner at its 馬番.
+    Expected<Registration, Refusal> registerShownAt(int n) { return m_race.registerEntryAt(m_editor, n); }
+    // A field of record n changed from outside the editor (newer odds or marks sent for a registered
+    // runner): the editor shows it when it shows that record. No rule of the editor runs.
+    void setRecordField(int n, HorseField f, const std::string& text);
+    // A field of the runner in slot n changed likewise, its row with it.
+    void setRunnerField(int n, HorseField f, const std::string& text) { m_race.setRunnerField(n, f, text); }
     // What writing the table file now would replace, and the write itself (CHANGE): the table of the mode
     // into the table folder; written, the race is as CHANGE last wrote it.
     TableFileTarget writeTarget() const;

@@ -131,6 +131,20 @@ Expected<Registration, Refusal> RaceBuild::registerEntry(const HorseRecord& show
     return harmona::registerEntry(valuesWith(shown), m_state.raceSlots);
 }
 
+Expected<Registration, Refusal> RaceBuild::registerEntryAt(const HorseRecord& shown, int slot)
+{
+    return harmona::registerEntryAt(valuesWith(shown), m_state.raceSlots, slot);
+}
+
+void RaceBuild::setRunnerField(int n, HorseField f, const std::string& text)
+{
+    auto runner = m_state.raceSlots.runner(n);
+    if (!runner)
+        return;
+    runner->values.record[f] = text;
+    m_state.raceSlots.setRunner(n, std::move(*runner));
+}
+
 Expected<Registration, Refusal> RaceBuild::confirmFinisher(const HorseRecord& shown)
 {
     const auto outcome = harmona::confirmFinisher(m_state.winnerAwaited, valuesWith(shown), m_state.raceSlots);

@@ -93,10 +93,15 @@ public:
     // the time checks), else a later finisher; either way the margin is emptied and the points read "0" for
     // the next finisher, even when no slot was free.
     Expected<Registration, Refusal> registerEntry(const HorseRecord& shown);
+    // 登録 into the slot of the runner's 馬番.
+    Expected<Registration, Refusal> registerEntryAt(const HorseRecord& shown, int slot);
     Expected<Registration, Refusal> confirmFinisher(const HorseRecord& shown);
 
     // The boxes the user types into.
     void setSlotName(int n, const std::string& name) { m_state.raceSlots.setName(n, name); }
+    // A field of what slot n's runner was registered with, changed there (newer odds, the marks sent
+    // later): its row is built from it from now on. Nothing when the slot has no runner.
+    void setRunnerField(int n, HorseField f, const std::string& text);
     void setTime(const std::string& text) { m_state.time = text; }
     void setFinalThreeF(const std::string& text) { m_state.finalThreeF = text; }
     void setPoints(const std::string& text) { m_state.points = text; }

@@ -79,6 +79,18 @@ Expected<Registration, Refusal> registerEntry(const EditorValues& v, RaceSlots& 
     return registerInto(RegistrationKind::entry, v, slots);
 }
 
+Expected<Registration, Refusal> registerEntryAt(const EditorValues& v, RaceSlots& slots, int slot)
+{
+    const auto checked = checkFields(RegistrationKind::entry, v, slots);
+    if (!checked)
+        return failure(checked.error());
+    if (slot < 1 || slot > RaceSlots::Count || !slots.name(slot).empty())
+        return Registration{RegistrationKind::entry, 0};
+    slots.setName(slot, v[HorseField::horseName]);
+    slots.setRunner(slot, {RegisteredRunner::Row::entry, v});
+    return Registration{RegistrationKind::entry, slot};
+}
+
 Expected<Registration, Refusal> registerWinner(const EditorValues& v, RaceSlots& slots)
 {
     return registerInto(RegistrationKind::winner, v, slots);

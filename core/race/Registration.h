@@ -40,6 +40,9 @@ enum class Refusal {
 // Each fails with the first check that failed; nothing has changed then.
 // 登録: registers a race card runner.
 Expected<Registration, Refusal> registerEntry(const EditorValues& v, RaceSlots& slots);
+// 登録 into a given slot (1 to 18) rather than the first free one, as a pasted race card puts each runner at
+// its 馬番: the same checks; a slot whose name is taken takes nothing (slot 0).
+Expected<Registration, Refusal> registerEntryAt(const EditorValues& v, RaceSlots& slots, int slot);
 // The first finisher of a results table, and every later one.
 Expected<Registration, Refusal> registerWinner(const EditorValues& v, RaceSlots& slots);
 Expected<Registration, Refusal> registerFinisher(const EditorValues& v, RaceSlots& slots);
