@@ -101,8 +101,14 @@ public:
     // Opens a file in the desktop's browser, or a folder in its file manager: false when nothing opened it.
     virtual bool openUrl(const QUrl& url) = 0;
     // Puts the same content on the clipboard in two forms at once, as a browser's copy does: HTML and
-    // plain text.
+    // plain text. Without HTML, the text alone.
     virtual void setClipboard(const QString& html, const QString& text) = 0;
+    // What the clipboard holds now, as a paste reads it: its HTML (empty when it has none) and its text.
+    struct ClipboardContent {
+        QString html;
+        QString text;
+    };
+    virtual ClipboardContent clipboard() = 0;
     // The usual About box: the program's name, version and copyright, and the Qt it runs on.
     virtual void about(QWidget* owner, const QString& title, const QString& text) = 0;
 

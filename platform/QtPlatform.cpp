@@ -173,9 +173,18 @@ bool QtPlatform::openUrl(const QUrl& url)
 void QtPlatform::setClipboard(const QString& html, const QString& text)
 {
     auto* data = new QMimeData;
-    data->setHtml(html);
+    if (!html.isEmpty())
+        data->setHtml(html);
     data->setText(text);
     QGuiApplication::clipboard()->setMimeData(data);  // the clipboard owns it now
+}
+
+Platform::ClipboardContent QtPlatform::clipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return {};
+    return {data->hasHtml() ? data->html() : QString(), data->hasText() ? data->text() : QString()};
 }
 
 void QtPlatform::about(QWidget* owner, const QString& title, const QString& text)

@@ -18,6 +18,7 @@ public:
     void setTopMost(QWidget* window, bool topMost) override;
     bool openUrl(const QUrl& url) override;
     void setClipboard(const QString& html, const QString& text) override;
+    ClipboardContent clipboard() override;
     void about(QWidget* owner, const QString& title, const QString& text) override;
     void quit() override;
 

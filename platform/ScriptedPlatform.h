@@ -65,6 +65,8 @@ public:
     void setTopMost(QWidget* window, bool topMost) override;
     bool openUrl(const QUrl& url) override;
     void setClipboard(const QString& html, const QString& text) override;
+    // What a paste finds: clipboardHtml and clipboardText as a test put them there.
+    ClipboardContent clipboard() override { return {clipboardHtml, clipboardText}; }
     void about(QWidget* owner, const QString& title, const QString& text) override;
     void quit() override;
 

@@ -17,7 +17,7 @@ inline constexpr int MarkPredictors = 5;
 // none. Only the first `predictors` predictors have a line.
 struct MarksGrid {
     int predictors = 0;
-    std::array<std::array<std::string, RaceSlots::Count>, MarkPredictors> marks{};
+    std::array<std::array<std::string, RaceSlots::Count>, MarkPredictors> marks;  // no {} here: clang 14 crashes on it beside the defaulted ==
     bool operator==(const MarksGrid& other) const = default;
 };
 
