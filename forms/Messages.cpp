@@ -576,4 +576,153 @@ QString pageFolderNotMadeMessage()
     return QStringLiteral("ページを置く一時フォルダを作れませんでした。");
 }
 
+QString clipboardProblemMessage(ClipboardProblem problem)
+{
+    switch (problem) {
+    case ClipboardProblem::empty:
+        return QStringLiteral("クリップボードに何も入っていません。\n競馬のページの表を選んでコピーしてから、貼り付けて下さい。");
+    case ClipboardProblem::tooLarge:
+        return QStringLiteral("クリップボードの中身が大きすぎます（%1 MB を超えています）。\n表だけを選んでコピーして下さい。")
+            .arg(MostPastedBytes / (1024 * 1024));
+    case ClipboardProblem::noTable:
+        return QStringLiteral("クリップボードに表がありません。\n競馬のページの表を選んでコピーしてから、貼り付けて下さい。");
+    }
+    return {};
+}
+
+QString entriesProblemMessage(EntriesProblem problem)
+{
+    if (problem == EntriesProblem::tooManyRows)
+        return QStringLiteral("コピーした表には %1 頭より多くの馬がいます。\n1 レースの表だけを選んでコピーして下さい。")
+            .arg(RaceSlots::Count);
+    return QStringLiteral("コピーした表に「馬名」の列がありません。\n出馬表を、見出しの行から選んでコピーして下さい。");
+}
+
+QString resultsProblemMessage(ResultsProblem problem)
+{
+    switch (problem) {
+    case ResultsProblem::noHorseNameColumn:
+        return QStringLiteral("コピーした表に「馬名」の列がありません。\nレース結果の表を、見出しの行から選んでコピーして下さい。");
+    case ResultsProblem::noPlaceColumn:
+        return QStringLiteral("コピーした表に「着順」の列がありません。\nレース結果の表を、見出しの行から選んでコピーして下さい。");
+    case ResultsProblem::tooManyRows: return entriesProblemMessage(EntriesProblem::tooManyRows);
+    case ResultsProblem::noWinner: return QStringLiteral("コピーした表に 1 着の馬がいません。");
+    }
+    return {};
+}
+
+QString entryProblemText(const EntryProblem& problem)
+{
+    using W = EntryProblem::Why;
+    const QString line = QStringLiteral("%1 行目　").arg(problem.line);
+    switch (problem.why) {
+    case W::noName: return line + QStringLiteral("馬名がありません");
+    case W::noNumber:
+        return line + QStringLiteral("「%1」の「%2」は 1 から %3 までの数ではありません")
+                          .arg(fromCore(problem.heading), fromCore(problem.text))
+                          .arg(RaceSlots::Count);
+    case W::numberTwice: return line + QStringLiteral("馬番 %1 は上の行にもあります").arg(fromCore(problem.text));
+    case W::notHeld:
+        return line + QStringLiteral("「%1」の「%2」は、表のファイルに書けない文字です")
+                          .arg(fromCore(problem.heading), fromCore(problem.text));
+    case W::tooLong: return line + QStringLiteral("「%1」が長すぎます").arg(fromCore(problem.heading));
+    case W::noPlace: return line + QStringLiteral("着順も、取消・除外・中止などの印もありません");
+    }
+    return {};
+}
+
+QString pasteStoppedMessage(const PasteStopped& stopped)
+{
+    return QStringLiteral("%1 番「%2」で登録を止めました。\n%3")
+        .arg(stopped.number)
+        .arg(fromCore(stopped.horse), refusalMessage(stopped.refusal));
+}
+
+QString resultsStoppedMessage(const ResultsStopped& stopped, int place)
+{
+    if (!stopped.refusal)
+        return QStringLiteral("「%1」が馬の表にありません。\n出走表を作った馬の表を開いてから、貼り付けて下さい。")
+            .arg(fromCore(stopped.horse));
+    return QStringLiteral("%1 着「%2」で確定を止めました。\n%3").arg(place).arg(fromCore(stopped.horse), refusalMessage(*stopped.refusal));
+}
+
+namespace {
+
+QString joinedNumbers(const std::vector<int>& numbers)
+{
+    QStringList list;
+    for (const int n : numbers)
+        list << QString::number(n);
+    return list.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString slotsTakenMessage(const std::vector<int>& taken)
+{
+    return QStringLiteral("出走表の %1 番にはもう馬名が入っています。\n表組全消去してから貼り付けて下さい。").arg(joinedNumbers(taken));
+}
+
+QString replaceRecordsQuestion(int count, const std::vector<int>& holding)
+{
+    return QStringLiteral("馬の表の記録 1～%1 を、貼り付けた馬で置き換えます。\nそのうち記録 %2 には入力があります。置き換えてよろしいですか？")
+        .arg(count)
+        .arg(joinedNumbers(holding));
+}
+
+QString entriesRefreshedMessage(const EntriesRefreshed& refreshed, const RaceSlots& raceSlots)
+{
+    QString text = refreshed.changed > 0
+                       ? QStringLiteral("登録した馬の単勝と馬体重を新しくしました（%1 頭）。印はそのままです。").arg(refreshed.changed)
+                       : QStringLiteral("登録した馬の単勝と馬体重は、貼り付けた表と同じでした。");
+    if (!refreshed.namesDiffer.empty()) {
+        text += QStringLiteral("\n\n次の馬番は出走表の馬と名前が違うため、変えていません。");
+        for (const EntryRow& row : refreshed.namesDiffer)
+            text += QStringLiteral("\n・%1 番　貼り付けた表は「%2」、出走表は「%3」")
+                        .arg(row.number)
+                        .arg(fromCore(row.record[HorseField::horseName]), fromCore(raceSlots.name(row.number)));
+    }
+    return text;
+}
+
+QString resultsNotNowMessage()
+{
+    return QStringLiteral("結果を貼り付けられるのは、結果表作成で、まだ 1 着の馬を確定していないときです。");
+}
+
+QString marksNotNowMessage()
+{
+    return QStringLiteral("印を入力できるのは、出走表作成で馬を登録してからです。");
+}
+
+QString marksTextProblemText(const MarksTextProblem& problem, int predictorsShown)
+{
+    using W = MarksTextProblem::Why;
+    switch (problem.why) {
+    case W::noMarks: return QStringLiteral("印（◎ ○ ▲ △）がありません。");
+    case W::tooManyLines: return QStringLiteral("予想は %1 人までです（%2 行目）。").arg(predictorsShown).arg(problem.line);
+    case W::unknownHorse:
+        return QStringLiteral("%1 行目の「%2」にあたる馬が、出走表にいません。").arg(problem.line).arg(fromCore(problem.horse));
+    case W::twoMarks: return QStringLiteral("%1 行目で「%2」に印が二つあります。").arg(problem.line).arg(fromCore(problem.horse));
+    }
+    return {};
+}
+
+QString noPayoutRowsMessage()
+{
+    return QStringLiteral("コピーした表に払戻金の行（単勝、複勝 … 3連単）がありません。\n払戻金の表を選んでコピーしてから、貼り付けて下さい。");
+}
+
+QString payoutsPastedMessage(int pasted, const std::vector<QString>& notUsed)
+{
+    QString text = pasted > 0 ? QStringLiteral("払戻金を %1 件貼り付けました。保存すると記録されます。").arg(pasted)
+                              : QStringLiteral("貼り付けられる払戻金はありませんでした。");
+    if (!notUsed.empty()) {
+        text += QStringLiteral("\n\n次の %1 件は使いませんでした。").arg(notUsed.size());
+        for (const QString& line : notUsed)
+            text += QStringLiteral("\n・") + line;
+    }
+    return text;
+}
+
 }  // namespace harmona

@@ -2,6 +2,9 @@
 // What the user is told when the core refuses or fails: its typed reasons in the program's words.
 #include "core/history/Import.h"
 #include "core/history/PayoutImport.h"
+#include "core/paste/MarksText.h"
+#include "core/paste/PasteActs.h"
+#include "core/paste/PayoutsPaste.h"
 #include "core/race/HorseTableFile.h"
 #include "core/race/RaceBuild.h"
 #include "core/race/Registration.h"
@@ -112,5 +115,24 @@ QString nothingToImportMessage(const QString& folder);
 QString pageNotOpenedMessage(const QString& path);
 QString folderNotOpenedMessage(const QString& folder);
 QString pageFolderNotMadeMessage();
+
+// Pasting a race site's tables: the clipboard without a usable table, a table that is not what the paste
+// takes, a row that cannot be used (its line among the table's rows and why), the registration or
+// confirmation a paste stopped at, and what a paste did.
+QString clipboardProblemMessage(ClipboardProblem problem);
+QString entriesProblemMessage(EntriesProblem problem);
+QString resultsProblemMessage(ResultsProblem problem);
+QString entryProblemText(const EntryProblem& problem);
+QString pasteStoppedMessage(const PasteStopped& stopped);
+QString resultsStoppedMessage(const ResultsStopped& stopped, int place);
+QString slotsTakenMessage(const std::vector<int>& taken);
+QString replaceRecordsQuestion(int count, const std::vector<int>& holding);
+QString entriesRefreshedMessage(const EntriesRefreshed& refreshed, const RaceSlots& raceSlots);
+QString resultsNotNowMessage();
+QString marksNotNowMessage();
+QString marksTextProblemText(const MarksTextProblem& problem, int predictorsShown);
+// The payouts a paste put into the window, and the rows and combinations it did not use.
+QString payoutsPastedMessage(int pasted, const std::vector<QString>& notUsed);
+QString noPayoutRowsMessage();
 
 }  // namespace harmona

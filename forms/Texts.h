@@ -40,6 +40,13 @@ QString horseFieldCaption(HorseField f);
 QString runnerHeaderCaption(int field);
 QString runnerColumnCaption(int column);
 
+// The condition words the condition box offers, in its order (the last starts with a half-width blank).
+inline const QStringList ConditionWords = {
+    QStringLiteral("踏込"), QStringLiteral("絶好"), QStringLiteral("好勝"), QStringLiteral("のん"),
+    QStringLiteral("イレ"), QStringLiteral("まず"), QStringLiteral("勝負"), QStringLiteral("一番"),
+    QStringLiteral(" //"),
+};
+
 // How a runner took part, as the race list and the payouts window say it: 出走, 取消, 除外, 中止.
 QString runnerStatusCaption(RunnerStatus status);
 

@@ -2,6 +2,7 @@
 
 #include "core/history/PayoutImport.h"
 #include "core/history/RaceRules.h"
+#include "core/paste/PayoutsPaste.h"
 #include "forms/ControlNames.h"
 #include "forms/CoreText.h"
 #include "forms/Fonts.h"
@@ -204,6 +205,7 @@ PayoutsWindow::PayoutsWindow(Platform& platform, RaceHistory& history, QWidget* 
     connect(addButton, &QPushButton::clicked, this, &PayoutsWindow::addCombination);
     connect(numbersEdit, &QLineEdit::returnPressed, this, &PayoutsWindow::addCombination);
     connect(removeButton, &QPushButton::clicked, this, &PayoutsWindow::removeCombination);
+    connect(pasteButton, &QPushButton::clicked, this, &PayoutsWindow::pastePayouts);
     connect(saveButton, &QPushButton::clicked, this, &PayoutsWindow::save);
     connect(closeButton, &QPushButton::clicked, this, &PayoutsWindow::close);
     connect(&m_history, &RaceHistory::changed, this, &PayoutsWindow::onHistoryChanged);
@@ -250,6 +252,8 @@ void PayoutsWindow::createControls()
     numbersCaption->setBuddy(numbersEdit);
     addButton = new QPushButton(QStringLiteral("追加(&A)"), this);
     removeButton = new QPushButton(QStringLiteral("削除(&D)"), this);
+    pasteButton = new QPushButton(QStringLiteral("貼り付け(&V)"), this);
+    pasteButton->setToolTip(QStringLiteral("競馬のページの払戻金の表をコピーしてから押します"));
     stateLabel = new NotifyingLabel(this);
     saveButton = new QPushButton(QStringLiteral("保存(&S)"), this);
     closeButton = new QPushButton(QStringLiteral("閉じる(&C)"), this);
@@ -265,6 +269,7 @@ void PayoutsWindow::createControls()
     addRow->addWidget(addButton);
     addRow->addWidget(removeButton);
     addRow->addStretch(1);
+    addRow->addWidget(pasteButton);
     auto* bottomRow = new QHBoxLayout;
     bottomRow->addWidget(stateLabel, 1);
     bottomRow->addWidget(saveButton);
@@ -283,14 +288,14 @@ void PayoutsWindow::createControls()
 
     QWidget* previous = raceCombo;
     for (QWidget* next : std::initializer_list<QWidget*>{runnersView, payoutsView, kindCombo, numbersEdit, addButton,
-                                                         removeButton, saveButton, closeButton}) {
+                                                         removeButton, pasteButton, saveButton, closeButton}) {
         setTabOrder(previous, next);
         previous = next;
     }
     nameControls(this, "PayoutsWindow",
                  {ROLE(page), ROLE(raceCaption), ROLE(raceCombo), ROLE(runnersCaption), ROLE(runnersView),
                   ROLE(payoutsCaption), ROLE(payoutsView), ROLE(kindCaption), ROLE(kindCombo), ROLE(numbersCaption),
-                  ROLE(numbersEdit), ROLE(addButton), ROLE(removeButton), ROLE(stateLabel), ROLE(saveButton),
+                  ROLE(numbersEdit), ROLE(addButton), ROLE(removeButton), ROLE(pasteButton), ROLE(stateLabel), ROLE(saveButton),
                   ROLE(closeButton)});
 }
 
@@ -572,6 +577,56 @@ void PayoutsWindow::removeCombination()
     showPayouts();
     payoutsView->setCurrentIndex(m_payoutModel->index(std::min(current.row(), m_payoutModel->rowCount() - 1), 0));
     setChanged(true);
+}
+
+void PayoutsWindow::pastePayouts()
+{
+    if (!m_id)
+        return;
+    const Platform::ClipboardContent content = m_platform.clipboard();
+    if (content.html.size() > qsizetype(MostPastedBytes) || content.text.size() > qsizetype(MostPastedBytes)) {
+        m_platform.stop(this, clipboardProblemMessage(ClipboardProblem::tooLarge), AppTitle);
+        return;
+    }
+    const auto tables = readClipboardTables(toCore(content.html), toCore(content.text));
+    if (!tables) {
+        m_platform.stop(this, clipboardProblemMessage(tables.error()), AppTitle);
+        return;
+    }
+    const PayoutsReading read = readPastedPayouts(tables->tables);
+    if (read.payouts.empty() && read.skipped.empty()) {
+        m_platform.stop(this, noPayoutRowsMessage(), AppTitle);
+        return;
+    }
+    // Each payout as the import takes it: one the race can have, paying for the places as the window tells
+    // them now, and not given twice.
+    RaceRecord taken = m_told;
+    taken.payouts.clear();
+    const std::vector<Payout> paying = payingCombinations(m_told);
+    std::vector<QString> notUsed;
+    for (const SkippedPayoutLine& skipped : read.skipped)
+        notUsed.push_back(QStringLiteral("%1 行目　%2").arg(skipped.line).arg(payoutLineProblemText(skipped)));
+    for (const PastedPayout& pasted : read.payouts) {
+        if (const auto refused = payoutRefusal(taken, paying, pasted.payout)) {
+            notUsed.push_back(QStringLiteral("%1「%2」　%3")
+                                  .arg(kindName(pasted.payout.kind), combinationText(pasted.payout),
+                                       payoutLineProblemText({pasted.line, refused->first, refused->second})));
+            continue;
+        }
+        taken.payouts.push_back(pasted.payout);
+    }
+    for (const Payout& payout : taken.payouts) {
+        std::erase_if(m_removedByHand, [&](const Payout& p) { return p.sameCombination(payout); });
+        const auto row = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.payout.sameCombination(payout); });
+        if (row == m_rows.end())
+            m_rows.push_back({payout, false});
+        else
+            row->payout = payout;
+    }
+    rebuildRows();
+    if (!taken.payouts.empty())
+        setChanged(true);
+    m_platform.notice(this, payoutsPastedMessage(int(taken.payouts.size()), notUsed), AppTitle);
 }
 
 bool PayoutsWindow::save()

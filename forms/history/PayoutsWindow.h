@@ -62,6 +62,8 @@ private:
     void rebuildRows();
     void addCombination();
     void removeCombination();
+    // 貼り付け: a race site's 払戻金 table from the clipboard, each payout checked as the import checks it.
+    void pastePayouts();
     bool save();
     // Unsaved changes: saved or let go, as the user says. False when saving failed.
     bool settleChanges();
@@ -80,6 +82,7 @@ private:
     QLineEdit* numbersEdit;
     QPushButton* addButton;
     QPushButton* removeButton;
+    QPushButton* pasteButton;
     NotifyingLabel* stateLabel;  // read out by its value
     QPushButton* saveButton;
     QPushButton* closeButton;

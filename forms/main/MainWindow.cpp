@@ -95,12 +95,6 @@ PictureButton* toolButton(QWidget* parent, const QIcon& icon, const QString& tip
     return b;
 }
 
-const QStringList conditionWords = {
-    QStringLiteral("踏込"), QStringLiteral("絶好"), QStringLiteral("好勝"), QStringLiteral("のん"),
-    QStringLiteral("イレ"), QStringLiteral("まず"), QStringLiteral("勝負"), QStringLiteral("一番"),
-    QStringLiteral(" //"),
-};
-
 const QStringList margins = {
     QStringLiteral("ハナ"),    QStringLiteral("アタマ"),  QStringLiteral("クビ"),    QStringLiteral("1/4"),
     QStringLiteral("1/2"),     QStringLiteral("3/4"),     QStringLiteral("１"),      QStringLiteral("１ 1/4"),
@@ -328,7 +322,7 @@ void MainWindow::fillLists()
     for (int w = 48; w <= 69; ++w)
         weights << QString::number(w);
     const std::pair<QComboBox*, QStringList> lists[] = {
-        {burdenWeightCombo, weights}, {jockeyCombo, jockeys}, {conditionCombo, conditionWords}, {marginCombo, margins}};
+        {burdenWeightCombo, weights}, {jockeyCombo, jockeys}, {conditionCombo, ConditionWords}, {marginCombo, margins}};
     // Filled before they take typing: filling a list selects its first item, which an editable box would
     // lay out as its text only to be emptied again. Every combo box starts empty. The box to type in is
     // given directly: made editable, a combo box would make its drop-down list at once rather than when it

@@ -6,6 +6,7 @@
 // and the horse table file, MainWindowRaceTables.cpp the race tables' acts and the drawing.
 #include "core/files/FileIO.h"
 #include "core/history/History.h"
+#include "core/paste/PasteActs.h"
 #include "core/race/Desk.h"
 #include "core/race/HorseTable.h"
 #include "core/recovery/Recovery.h"
@@ -136,6 +137,10 @@ private:
     QAction* pageAction;
     QAction* browserAction;
     QAction* blogPostAction;
+    QAction* pasteEntriesAction;
+    QAction* pasteResultsAction;
+    QAction* marksAction;
+    QAction* copyMarksAction;
     QMenu* historyMenu;
     QAction* scoreboardAction;
     QAction* importAction;
@@ -282,6 +287,19 @@ private:
     void showGuide();
     void showAbout();
 
+    // Pasting a race site's tables and the marks as text (MainWindowPaste.cpp).
+    void pasteEntries();
+    void takePastedEntries(const std::vector<EntryRow>& rows, bool refresh);
+    void pasteResults();
+    void takePastedResults(const ResultsPaste& paste, const PastedStatuses& statuses);
+    void enterMarks();
+    void copyMarks();
+    // The tables of the clipboard that name a 馬名 in a heading row; nothing (the user told why) when none do.
+    std::optional<std::vector<PastedTable>> clipboardTables(bool results);
+    // Each predictor's name for the marks as text: the scoreboard's, else 予想1 … 予想5.
+    std::array<std::string, MarkPredictors> predictorNames();
+    int predictorsShown() const;
+
     // The race history and the scoreboard (MainWindowHistory.cpp).
     // The history, opened at its first need; nullptr when it cannot be used (the user is told why).
     // The history, opened when first needed; a failure is told, between `before` and `after`.
@@ -313,6 +331,9 @@ private:
     QTimer m_previewTimer;
     GuideWindow* m_guide = nullptr;
     RaceHistory* m_history = nullptr;  // made at its first need
+    // What pasted results said of the runners that did not start or finish, for the race when CHANGE
+    // records it; emptied with the slots and by a new results table.
+    PastedStatuses m_pastedStatuses;
     ScoreboardWindow* m_scoreboard = nullptr;
     PayoutsWindow* m_payouts = nullptr;
     // Pages shown in the browser without being saved, until the program ends; made at the first such page.

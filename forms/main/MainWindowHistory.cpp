@@ -131,7 +131,9 @@ void MainWindow::recordWrittenResults()
     }
     if (!openHistory(notRecorded, later))
         return;
-    if (auto recorded = m_history->record(*written->race); !recorded)
+    RaceRecord race = *written->race;
+    tellStatuses(race, m_pastedStatuses);  // what pasted results said of those that did not finish
+    if (auto recorded = m_history->record(race); !recorded)
         m_platform.stop(this, notRecorded + historyMessage(recorded.error()) + later, AppTitle);
 }
 

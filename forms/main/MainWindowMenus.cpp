@@ -42,6 +42,12 @@ void MainWindow::createMenus()
     pageAction = tableMenu->addAction(QStringLiteral("Web ページとして保存(&W)…"), this, &MainWindow::saveTablePage);
     browserAction = tableMenu->addAction(QStringLiteral("ブラウザで開く(&B)"), this, &MainWindow::openTableInBrowser);
     blogPostAction = tableMenu->addAction(QStringLiteral("ブログに投稿(&P)…"), this, &MainWindow::postTableToBlog);
+    tableMenu->addSeparator();
+    pasteEntriesAction = tableMenu->addAction(QStringLiteral("出馬表を貼り付け(&E)…"), this, &MainWindow::pasteEntries);
+    pasteEntriesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    pasteResultsAction = tableMenu->addAction(QStringLiteral("結果を貼り付け(&R)…"), this, &MainWindow::pasteResults);
+    marksAction = tableMenu->addAction(QStringLiteral("印をまとめて入力(&M)…"), this, &MainWindow::enterMarks);
+    copyMarksAction = tableMenu->addAction(QStringLiteral("印を文字でコピー(&K)"), this, &MainWindow::copyMarks);
 
     historyMenu = mainMenu->addMenu(QStringLiteral("成績(&R)"));
     scoreboardAction = historyMenu->addAction(QStringLiteral("予想成績(&S)…"), this, &MainWindow::showScoreboard);
@@ -58,7 +64,8 @@ void MainWindow::createMenus()
     nameControls(this, "MainWindow",
                  {ROLE(mainMenu), ROLE(fileMenu), ROLE(openAction), ROLE(saveAction), ROLE(blogAccountsAction), ROLE(openFolderAction),
                   ROLE(quitAction), ROLE(tableMenu), ROLE(previewAction), ROLE(copyAction), ROLE(pictureAction),
-                  ROLE(pageAction), ROLE(browserAction), ROLE(blogPostAction), ROLE(historyMenu), ROLE(scoreboardAction),
+                  ROLE(pageAction), ROLE(browserAction), ROLE(blogPostAction), ROLE(pasteEntriesAction),
+                  ROLE(pasteResultsAction), ROLE(marksAction), ROLE(copyMarksAction), ROLE(historyMenu), ROLE(scoreboardAction),
                   ROLE(importAction), ROLE(payoutsAction), ROLE(payoutImportAction), ROLE(helpMenu), ROLE(guideAction),
                   ROLE(aboutAction)});
 }
@@ -70,6 +77,10 @@ void MainWindow::followTableModeInMenus(const RaceControls& controls)
     saveAction->setEnabled(controls.saveEnabled);
     for (QAction* action : {previewAction, copyAction, pictureAction, pageAction, browserAction, blogPostAction})
         action->setEnabled(controls.tableEnabled);
+    // Entries fill the register in any mode; results go into a results table, marks onto a race card.
+    pasteResultsAction->setEnabled(tableMode() == TableMode::results);
+    marksAction->setEnabled(tableMode() == TableMode::raceCard);
+    copyMarksAction->setEnabled(tableMode() == TableMode::raceCard);
 }
 
 void MainWindow::openProgramFolder()

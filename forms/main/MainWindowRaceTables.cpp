@@ -174,8 +174,10 @@ void MainWindow::startRaceCard()
 
 void MainWindow::startResults()
 {
-    if (const auto raceName = askRaceName(TableMode::results))
+    if (const auto raceName = askRaceName(TableMode::results)) {
+        m_pastedStatuses = {};  // a new results table: what was pasted for another is not its own
         enteredOrTold(m_desk.enterResults(toCore(*raceName)));
+    }
 }
 
 void MainWindow::startListMaking()
@@ -208,6 +210,7 @@ void MainWindow::resetTables()
     if (!m_platform.ask(this, QStringLiteral("表組を初期化しますか？"), ConfirmTitle, Platform::Default::Yes))
         return;
     m_desk.resetTables();
+    m_pastedStatuses = {};
     acted(MarginPlace::top);
 }
 

@@ -702,12 +702,12 @@ TEST_F(HistoryWindowTest, ThePayoutsWindowIsWorkedByKeyboardAlone)
     payouts().combo("raceCombo")->setFocus();
     // Tab visits every control that takes input once, in reading order; 保存 only once there is a change.
     QStringList visited;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(visited, QStringList({"raceCombo", "runnersView", "payoutsView", "kindCombo", "numbersEdit", "addButton",
-                                    "removeButton", "closeButton", "raceCombo"}));
+                                    "removeButton", "pasteButton", "closeButton", "raceCombo"}));
     // Each table's caption takes the focus to it by its letter; a cell's box opens with a key and the
     // amount typed lands in it.
     QTest::keyClick(payoutsWindow(), Qt::Key_Y, Qt::AltModifier);

@@ -81,7 +81,8 @@ TEST_F(PublishingTest, MenusAndWhenTheirItemsAct)
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("fileMenu"))),
               QStringLiteral("開く(&O)…|保存(&S)…|ブログのアカウント(&A)…|表のフォルダを開く(&D)|終了(&X)"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("tableMenu"))),
-              QStringLiteral("表示(&V)|表をコピー(&C)|画像として保存(&I)…|Web ページとして保存(&W)…|ブラウザで開く(&B)|ブログに投稿(&P)…"));
+              QStringLiteral("表示(&V)|表をコピー(&C)|画像として保存(&I)…|Web ページとして保存(&W)…|ブラウザで開く(&B)|ブログに投稿(&P)…|"
+                             "出馬表を貼り付け(&E)…|結果を貼り付け(&R)…|印をまとめて入力(&M)…|印を文字でコピー(&K)"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("historyMenu"))),
               QStringLiteral("予想成績(&S)…|過去のレースを取り込む(&I)…|払戻金を入力(&P)…|払戻金を取り込む(&T)…"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("helpMenu"))), QStringLiteral("使い方(&U)|ハルモナについて(&A)"));
@@ -89,21 +90,33 @@ TEST_F(PublishingTest, MenusAndWhenTheirItemsAct)
     EXPECT_EQ(action("saveAction")->shortcut(), QKeySequence(QKeySequence::Save));
     EXPECT_EQ(action("quitAction")->shortcut(), QKeySequence(QKeySequence::Quit));
     EXPECT_EQ(action("guideAction")->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    EXPECT_EQ(action("pasteEntriesAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
 
     const char* tableItems[] = {"previewAction", "copyAction", "pictureAction", "pageAction", "browserAction", "blogPostAction"};
     auto tableItemsEnabled = [&](bool expected, const char* mode) {
         for (const char* item : tableItems)
             EXPECT_EQ(action(item)->isEnabled(), expected) << item << " in " << mode;
     };
+    // Entries fill the register in any mode; results go into a results table, marks onto a race card.
+    auto pasteItems = [&](bool results, bool marks, const char* mode) {
+        EXPECT_TRUE(action("pasteEntriesAction")->isEnabled()) << mode;
+        EXPECT_EQ(action("pasteResultsAction")->isEnabled(), results) << mode;
+        EXPECT_EQ(action("marksAction")->isEnabled(), marks) << mode;
+        EXPECT_EQ(action("copyMarksAction")->isEnabled(), marks) << mode;
+    };
     tableItemsEnabled(false, "idle");
+    pasteItems(false, false, "idle");
     enterRaceCard();
     tableItemsEnabled(true, "race card");
+    pasteItems(false, true, "race card");
     EXPECT_TRUE(action("saveAction")->isEnabled());
     enterResults();
     tableItemsEnabled(true, "results");
+    pasteItems(true, false, "results");
     EXPECT_FALSE(action("saveAction")->isEnabled());  // as its button
     click("listMakingButton");
     tableItemsEnabled(false, "list making");
+    pasteItems(false, false, "list making");
 }
 
 // Every item is reached by the keyboard alone: Alt and the menu's letter, then the item's letter.
@@ -123,6 +136,8 @@ TEST_F(PublishingTest, EveryItemIsReachedByKeyboardAlone)
         {Qt::Key_T, Qt::Key_V, "previewAction"},  {Qt::Key_T, Qt::Key_C, "copyAction"},
         {Qt::Key_T, Qt::Key_I, "pictureAction"},  {Qt::Key_T, Qt::Key_W, "pageAction"},
         {Qt::Key_T, Qt::Key_B, "browserAction"},  {Qt::Key_T, Qt::Key_P, "blogPostAction"},
+        {Qt::Key_T, Qt::Key_E, "pasteEntriesAction"}, {Qt::Key_T, Qt::Key_M, "marksAction"},
+        {Qt::Key_T, Qt::Key_K, "copyMarksAction"},
         {Qt::Key_R, Qt::Key_S, "scoreboardAction"},
         {Qt::Key_R, Qt::Key_I, "importAction"},   {Qt::Key_R, Qt::Key_P, "payoutsAction"},
         {Qt::Key_R, Qt::Key_T, "payoutImportAction"}, {Qt::Key_H, Qt::Key_U, "guideAction"},
