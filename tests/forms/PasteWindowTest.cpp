@@ -140,6 +140,9 @@ TEST_F(PasteWindowTest, TheEntriesAndResultsPagesGiveTheTablesTypingWouldGive)
     confirmResultsByHand(finishers);
     click("writeTableButton");
     const std::string resultsByHand = written("みなと特別結果");
+    // The files a real browser's copy must give too (tests/paste/check-browser-paste.py).
+    EXPECT_EQ(byHand, TempDir::read(std::string(HARMONA_PASTE_COPIES) + "/../expected/race-card"));
+    EXPECT_EQ(resultsByHand, TempDir::read(std::string(HARMONA_PASTE_COPIES) + "/../expected/results"));
 
     // The same race pasted, in a fresh window over an empty register.
     window = std::make_unique<MainWindow>(platform);

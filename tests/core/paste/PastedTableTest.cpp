@@ -94,6 +94,14 @@ TEST(PastedTable, ABrowsersCopyOfARaceSitesTables)
     EXPECT_EQ(payouts[1].rows[0][1], "1\n6\n6\n8\n1\n8\n3\n6\n1\n3");
 
     EXPECT_EQ(tablesOfHtml(copied("two-tables.html")).size(), 2u);
+
+    // A <pre> of tab-separated text, as a spreadsheet's copy pasted into a page: its HTML holds no table,
+    // so its text is read.
+    const auto odds = readClipboardTables(copied("odds-text.html"), copied("odds-text.txt"));
+    ASSERT_TRUE(odds);
+    EXPECT_FALSE(odds->fromHtml);
+    ASSERT_EQ(odds->tables[0].rows.size(), 17u);
+    EXPECT_EQ(odds->tables[0].rows[5], (std::vector<std::string>{"5", "オーロラフラッシュ", "取消", ""}));
 }
 
 TEST(PastedTable, ASpreadsheetsCopyIsReadAsItsText)

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+# A real browser's copy pasted into the real program. On an X server of its own, Debian's Chromium (not
+# headless: the clipboard needs a display) shows each test page of tests/paste/pages; the mouse drags over
+# its table from the first cell to the last and Ctrl+C copies it, as a user does (xdotool, through the X
+# server's test extension). While Chromium still holds the clipboard, the program's main window pastes it
+# (paste_check, reading the clipboard as the program does) and writes the table file, which must be byte
+# for byte the one typed by hand (tests/paste/expected). What Chromium put on the clipboard is kept in the
+# output folder's copies/, from which tests/paste/copies is brought up to date when the pages change.
+#
+#   tests/paste/check-browser-paste.py PASTE_CHECK PASTE_FOLDER OUTPUT_FOLDER
+import json, os, shutil, subprocess, sys, tempfile, time
+
+paste_check, folder, out = sys.argv[1:4]
+chromium = shutil.which('chromium') or shutil.which('chromium-browser')
+for tool in ('Xvfb', 'xdotool'):
+    if not shutil.which(tool):
+        sys.exit(f'check-browser-paste: {tool} is not installed (scripts/install-deps installs it)')
+if not chromium:
+    sys.exit('check-browser-paste: chromium is not installed (scripts/install-deps installs it)')
+
+shutil.rmtree(out, ignore_errors=True)
+os.makedirs(os.path.join(out, 'copies'))
+
+# Each step: the page, the element whose first cell the drag starts on and the one whose last cell it ends
+# on (a <pre> from its corner to its corner), and what the program then does with the clipboard.
+STEPS = [
+    ('entries', 'entries.html', 'entries', 'entries', 'entries'),
+    ('odds-text', 'odds-text.html', 'odds', 'odds', 'odds'),
+    ('results', 'results.html', 'results', 'results', 'results'),
+    ('payouts', 'payouts.html', 'payouts1', 'payouts2', 'payouts'),
+    ('two-tables', 'two-tables.html', 'race1', 'race2', 'two'),
+]
+
+CORNERS = '''(() => {
+  const a = document.getElementById(%s), b = document.getElementById(%s);
+  if (!a || !b) return null;
+  const first = a.rows ? a.rows[0].cells[0] : a;
+  const lastRow = b.rows ? b.rows[b.rows.length - 1] : null;
+  const last = lastRow ? lastRow.cells[lastRow.cells.length - 1] : b;
+  first.scrollIntoView();
+  const r1 = first.getBoundingClientRect(), r2 = last.getBoundingClientRect();
+  return JSON.stringify({x1: r1.left + 3, y1: r1.top + 4, x2: r2.right - 3, y2: r2.bottom - 4,
+                         dx: window.screenX, dy: window.screenY + window.outerHeight - window.innerHeight});
+})()'''
+
+
+class Page:
+    """Chromium showing one page, full screen, spoken to over its DevTools pipe (fds 3 and 4)."""
+
+    def __init__(self, env, page):
+        self.url = 'file://' + page
+        self.profile = tempfile.mkdtemp(prefix='harmona-paste-chromium-')
+        to_chromium, self._write = os.pipe()
+        self._read, from_chromium = os.pipe()
+        to_chromium, from_chromium = os.dup2(to_chromium, 20), os.dup2(from_chromium, 21)
+
+        def pipes():
+            os.dup2(20, 3)
+            os.dup2(21, 4)
+
+        self.process = subprocess.Popen(
+            [chromium, '--no-sandbox', '--disable-gpu', '--no-first-run', '--kiosk', '--remote-debugging-pipe',
+             '--disable-background-networking', '--disable-component-update', '--disable-sync',
+             '--host-resolver-rules=MAP * ~NOTFOUND', f'--user-data-dir={self.profile}',
+             '--window-position=0,0', '--window-size=1280,1024', self.url],
+            env=env, preexec_fn=pipes, pass_fds=(3, 4), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_chromium)
+        os.close(from_chromium)
+        self._buffer = b''
+        self._id = 0
+        self._session = None
+
+    def call(self, method, params=None, session=True):
+        self._id += 1
+        message = {'id': self._id, 'method': method, 'params': params or {}}
+        if session and self._session:
+            message['sessionId'] = self._session
+        os.write(self._write, json.dumps(message).encode() + b'\0')
+        while True:
+            while b'\0' not in self._buffer:
+                chunk = os.read(self._read, 65536)
+                if not chunk:
+                    raise RuntimeError('chromium closed its pipe')
+                self._buffer += chunk
+            line, self._buffer = self._buffer.split(b'\0', 1)
+            reply = json.loads(line)
+            if reply.get('id') == self._id:
+                return reply.get('result', {})
+
+    def evaluate(self, expression):
+        return self.call('Runtime.evaluate', {'expression': expression, 'returnByValue': True}).get('result', {}).get('value')
+
+    def attach(self):
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            pages = [t for t in self.call('Target.getTargets', session=False).get('targetInfos', [])
+                     if t['type'] == 'page' and t.get('url') == self.url]
+            if pages:
+                self._session = self.call('Target.attachToTarget', {'targetId': pages[0]['targetId'], 'flatten': True},
+                                          session=False)['sessionId']
+                if self.evaluate('document.readyState') == 'complete' and self.evaluate('document.fonts.status') == 'loaded':
+                    return
+                self._session = None
+            time.sleep(0.3)
+        raise RuntimeError('the page did not load')
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+        os.close(self._write)
+        os.close(self._read)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def main():
+    display = subprocess.Popen(['Xvfb', '-displayfd', '1', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    number = display.stdout.readline().decode().strip()
+    env = dict(os.environ, DISPLAY=':' + number)
+    env.pop('WAYLAND_DISPLAY', None)
+    program_env = dict(env, QT_QPA_PLATFORM='xcb', LANG='ja_JP.UTF-8')
+    program_env.pop('QT_SCALE_FACTOR', None)
+    program = subprocess.Popen([paste_check, os.path.join(folder, 'expected'), os.path.join(out, 'tables')],
+                               env=program_env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    failures = []
+
+    def ask(command, quiet=False):
+        program.stdin.write(command + '\n')
+        program.stdin.flush()
+        answer = program.stdout.readline().strip()
+        print(f'{command}: {answer}')
+        if not answer.startswith('ok') or (answer.startswith('ok 0 bytes') and not quiet):
+            failures.append(f'{command}: {answer or "the program ended"}')
+        return answer
+
+    try:
+        if program.stdout.readline().strip() != 'ready':
+            failures.append('the program did not start')
+            return failures
+        xdotool = lambda *args: subprocess.run(['xdotool', *map(str, args)], env=env, check=True)
+        for name, page, first, last, command in STEPS:
+            shown = Page(env, os.path.join(folder, 'pages', page))
+            try:
+                shown.attach()
+                corners = None
+                deadline = time.time() + 20
+                while corners is None and time.time() < deadline:
+                    found = shown.evaluate(CORNERS % (json.dumps(first), json.dumps(last)))
+                    corners = json.loads(found) if found else None
+                    if corners is None:
+                        time.sleep(0.3)
+                if corners is None:
+                    failures.append(f'{name}: the page shows no {first}')
+                    continue
+                at = lambda x, y: (int(x + corners['dx']), int(y + corners['dy']))
+                # The keys go to the browser's window: without a window manager nothing else gives it them.
+                window = subprocess.run(['xdotool', 'search', '--sync', '--onlyvisible', '--pid', str(shown.process.pid)],
+                                        env=env, capture_output=True, text=True, timeout=30).stdout.split()
+                # A drag over the table, as a hand makes it, then Ctrl+C; again should the browser have
+                # missed it (the clipboard still empty), up to three times.
+                for attempt in range(3):
+                    if window:
+                        xdotool('windowraise', window[-1])
+                        xdotool('windowfocus', '--sync', window[-1])
+                    xdotool('mousemove', *at(corners['x1'], corners['y1']))
+                    xdotool('mousedown', 1)
+                    xdotool('mousemove', *at((corners['x1'] + corners['x2']) / 2, (corners['y1'] + corners['y2']) / 2))
+                    xdotool('mousemove', *at(corners['x2'], corners['y2']))
+                    xdotool('mouseup', 1)
+                    time.sleep(0.3)
+                    xdotool('key', 'ctrl+c')
+                    time.sleep(0.5)
+                    saved = ask('save ' + os.path.join(out, 'copies', name), quiet=attempt < 2)
+                    if not saved.startswith('ok 0 bytes'):
+                        break
+                ask(command)
+            finally:
+                shown.close()
+    finally:
+        if program.poll() is None:
+            try:
+                program.stdin.write('quit\n')
+                program.stdin.flush()
+                program.wait(timeout=10)
+            except (BrokenPipeError, subprocess.TimeoutExpired):
+                program.kill()
+        display.terminate()
+        display.wait()
+    return failures
+
+
+failures = main()
+if failures:
+    print('check-browser-paste: ' + '\n'.join(failures), file=sys.stderr)
+    sys.exit(1)
+print('check-browser-paste: every copy pasted as typing would have it')
