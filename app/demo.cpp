@@ -7,6 +7,7 @@
 #include "core/race/HorseTable.h"
 #include "forms/CoreText.h"
 #include "forms/main/MainWindow.h"
+#include "forms/paste/PasteWindow.h"
 #include "platform/ScriptedPlatform.h"
 #include "forms/ControlsOf.h"
 
@@ -35,6 +36,25 @@ struct Finisher {
     const char* points;
     const char* margin;  // empty for the winner
 };
+
+// A race site's 出馬表 as a browser's copy of it puts it on the clipboard: the table and its cells, with the
+// site's links, line breaks and icons inside them.
+const char* const SiteEntries =
+    "<table class=\"Shutuba_Table\"><thead><tr><th>枠</th><th>馬番</th><th>印</th><th>馬名</th><th>性齢</th><th>斤量</th>"
+    "<th>騎手</th><th>厩舎</th><th>馬体重<br><small>(増減)</small></th><th>オッズ</th><th>人気</th></tr></thead><tbody>"
+    "<tr><td>1</td><td>1</td><td>--</td><td><a href=\"/horse/1\">ユリカモメ</a><br><span>父:キタサンブラック</span></td>"
+    "<td>牝3</td><td>54.0</td><td><a href=\"/j/1\">佐藤</a></td><td>[東]国枝</td><td>452<small>(+2)</small></td><td>3.1</td><td>1</td></tr>"
+    "<tr><td>2</td><td>2</td><td>--</td><td><a href=\"/horse/2\">ハマナスノキミ</a></td>"
+    "<td>牡4</td><td>57.0</td><td><a href=\"/j/2\">▲鈴木</a></td><td>[西]友道</td><td>488<small>(-4)</small></td><td>6.8</td><td>3</td></tr>"
+    "<tr><td>3</td><td>3</td><td>--</td><td><a href=\"/horse/3\">シオカゼ</a></td>"
+    "<td>セ5</td><td>57.0</td><td><a href=\"/j/3\">高橋</a></td><td>[東]堀</td><td>計不</td><td>取消</td><td></td></tr>"
+    "<tr><td>4</td><td>4</td><td>--</td><td><a href=\"/horse/4\">ミナトノアカリ</a></td>"
+    "<td>牝4</td><td>55.0</td><td><a href=\"/j/4\">田中</a></td><td>[西]中内田</td><td>460<small>(0)</small></td><td>4.2</td><td>2</td></tr>"
+    "<tr><td>5</td><td>5</td><td>--</td><td><a href=\"/horse/5\">ウミツバメ</a></td>"
+    "<td>牡3</td><td>56.0</td><td><a href=\"/j/5\">☆伊藤</a></td><td>[東]木村</td><td>470<small>(+6)</small></td><td>12.5</td><td>5</td></tr>"
+    "<tr><td>6</td><td>6</td><td>--</td><td><a href=\"/horse/6\">ナギサノウタ</a></td>"
+    "<td>牝5</td><td>55.0</td><td><a href=\"/j/6\">渡辺</a></td><td>[西]池江</td><td>448<small>(-2)</small></td><td>9.9</td><td>4</td></tr>"
+    "</tbody></table>";
 
 int fail(const QString& why)
 {
@@ -167,15 +187,42 @@ int main(int argc, char** argv)
     else
         written << scoreboardPicture;
 
+    // The next race from a race site's page: its entries pasted, shown in the paste window before anything
+    // changes, then taken in and written.
+    platform.answerMessage(MessageAnswer::Yes);
+    click("resetButton");
+    const QString nextRace = QStringLiteral("ゆりかもめ賞");
+    platform.answerInput(nextRace);
+    click("raceCardButton");
+    platform.clipboardHtml = QString::fromUtf8(SiteEntries);
+    platform.clipboardText.clear();
+    trigger("pasteEntriesAction");
+    const QString pastePicture = out + QStringLiteral("/paste-window.png");
+    if (auto* paste = window.findChild<PasteWindow*>()) {
+        control<QLineEdit>(*paste, "ownerEdit")->setText(QStringLiteral("やまだ"));
+        emit control<QLineEdit>(*paste, "ownerEdit")->textEdited(QStringLiteral("やまだ"));
+        control<QComboBox>(*paste, "conditionCombo")->setCurrentText(QStringLiteral("絶好"));
+        QApplication::processEvents();
+        if (!paste->grab().save(pastePicture))
+            problems << QStringLiteral("cannot write ") + pastePicture;
+        written << pastePicture;
+        platform.answerMessage(MessageAnswer::Yes);  // records 1 to 6 hold the horse table's horses: replaced
+        control<QAbstractButton>(*paste, "takeButton")->click();
+        click("writeTableButton");
+    } else {
+        problems << QStringLiteral("no paste window");
+    }
+
     for (const ShownMessage& m : platform.messages) {
-        if (m.text != QStringLiteral("保存しました") && m.text != QStringLiteral("表組を初期化しますか？"))
+        if (m.text != QStringLiteral("保存しました") && m.text != QStringLiteral("表組を初期化しますか？") &&
+            !m.text.startsWith(QStringLiteral("馬の表の記録 1～6 を、貼り付けた馬で置き換えます。")))
             problems << QStringLiteral("message: ") + m.text;
     }
     if (!problems.isEmpty())
         return fail(problems.join(QStringLiteral("; ")));
 
     for (const QString& path : QStringList{out + QLatin1Char('/') + race, out + QLatin1Char('/') + race + QStringLiteral("結果"),
-                                           cardPicture, resultsPicture} + written)
+                                           out + QLatin1Char('/') + nextRace, cardPicture, resultsPicture} + written)
         std::printf("%s\n", path.toUtf8().constData());
     return 0;
 }
