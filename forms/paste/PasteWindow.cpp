@@ -8,6 +8,7 @@
 #include "forms/widgets/NotifyingLabel.h"
 #include "forms/widgets/ScopedFlag.h"
 #include "forms/widgets/ShiftJisValidator.h"
+#include "platform/InputMode.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -86,6 +87,7 @@ public:
         box->setValidator(new ShiftJisValidator([this] { m_platform.beep(); }, box));
         limitBoxLength(box);
         box->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        applyInputMode(box, InputMode::Hiragana);  // as the editor's owner box; the condition too is kana
         return box;
     }
 
@@ -264,6 +266,11 @@ void PasteWindow::createControls()
     layout->addWidget(problemsList, 1);
     layout->addLayout(buttons);
     resize(980, 640);
+
+    // As the editor's boxes of the same fields: the owner in hiragana, the figures without the input method.
+    applyInputMode(ownerEdit, InputMode::Hiragana);
+    for (QWidget* figures : std::initializer_list<QWidget*>{timeEdit, finalThreeFEdit, pointsEdit})
+        applyInputMode(figures, InputMode::Off);
 
     QWidget* previous = tableCombo;
     for (QWidget* next : std::initializer_list<QWidget*>{columnsList, targetCombo, rowsView, ownerEdit, conditionCombo,

@@ -8,6 +8,8 @@
 #include "forms/help/GuideWindow.h"
 #include "forms/publish/PreviewWindow.h"
 #include "forms/history/PayoutsWindow.h"
+#include "forms/paste/MarksDialog.h"
+#include "forms/paste/PasteWindow.h"
 #include "forms/history/ScoreboardWindow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempDir.h"
@@ -124,6 +126,13 @@ TEST_F(MainWindowTest, EveryControlIsNamedByTheTable)
     expectNamedByTheTable(*window->findChild<PayoutsWindow*>());
     expectNamedByTheTable(*window->findChild<BlogPostDialog*>());
     expectNamedByTheTable(*window->findChild<BlogAccountsDialog*>());
+    platform.clipboardHtml = QStringLiteral("<table><tr><th>馬番<th>馬名<tr><td>1<td>アオバ</table>");
+    window->findChild<QAction*>(QStringLiteral("pasteEntriesAction"))->trigger();
+    expectNamedByTheTable(*window->findChild<PasteWindow*>());
+    fillHorse(QStringLiteral("アオバ"), 1);
+    click("registerButton");
+    window->findChild<QAction*>(QStringLiteral("marksAction"))->trigger();
+    expectNamedByTheTable(*window->findChild<MarksDialog*>());
 
     // What tools already find the controls by stays put, whatever the members are called.
     const std::pair<const char*, const char*> kept[] = {

@@ -387,3 +387,46 @@ TEST_F(PasteWindowTest, MarksAsTextGiveTheMarksChoosingWouldGive)
     click("writeTableButton");
     EXPECT_EQ(written("みなと特別"), pasted);
 }
+
+// The paste window by keyboard alone: opened with Ctrl+Shift+V, Tab through its controls in reading order,
+// a column sent elsewhere with the arrow keys, the owner typed, and 取り込む with the Enter key.
+TEST_F(PasteWindowTest, ThePasteWindowIsWorkedByKeyboardAlone)
+{
+    copyFromBrowser("entries");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_NE(pasteWindow(), nullptr);
+    pasteWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pasteWindow()));
+    // The application hears of the window's activation after the window system tells it.
+    for (int i = 0; i < 200 && QApplication::activeWindow() != pasteWindow(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(QApplication::focusWidget(), paste().edit("ownerEdit")) << "what the page does not show comes first";
+
+    paste().list("columnsList")->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 7; ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, QStringList({"columnsList", "targetCombo", "rowsView", "ownerEdit", "conditionCombo", "takeButton",
+                                    "cancelButton"}));
+
+    // 厩舎 (the eighth column) into the note: down to it in the list, then down the list of fields.
+    paste().list("columnsList")->setFocus();
+    QTest::keyClick(paste().list("columnsList"), Qt::Key_Home);
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(paste().list("columnsList"), Qt::Key_Down);
+    QTest::keyClick(paste().list("columnsList"), Qt::Key_Tab);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(paste().combo("targetCombo"), Qt::Key_Down);
+    EXPECT_EQ(paste().list("columnsList")->item(7)->text(), QStringLiteral("厩舎　→　備考"));
+
+    paste().edit("ownerEdit")->setFocus();
+    typeText(paste().edit("ownerEdit"), QStringLiteral("やまだ"));
+    QTest::keyClick(paste().edit("ownerEdit"), Qt::Key_Return);
+    EXPECT_EQ(pasteWindow(), nullptr) << "Enter is 取り込む";
+    EXPECT_EQ(window->horseTable().record(1)[HorseField::ownerName], "やまだ");
+    EXPECT_EQ(window->horseTable().record(1)[HorseField::note], "東国枝栄");
+}
