@@ -7,7 +7,10 @@
 //   cmp -s … (or: diff -r /tmp/grabs-before /tmp/grabs-after)
 #include "app/Startup.h"
 #include "core/text/Cp932.h"
+#include "forms/history/PayoutsWindow.h"
 #include "forms/main/MainWindow.h"
+#include "forms/paste/MarksDialog.h"
+#include "forms/paste/PasteWindow.h"
 #include "forms/search/HorseSearchDialog.h"
 #include "forms/runners/RunnerListWindow.h"
 #include "forms/runners/RunnerSearchDialog.h"
@@ -22,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -248,7 +252,70 @@ public:
         click("twelveRunnersButton");
         raceCard(QStringLiteral("レースB"));
         grab(QStringLiteral("racecard-after-12-results"));
+
+        // A race day from a race site's pages: the entries, the marks as text, the results and the payouts
+        // pasted, as a browser's copy of the test pages put them on the clipboard.
+        start();
+        raceCard(QStringLiteral("みなと特別"));
+        copyFromBrowser("entries");
+        trigger("pasteEntriesAction");
+        if (PasteWindow* paste = pasteWindow()) {
+            type(ControlsOf(*paste).edit("ownerEdit"), QStringLiteral("やまだ"));
+            ControlsOf(*paste).combo("conditionCombo")->setCurrentText(QStringLiteral("絶好"));
+            save(paste, QStringLiteral("paste-entries"));
+            m_platform->answerMessage(MessageAnswer::Yes);  // records 1 to 16 replaced
+            click(ControlsOf(*paste).button("takeButton"));
+        }
+        grab(QStringLiteral("racecard-pasted"));
+        trigger("marksAction");
+        if (auto* marks = m_window->findChild<MarksDialog*>()) {
+            ControlsOf(*marks).get<QPlainTextEdit>("textEdit")->setPlainText(
+                QStringLiteral("◎6 ○1 ▲8 △3 △11\n◎1○6▲3△8\n山田 ◎カゼノソナタ ○アオバハルカ\n◎8 ○6\n◎16"));
+            save(marks, QStringLiteral("marks-dialog"));
+            click(ControlsOf(*marks).button("giveButton"));
+        }
+        click("writeTableButton");
+        grab(QStringLiteral("racecard-pasted-marked"));
+        m_platform->answerMessage(MessageAnswer::Yes);
+        click("resetButton");
+        results(QStringLiteral("みなと特別"));
+        copyFromBrowser("results");
+        trigger("pasteResultsAction");
+        if (PasteWindow* paste = pasteWindow()) {
+            type(ControlsOf(*paste).edit("pointsEdit"), QStringLiteral("10"));
+            save(paste, QStringLiteral("paste-results"));
+            click(ControlsOf(*paste).button("takeButton"));
+        }
+        click("writeTableButton");
+        grab(QStringLiteral("results-pasted"));
+        trigger("payoutsAction");
+        if (auto* payouts = m_window->findChild<PayoutsWindow*>()) {
+            copyFromBrowser("payouts");
+            click(ControlsOf(*payouts).button("pasteButton"));
+            save(payouts, QStringLiteral("payouts-pasted"));
+            click(ControlsOf(*payouts).button("saveButton"));
+            payouts->close();
+        }
         m_window.reset();
+    }
+
+    void copyFromBrowser(const std::string& page)
+    {
+        auto read = [](const std::string& path) {
+            QFile f(QString::fromStdString(path));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        m_platform->clipboardHtml = read(std::string(HARMONA_PASTE_COPIES) + "/" + page + ".html");
+        m_platform->clipboardText = read(std::string(HARMONA_PASTE_COPIES) + "/" + page + ".txt");
+    }
+    void trigger(const char* action) { m_window->findChild<QAction*>(QLatin1String(action))->trigger(); }
+    PasteWindow* pasteWindow() const
+    {
+        for (PasteWindow* w : m_window->findChildren<PasteWindow*>()) {
+            if (w->isVisible())
+                return w;
+        }
+        return nullptr;
     }
 
     // The window an action of the menus shows, by its name; nullptr (a problem) when none shows.
