@@ -100,24 +100,15 @@ Expected<EntriesReading, EntriesProblem> readEntries(const PastedTable& table,
     if (!headingRow)
         return failure(EntriesProblem::noHorseNameColumn);
     EntriesReading reading;
-    const auto& headings = table.rows[*headingRow];
-    for (size_t c = 0; c < headings.size(); ++c) {
-        reading.headings.push_back(oneLine(headings[c]));
-        reading.targets.push_back(targets && c < targets->size() ? (*targets)[c] : usualEntryTarget(columnOfHeading(headings[c])));
-    }
-    auto columnOf = [&](EntryTarget t) -> std::optional<size_t> {
-        const auto at = std::find(reading.targets.begin(), reading.targets.end(), t);
-        return at == reading.targets.end() ? std::nullopt : std::optional(size_t(at - reading.targets.begin()));
-    };
-    const auto nameColumn = columnOf(EntryTarget::horseName);
+    auto columns = columnTargets(table.rows[*headingRow], targets, usualEntryTarget);
+    const auto nameColumn = columns.columnOf(EntryTarget::horseName);
     if (!nameColumn)
         return failure(EntriesProblem::noHorseNameColumn);
-    const auto numberColumn = columnOf(EntryTarget::number);
+    const auto numberColumn = columns.columnOf(EntryTarget::number);
+    reading.headings = std::move(columns.headings);
+    reading.targets = std::move(columns.targets);
     reading.numbered = numberColumn.has_value();
-
-    auto cellOf = [](const std::vector<std::string>& row, size_t c) -> std::string_view {
-        return c < row.size() ? std::string_view(row[c]) : std::string_view();
-    };
+    auto cellOf = [](const std::vector<std::string>& row, size_t c) { return cellIn(row, c); };
     std::set<int> numbers;
     int horses = 0;
     for (size_t r = *headingRow + 1; r < table.rows.size(); ++r) {

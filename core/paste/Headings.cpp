@@ -132,6 +132,11 @@ std::optional<size_t> headingRowOf(const PastedTable& table)
     return best;
 }
 
+std::string_view cellIn(const std::vector<std::string>& row, std::optional<size_t> column)
+{
+    return column && *column < row.size() ? std::string_view(row[*column]) : std::string_view();
+}
+
 PastedStatus statusOfCell(std::string_view cell)
 {
     const std::string text = joinedLines(asciiWidth(cell));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace harmona {
 
@@ -39,6 +40,30 @@ PastedColumn columnOfHeading(std::string_view heading);
 // columns, a 馬名 among them; nullopt when no such row names a 馬名.
 std::optional<size_t> headingRowOf(const PastedTable& table);
 
+// A table's columns and where each goes: its headings as pasted (one line each) and a target a column,
+// the one given where the user chose, else the usual one for its heading.
+template <typename Target>
+struct ColumnTargets {
+    std::vector<std::string> headings;
+    std::vector<Target> targets;
+
+    // The first column sent to `target`; nullopt for none.
+    std::optional<size_t> columnOf(Target target) const
+    {
+        for (size_t c = 0; c < targets.size(); ++c) {
+            if (targets[c] == target)
+                return c;
+        }
+        return std::nullopt;
+    }
+};
+template <typename Target>
+ColumnTargets<Target> columnTargets(const std::vector<std::string>& headingCells, const std::optional<std::vector<Target>>& given,
+                                    Target (*usual)(PastedColumn));
+
+// A row's cell in a column, empty where the row is short or there is no such column.
+std::string_view cellIn(const std::vector<std::string>& row, std::optional<size_t> column);
+
 // How a runner took part, as a results or entries page says it in any of its cells.
 enum class PastedStatus { none, scratched, excluded, stopped, disqualified };
 PastedStatus statusOfCell(std::string_view cell);
@@ -57,5 +82,17 @@ std::string marginText(std::string_view cell);           // 1.1/4 → １ 1/4, 3
 // A number of one or two digits (half- or full-width) standing alone or at the start of the cell (着順
 // "4(降)"); nullopt otherwise.
 std::optional<int> leadingNumber(std::string_view cell);
+
+template <typename Target>
+ColumnTargets<Target> columnTargets(const std::vector<std::string>& headingCells, const std::optional<std::vector<Target>>& given,
+                                    Target (*usual)(PastedColumn))
+{
+    ColumnTargets<Target> columns;
+    for (size_t c = 0; c < headingCells.size(); ++c) {
+        columns.headings.push_back(oneLine(headingCells[c]));
+        columns.targets.push_back(given && c < given->size() ? (*given)[c] : usual(columnOfHeading(headingCells[c])));
+    }
+    return columns;
+}
 
 }  // namespace harmona

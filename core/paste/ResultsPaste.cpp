@@ -29,25 +29,17 @@ Expected<ResultsReading, ResultsProblem> readResults(const PastedTable& table,
     if (!headingRow)
         return failure(ResultsProblem::noHorseNameColumn);
     ResultsReading reading;
-    const auto& headings = table.rows[*headingRow];
-    for (size_t c = 0; c < headings.size(); ++c) {
-        reading.headings.push_back(oneLine(headings[c]));
-        reading.targets.push_back(targets && c < targets->size() ? (*targets)[c] : usualResultTarget(columnOfHeading(headings[c])));
-    }
-    auto columnOf = [&](ResultTarget t) -> std::optional<size_t> {
-        const auto at = std::find(reading.targets.begin(), reading.targets.end(), t);
-        return at == reading.targets.end() ? std::nullopt : std::optional(size_t(at - reading.targets.begin()));
-    };
+    auto columns = columnTargets(table.rows[*headingRow], targets, usualResultTarget);
+    const auto columnOf = [&columns](ResultTarget t) { return columns.columnOf(t); };
     const auto nameColumn = columnOf(ResultTarget::horseName);
     if (!nameColumn)
         return failure(ResultsProblem::noHorseNameColumn);
     const auto placeColumn = columnOf(ResultTarget::place);
     if (!placeColumn)
         return failure(ResultsProblem::noPlaceColumn);
-
-    auto cellOf = [](const std::vector<std::string>& row, std::optional<size_t> c) -> std::string_view {
-        return c && *c < row.size() ? std::string_view(row[*c]) : std::string_view();
-    };
+    reading.headings = columns.headings;
+    reading.targets = columns.targets;
+    const auto cellOf = cellIn;
     int horses = 0;
     for (size_t r = *headingRow + 1; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];

@@ -107,14 +107,9 @@ PasteWindow::PasteWindow(Platform& platform, Kind kind, std::vector<PastedTable>
     // Each table's columns go where their headings say, until the user says otherwise.
     for (const PastedTable& table : m_tables) {
         const auto heading = headingRowOf(table);
-        std::vector<EntryTarget> entryTargets;
-        std::vector<ResultTarget> resultTargets;
-        for (const std::string& cell : heading ? table.rows[*heading] : std::vector<std::string>{}) {
-            entryTargets.push_back(usualEntryTarget(columnOfHeading(cell)));
-            resultTargets.push_back(usualResultTarget(columnOfHeading(cell)));
-        }
-        m_entryTargets.push_back(std::move(entryTargets));
-        m_resultTargets.push_back(std::move(resultTargets));
+        const std::vector<std::string> headings = heading ? table.rows[*heading] : std::vector<std::string>{};
+        m_entryTargets.push_back(columnTargets<EntryTarget>(headings, std::nullopt, usualEntryTarget).targets);
+        m_resultTargets.push_back(columnTargets<ResultTarget>(headings, std::nullopt, usualResultTarget).targets);
     }
     createControls();
     pointsEdit->setText(points);

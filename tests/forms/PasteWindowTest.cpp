@@ -8,6 +8,7 @@
 #include "forms/history/PayoutsWindow.h"
 #include "forms/paste/MarksDialog.h"
 #include "forms/paste/PasteWindow.h"
+#include "tests/support/ShownPasteWindow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -43,14 +44,7 @@ protected:
     }
     void trigger(const char* action) const { window->findChild<QAction*>(QLatin1String(action))->trigger(); }
 
-    PasteWindow* pasteWindow() const
-    {
-        for (PasteWindow* w : window->findChildren<PasteWindow*>()) {
-            if (w->isVisible())
-                return w;
-        }
-        return nullptr;
-    }
+    PasteWindow* pasteWindow() const { return shownPasteWindow(*window); }
     ControlsOf paste() const { return ControlsOf(*pasteWindow()); }
 
     // What the page does not show, given for every horse, and 取り込む.

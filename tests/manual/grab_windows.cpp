@@ -11,6 +11,7 @@
 #include "forms/main/MainWindow.h"
 #include "forms/paste/MarksDialog.h"
 #include "forms/paste/PasteWindow.h"
+#include "tests/support/ShownPasteWindow.h"
 #include "forms/search/HorseSearchDialog.h"
 #include "forms/runners/RunnerListWindow.h"
 #include "forms/runners/RunnerSearchDialog.h"
@@ -309,14 +310,7 @@ public:
         m_platform->clipboardText = read(std::string(HARMONA_PASTE_COPIES) + "/" + page + ".txt");
     }
     void trigger(const char* action) { m_window->findChild<QAction*>(QLatin1String(action))->trigger(); }
-    PasteWindow* pasteWindow() const
-    {
-        for (PasteWindow* w : m_window->findChildren<PasteWindow*>()) {
-            if (w->isVisible())
-                return w;
-        }
-        return nullptr;
-    }
+    PasteWindow* pasteWindow() const { return shownPasteWindow(*m_window); }
 
     // The window an action of the menus shows, by its name; nullptr (a problem) when none shows.
     QWidget* openWindow(const char* action, const char* window)

@@ -18,6 +18,7 @@
 #include "forms/history/PayoutsWindow.h"
 #include "forms/main/MainWindow.h"
 #include "forms/paste/PasteWindow.h"
+#include "tests/support/ShownPasteWindow.h"
 #include "platform/QtPlatform.h"
 #include "platform/ScriptedPlatform.h"
 #include "tests/support/Controls.h"
@@ -98,14 +99,7 @@ public:
 private:
     ControlsOf ui() const { return ControlsOf(*m_window); }
     void trigger(const char* action) { m_window->findChild<QAction*>(QLatin1String(action))->trigger(); }
-    PasteWindow* pasteWindow() const
-    {
-        for (PasteWindow* w : m_window->findChildren<PasteWindow*>()) {
-            if (w->isVisible())
-                return w;
-        }
-        return nullptr;
-    }
+    PasteWindow* pasteWindow() const { return shownPasteWindow(*m_window); }
     // Typed over what the box holds, a character at a time as an input method commits it.
     static void type(QLineEdit* box, const QString& text)
     {
