@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # A real browser's copy pasted into the real program. On an X server of its own, Debian's Chromium (not
-# headless: the clipboard needs a display) shows each test page of tests/paste/pages; the mouse drags over
-# its table from the first cell to the last and Ctrl+C copies it, as a user does (xdotool, through the X
+# headless: the clipboard needs a display) shows each test page of tests/paste/pages; the mouse selects
+# its table from the first cell to the last (a click, a Shift+click) and Ctrl+C copies it, as a user does (xdotool, through the X
 # server's test extension). While Chromium still holds the clipboard, the program's main window pastes it
 # (paste_check, reading the clipboard as the program does) and writes the table file, which must be byte
 # for byte the one typed by hand (tests/paste/expected). What Chromium put on the clipboard is kept in the
@@ -21,8 +21,8 @@ if not chromium:
 shutil.rmtree(out, ignore_errors=True)
 os.makedirs(os.path.join(out, 'copies'))
 
-# Each step: the page, the element whose first cell the drag starts on and the one whose last cell it ends
-# on (a <pre> from its corner to its corner), and what the program then does with the clipboard.
+# Each step: the page, the element whose first cell the selection starts on and the one whose last cell it
+# ends on (a <pre> from its corner to its corner), and what the program then does with the clipboard.
 STEPS = [
     ('entries', 'entries.html', 'entries', 'entries', 'entries'),
     ('odds-text', 'odds-text.html', 'odds', 'odds', 'odds'),
@@ -31,16 +31,28 @@ STEPS = [
     ('two-tables', 'two-tables.html', 'race1', 'race2', 'two'),
 ]
 
-CORNERS = '''(() => {
+# Where the selection starts and ends, each scrolled into view first: a race card is taller than a screen.
+EDGE = '''(() => {
   const a = document.getElementById(%s), b = document.getElementById(%s);
   if (!a || !b) return null;
-  const first = a.rows ? a.rows[0].cells[0] : a;
-  const lastRow = b.rows ? b.rows[b.rows.length - 1] : null;
-  const last = lastRow ? lastRow.cells[lastRow.cells.length - 1] : b;
-  first.scrollIntoView();
-  const r1 = first.getBoundingClientRect(), r2 = last.getBoundingClientRect();
-  return JSON.stringify({x1: r1.left + 3, y1: r1.top + 4, x2: r2.right - 3, y2: r2.bottom - 4,
+  let cell = a.rows ? a.rows[0].cells[0] : a;
+  if (%s) {
+    const lastRow = b.rows ? b.rows[b.rows.length - 1] : null;
+    cell = lastRow ? lastRow.cells[lastRow.cells.length - 1] : b;
+  }
+  cell.scrollIntoView({block: 'center'});
+  const r = cell.getBoundingClientRect(), end = %s;
+  return JSON.stringify({x: end ? r.right - 3 : r.left + 3, y: end ? r.bottom - 4 : r.top + 4,
                          dx: window.screenX, dy: window.screenY + window.outerHeight - window.innerHeight});
+})()'''
+
+# Whether the browser's selection reaches the last cell's text.
+SELECTED = '''(() => {
+  const b = document.getElementById(%s);
+  const lastRow = b.rows ? b.rows[b.rows.length - 1] : null;
+  const last = (lastRow ? lastRow.cells[lastRow.cells.length - 1] : b).innerText.trim();
+  const shown = window.getSelection().toString();
+  return shown.length > 0 && shown.trimEnd().endsWith(last.split('\\n').pop());
 })()'''
 
 
@@ -142,37 +154,45 @@ def main():
             shown = Page(env, os.path.join(folder, 'pages', page))
             try:
                 shown.attach()
-                corners = None
-                deadline = time.time() + 20
-                while corners is None and time.time() < deadline:
-                    found = shown.evaluate(CORNERS % (json.dumps(first), json.dumps(last)))
-                    corners = json.loads(found) if found else None
-                    if corners is None:
+                def edge(end):
+                    deadline = time.time() + 20
+                    while time.time() < deadline:
+                        found = shown.evaluate(EDGE % (json.dumps(first), json.dumps(last), json.dumps(end), json.dumps(end)))
+                        if found:
+                            time.sleep(0.2)  # the scroll drawn before the pointer comes
+                            place = json.loads(found)
+                            return int(place['x'] + place['dx']), int(place['y'] + place['dy'])
                         time.sleep(0.3)
-                if corners is None:
+                    return None
+
+                if edge(False) is None:
                     failures.append(f'{name}: the page shows no {first}')
                     continue
-                at = lambda x, y: (int(x + corners['dx']), int(y + corners['dy']))
                 # The keys go to the browser's window: without a window manager nothing else gives it them.
                 window = subprocess.run(['xdotool', 'search', '--sync', '--onlyvisible', '--pid', str(shown.process.pid)],
                                         env=env, capture_output=True, text=True, timeout=30).stdout.split()
-                # A drag over the table, as a hand makes it, then Ctrl+C; again should the browser have
-                # missed it (the clipboard still empty), up to three times.
+                # As a hand selects a table taller than the screen: a click before the first cell, the
+                # page scrolled to the last, a Shift+click after it, then Ctrl+C. Again should the browser
+                # have missed any of it (the selection short or the clipboard empty), up to three times.
                 for attempt in range(3):
                     if window:
                         xdotool('windowraise', window[-1])
                         xdotool('windowfocus', '--sync', window[-1])
-                    xdotool('mousemove', *at(corners['x1'], corners['y1']))
-                    xdotool('mousedown', 1)
-                    xdotool('mousemove', *at((corners['x1'] + corners['x2']) / 2, (corners['y1'] + corners['y2']) / 2))
-                    xdotool('mousemove', *at(corners['x2'], corners['y2']))
-                    xdotool('mouseup', 1)
+                    xdotool('mousemove', *edge(False))
+                    xdotool('click', 1)
+                    xdotool('mousemove', *edge(True))
+                    xdotool('keydown', 'shift')
+                    xdotool('click', 1)
+                    xdotool('keyup', 'shift')
                     time.sleep(0.3)
+                    whole = shown.evaluate(SELECTED % json.dumps(last))
                     xdotool('key', 'ctrl+c')
                     time.sleep(0.5)
                     saved = ask('save ' + os.path.join(out, 'copies', name), quiet=attempt < 2)
-                    if not saved.startswith('ok 0 bytes'):
+                    if whole and not saved.startswith('ok 0 bytes'):
                         break
+                    if attempt == 2 and not whole:
+                        failures.append(f'{name}: the selection never reached the last cell')
                 ask(command)
             finally:
                 shown.close()
