@@ -8,10 +8,12 @@
 # output folder's copies/, from which tests/paste/copies is brought up to date when the pages change.
 #
 #   tests/paste/check-browser-paste.py PASTE_CHECK PASTE_FOLDER OUTPUT_FOLDER
-import json, os, shutil, subprocess, sys, tempfile, time
+import json, os, shutil, subprocess, sys, time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'browser'))
+from chromium_probe import DevTools, chromium  # noqa: E402
 
 paste_check, folder, out = sys.argv[1:4]
-chromium = shutil.which('chromium') or shutil.which('chromium-browser')
 for tool in ('Xvfb', 'xdotool'):
     if not shutil.which(tool):
         sys.exit(f'check-browser-paste: {tool} is not installed (scripts/install-deps installs it)')
@@ -56,72 +58,23 @@ SELECTED = '''(() => {
 })()'''
 
 
-class Page:
-    """Chromium showing one page, full screen, spoken to over its DevTools pipe (fds 3 and 4)."""
+class Page(DevTools):
+    """Chromium showing one page, full screen, on the X server."""
 
     def __init__(self, env, page):
         self.url = 'file://' + page
-        self.profile = tempfile.mkdtemp(prefix='harmona-paste-chromium-')
-        to_chromium, self._write = os.pipe()
-        self._read, from_chromium = os.pipe()
-        to_chromium, from_chromium = os.dup2(to_chromium, 20), os.dup2(from_chromium, 21)
-
-        def pipes():
-            os.dup2(20, 3)
-            os.dup2(21, 4)
-
-        self.process = subprocess.Popen(
-            [chromium, '--no-sandbox', '--disable-gpu', '--no-first-run', '--kiosk', '--remote-debugging-pipe',
-             '--disable-background-networking', '--disable-component-update', '--disable-sync',
-             '--host-resolver-rules=MAP * ~NOTFOUND', f'--user-data-dir={self.profile}',
-             '--window-position=0,0', '--window-size=1280,1024', self.url],
-            env=env, preexec_fn=pipes, pass_fds=(3, 4), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(to_chromium)
-        os.close(from_chromium)
-        self._buffer = b''
-        self._id = 0
-        self._session = None
-
-    def call(self, method, params=None, session=True):
-        self._id += 1
-        message = {'id': self._id, 'method': method, 'params': params or {}}
-        if session and self._session:
-            message['sessionId'] = self._session
-        os.write(self._write, json.dumps(message).encode() + b'\0')
-        while True:
-            while b'\0' not in self._buffer:
-                chunk = os.read(self._read, 65536)
-                if not chunk:
-                    raise RuntimeError('chromium closed its pipe')
-                self._buffer += chunk
-            line, self._buffer = self._buffer.split(b'\0', 1)
-            reply = json.loads(line)
-            if reply.get('id') == self._id:
-                return reply.get('result', {})
-
-    def evaluate(self, expression):
-        return self.call('Runtime.evaluate', {'expression': expression, 'returnByValue': True}).get('result', {}).get('value')
+        super().__init__(['--kiosk', '--host-resolver-rules=MAP * ~NOTFOUND', '--window-position=0,0',
+                          '--window-size=1280,1024'], self.url, env)
 
     def attach(self):
         deadline = time.time() + 30
         while time.time() < deadline:
-            pages = [t for t in self.call('Target.getTargets', session=False).get('targetInfos', [])
-                     if t['type'] == 'page' and t.get('url') == self.url]
-            if pages:
-                self._session = self.call('Target.attachToTarget', {'targetId': pages[0]['targetId'], 'flatten': True},
-                                          session=False)['sessionId']
-                if self.evaluate('document.readyState') == 'complete' and self.evaluate('document.fonts.status') == 'loaded':
-                    return
-                self._session = None
+            super().attach(self.url)
+            if self.evaluate('document.readyState') == 'complete' and self.evaluate('document.fonts.status') == 'loaded':
+                return
+            self.session = None
             time.sleep(0.3)
         raise RuntimeError('the page did not load')
-
-    def close(self):
-        self.process.kill()
-        self.process.wait()
-        os.close(self._write)
-        os.close(self._read)
-        shutil.rmtree(self.profile, ignore_errors=True)
 
 
 def main():
