@@ -39,7 +39,7 @@ test: build sanitize-build
 sanitize-configure:
 	@scripts/install-deps --sanitizers
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ $(UNITY_FLAGS) \
-		-DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only -DNDEBUG" \
+		-DCMAKE_CXX_FLAGS_RELEASE="-O0 -gline-tables-only -DNDEBUG" \
 		-DHARMONA_SANITIZE=ON -DHARMONA_FUZZ=ON > /dev/null
 
 sanitize-build: sanitize-configure
