@@ -16,22 +16,11 @@ FolderPairs findRacePairs(const std::string& folder)
     std::filesystem::directory_iterator dir(fsPath(folder), ec);
     if (ec)
         return found;
-    // The table files: regular files that begin as the program begins them (after a byte-order mark,
-    // for a table some editor saved as UTF-8: that one is listed with its reason rather than passed over).
+    // The table files: the files that begin as the program begins them.
     std::vector<std::string> tables;
     for (std::filesystem::directory_iterator end; !ec && dir != end; dir.increment(ec)) {
         const std::string name = utf8Path(dir->path().filename());
-        FileSource source(folder + "/" + name);
-        char head[3 + TableFirstLine.size()];
-        size_t got = 0;
-        while (source.isOpen() && got < sizeof head) {
-            const auto n = source.read(head + got, sizeof head - got);
-            if (!n || *n == 0)
-                break;
-            got += *n;
-        }
-        const std::string_view start(head, got);
-        if (start.starts_with(TableFirstLine) || (start.starts_with("\xEF\xBB\xBF") && start.substr(3) == TableFirstLine))
+        if (beginsAsATableFile(folder + "/" + name))
             tables.push_back(name);
     }
     std::sort(tables.begin(), tables.end());

@@ -20,10 +20,6 @@ namespace {
 using Kind = PairProblem::Kind;
 using File = PairProblem::File;
 
-
-// Far more than eighteen rows of the longest fields: anything bigger is not a table of the program's.
-constexpr size_t MaxTableFileBytes = 16 * 1024 * 1024;
-
 Failure<PairProblem> problem(Kind kind, File file, std::string horse = {})
 {
     return failure(PairProblem{kind, file, std::move(horse), 0});
@@ -342,11 +338,34 @@ Expected<RaceRecord, PairProblem> readRacePair(std::string_view cardBytes, std::
     return race;
 }
 
+bool beginsAsATableFile(const std::string& path)
+{
+    FileSource source(path);
+    char head[3 + TableFirstLine.size()];
+    size_t got = 0;
+    while (source.isOpen() && got < sizeof head) {
+        const auto n = source.read(head + got, sizeof head - got);
+        if (!n || *n == 0)
+            break;
+        got += *n;
+    }
+    const std::string_view start(head, got);
+    return start.starts_with(TableFirstLine) || (start.starts_with("\xEF\xBB\xBF") && start.substr(3) == TableFirstLine);
+}
+
+Expected<HtmlTable, PairProblem> readTableFile(std::string_view bytes, PairProblem::File file)
+{
+    auto read = readTable(bytes, file);
+    if (!read)
+        return failure(read.error());
+    return std::move(read->table);
+}
+
 Expected<RaceRecord, PairProblem> readRacePairFiles(const std::string& folder, const std::string& cardName)
 {
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     auto readFile = [&](const std::string& name, File file) -> Expected<FileContent, PairProblem> {
-        auto content = readSmallFile(prefix + name, MaxTableFileBytes);
+        auto content = readSmallFile(prefix + name, MostTableFileBytes);
         if (!content) {
             if (content.error() == ENOENT)
                 return problem(file == File::raceCard ? Kind::noRaceCard : Kind::noResults, file);

@@ -6,6 +6,7 @@
 // user adds to the race in the history.
 #include "core/Expected.h"
 #include "core/history/Payout.h"
+#include "core/publish/TableHtml.h"
 
 #include <array>
 #include <optional>
@@ -80,6 +81,18 @@ struct PairProblem {
     int errorNumber = 0;
     int place = 0;  // placeMissing: the first place that is not there
 };
+
+// Far more than eighteen rows of the longest fields: a larger file is no table of the program's, and is not
+// read.
+inline constexpr size_t MostTableFileBytes = 16 * 1024 * 1024;
+
+// Whether the file at `path` begins as the program's table files begin (or so after a byte-order mark, for
+// a table some editor saved as UTF-8: listed with its reason rather than passed over). Reads its head alone.
+bool beginsAsATableFile(const std::string& path);
+
+// A table file's bytes read as the program wrote them (Shift_JIS, its own markup), as `file` says which
+// it should be; the problem otherwise, the bytes never read half.
+Expected<HtmlTable, PairProblem> readTableFile(std::string_view bytes, PairProblem::File file);
 
 // The name of the results table of the race card `cardName`.
 std::string resultsFileName(std::string_view cardName);

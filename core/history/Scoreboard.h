@@ -1,6 +1,7 @@
 #pragma once
 // What the scoreboard window shows, without the window: which races a period takes, and the scoreboard as
 // a table for the clipboard, a picture and a web page.
+#include "core/history/CalendarDay.h"
 #include "core/history/History.h"
 #include "core/history/ScoreColumns.h"
 #include "core/publish/TableHtml.h"
@@ -13,14 +14,6 @@
 
 namespace harmona {
 
-struct CalendarDay {
-    int year = 0;
-    int month = 0;  // 1 to 12
-    int day = 0;    // 1 to 31
-    bool operator==(const CalendarDay& other) const = default;
-};
-// "2026-04-05", as the history keeps days.
-std::string dayText(CalendarDay day);
 
 // The periods the scoreboard offers, in the order of its list.
 enum class Period { all, thisYear, lastThreeMonths, range };

@@ -1,5 +1,6 @@
 #include "core/paste/PastedTable.h"
 
+#include "core/text/Blanks.h"
 #include "core/text/Utf8.h"
 
 #include <algorithm>
@@ -13,16 +14,6 @@ namespace {
 // A cell's text is kept to this many bytes: far past what any box holds, so that a cell cut here is still
 // refused as too long, and a page of one huge cell costs no more than this.
 constexpr std::size_t MostCellBytes = 256 * 1024;
-
-bool isAsciiBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
 
 bool startsWithNoCase(std::string_view s, size_t at, std::string_view word)
 {

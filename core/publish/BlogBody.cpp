@@ -1,5 +1,9 @@
 #include "core/publish/BlogBody.h"
 
+#include "core/text/Blanks.h"
+
+#include <cstdint>
+
 namespace harmona {
 
 namespace {
@@ -105,14 +109,141 @@ void appendParagraphs(std::string& out, std::string_view text)
 
 }  // namespace
 
+namespace {
+
+// The table in a wrapper as wide as the screen that scrolls sideways; `id` marks a day post's part.
+void appendWrappedTable(std::string& out, const HtmlTable& table, std::string_view id = {})
+{
+    out += "<div";
+    if (!id.empty()) {
+        out += " id=\"";
+        out += id;
+        out += '"';
+    }
+    out += " style=\"overflow:auto;max-width:100%\">";
+    appendTableMarkup(out, table, BlogMarkup);
+    out += "</div>";
+}
+
+// Where the element whose id is `id` begins ('<') and ends (after its closing tag), in HTML as a blog's
+// editor may have rewritten it: attributes in another order or other quotes, tags in capitals, other
+// elements of the same name nested inside. nullopt when no element has the id.
+std::optional<std::pair<size_t, size_t>> elementWithId(std::string_view html, std::string_view id)
+{
+    for (size_t at = html.find(id); at != std::string_view::npos; at = html.find(id, at + 1)) {
+        // The id's whole value: a quote or the end of an unquoted value on each side.
+        const size_t after = at + id.size();
+        if (after < html.size() && !(html[after] == '"' || html[after] == '\'' || isAsciiBlank(html[after]) ||
+                                     html[after] == '>' || html[after] == '/'))
+            continue;
+        size_t k = at;
+        if (k > 0 && (html[k - 1] == '"' || html[k - 1] == '\''))
+            --k;
+        while (k > 0 && isAsciiBlank(html[k - 1]))
+            --k;
+        if (k == 0 || html[k - 1] != '=')
+            continue;
+        --k;
+        while (k > 0 && isAsciiBlank(html[k - 1]))
+            --k;
+        if (k < 2 || lowerAscii(html[k - 1]) != 'd' || lowerAscii(html[k - 2]) != 'i' ||
+            !(k == 2 || isAsciiBlank(html[k - 3])))
+            continue;
+        // Inside a tag: the nearest '<' before it is not closed by a '>' on the way.
+        const size_t open = html.rfind('<', k);
+        if (open == std::string_view::npos || html.find('>', open) < k)
+            continue;
+        size_t nameEnd = open + 1;
+        while (nameEnd < html.size() && !isAsciiBlank(html[nameEnd]) && html[nameEnd] != '>' && html[nameEnd] != '/')
+            ++nameEnd;
+        std::string name;
+        for (size_t c = open + 1; c < nameEnd; ++c)
+            name += lowerAscii(html[c]);
+        if (name.empty() || name[0] == '/' || name[0] == '!')
+            continue;
+        // Its end: the closing tag that matches, counting the elements of its name opened inside it.
+        int depth = 0;
+        for (size_t t = html.find('<', open); t != std::string_view::npos; t = html.find('<', t + 1)) {
+            const bool closing = t + 1 < html.size() && html[t + 1] == '/';
+            const size_t start = t + (closing ? 2 : 1);
+            size_t end = start;
+            while (end < html.size() && lowerAscii(html[end]) == (end - start < name.size() ? name[end - start] : '\0'))
+                ++end;
+            if (end - start != name.size() || (end < html.size() && !isAsciiBlank(html[end]) && html[end] != '>' &&
+                                               html[end] != '/'))
+                continue;
+            const size_t close = html.find('>', end);
+            if (close == std::string_view::npos)
+                return std::nullopt;
+            if (!closing) {
+                if (html[close - 1] != '/')
+                    ++depth;
+            } else if (--depth == 0) {
+                return std::pair{open, close + 1};
+            }
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::string blogBody(const HtmlTable& table, std::string_view textBefore, std::string_view textAfter)
 {
     std::string out;
     appendParagraphs(out, textBefore);
-    out += "<div style=\"overflow:auto;max-width:100%\">";
-    appendTableMarkup(out, table, BlogMarkup);
-    out += "</div>";
+    appendWrappedTable(out, table);
     appendParagraphs(out, textAfter);
+    return out;
+}
+
+std::string racePartId(std::string_view cardName, bool results)
+{
+    // FNV-1a over the name's bytes: a race card's name is the same file every time it is written.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : cardName) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string id = results ? "harmona-results-" : "harmona-card-";
+    for (int shift = 60; shift >= 0; shift -= 4)
+        id += Hex[(hash >> shift) & 0xF];
+    return id;
+}
+
+std::string dayPostBody(const std::vector<DayPostRace>& races, std::string_view textBefore, std::string_view textAfter)
+{
+    std::string out;
+    appendParagraphs(out, textBefore);
+    for (const DayPostRace& race : races) {
+        out += "<h3>" + blogText(race.heading) + "</h3>";
+        if (race.card)
+            appendWrappedTable(out, *race.card, racePartId(race.cardName, false));
+        if (race.results)
+            appendWrappedTable(out, *race.results, racePartId(race.cardName, true));
+    }
+    appendParagraphs(out, textAfter);
+    return out;
+}
+
+Expected<std::string, ResultsPlaceProblem> withRaceResults(std::string_view body, std::string_view cardName,
+                                                           const HtmlTable& results)
+{
+    std::string part;
+    appendWrappedTable(part, results, racePartId(cardName, true));
+    std::string out;
+    if (const auto added = elementWithId(body, racePartId(cardName, true))) {
+        out.reserve(body.size() + part.size());
+        out.append(body.substr(0, added->first)).append(part).append(body.substr(added->second));
+        return out;
+    }
+    const auto card = elementWithId(body, racePartId(cardName, false));
+    if (!card)
+        return failure(ResultsPlaceProblem::raceGone);
+    out.reserve(body.size() + part.size());
+    out.append(body.substr(0, card->second)).append(part).append(body.substr(card->second));
     return out;
 }
 

@@ -348,7 +348,9 @@ std::string tableText(const HtmlTable& table)
     return out;
 }
 
-std::string tablePage(const HtmlTable& table, std::string_view title)
+namespace {
+
+std::string pageHead(std::string_view title)
 {
     return "<!DOCTYPE html>\n"
            "<html lang=\"ja\">\n"
@@ -359,12 +361,38 @@ std::string tablePage(const HtmlTable& table, std::string_view title)
            escapeHtml(title) +
            "</title>\n"
            "</head>\n"
-           "<body>\n"
-           "<div style=\"overflow-x:auto;max-width:100%\">\n" +
-           tableFragment(table) +
-           "\n</div>\n"
-           "</body>\n"
-           "</html>\n";
+           "<body>\n";
+}
+
+void appendScrollingTable(std::string& out, const HtmlTable& table)
+{
+    out += "<div style=\"overflow-x:auto;max-width:100%\">\n";
+    appendTableMarkup(out, table, FragmentMarkup);
+    out += "\n</div>\n";
+}
+
+constexpr std::string_view PageEnd = "</body>\n</html>\n";
+
+}  // namespace
+
+std::string tablePage(const HtmlTable& table, std::string_view title)
+{
+    std::string out = pageHead(title);
+    appendScrollingTable(out, table);
+    out += PageEnd;
+    return out;
+}
+
+std::string dayPage(const std::vector<HeadedTable>& tables, std::string_view title)
+{
+    std::string out = pageHead(title);
+    out += "<h1>" + escapeHtml(title) + "</h1>\n";
+    for (const HeadedTable& t : tables) {
+        out += "<h2>" + escapeHtml(t.heading) + "</h2>\n";
+        appendScrollingTable(out, *t.table);
+    }
+    out += PageEnd;
+    return out;
 }
 
 }  // namespace harmona

@@ -68,4 +68,11 @@ std::string tableText(const HtmlTable& table);
 // title, and the table inside a wrapper that scrolls sideways on a narrow screen rather than wrap a cell.
 std::string tablePage(const HtmlTable& table, std::string_view title);
 
+// A day's tables on one page, as tablePage writes one: each under an <h2> of its heading, in the order given.
+struct HeadedTable {
+    std::string heading;
+    const HtmlTable* table = nullptr;
+};
+std::string dayPage(const std::vector<HeadedTable>& tables, std::string_view title);
+
 }  // namespace harmona

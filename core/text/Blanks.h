@@ -8,4 +8,16 @@ namespace harmona {
 // UTF-8 in and out.
 std::string_view trimBlanks(std::string_view utf8);
 
+// A blank between the words of HTML: space, tab, line ends, form feed.
+inline bool isAsciiBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// An ASCII letter in lower case, anything else as it is (HTML's tag and attribute names).
+inline char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 }  // namespace harmona

@@ -166,3 +166,121 @@ TEST(BlogBody, TheTextsBeforeAndAfterAreParagraphsOfPlainText)
               "<div style=\"overflow:auto;max-width:100%\">" + table + "</div><p>以上</p>");
     EXPECT_EQ(blogBody(empty, "", "\n  \n"), "<div style=\"overflow:auto;max-width:100%\">" + table + "</div>");
 }
+
+namespace {
+
+HtmlTable oneCellTable(const std::string& text)
+{
+    HtmlTable t;
+    t.border = 2;
+    t.rows = {{HtmlCell{false, 1, HtmlCell::Align::none, text, {}}}};
+    return t;
+}
+
+std::string bodyOfTwoRaces()
+{
+    return dayPostBody({{"11R みなと特別", "11R みなと特別", oneCellTable("card 11"), std::nullopt},
+                        {"12R すみれ賞", "12R すみれ賞", oneCellTable("card 12"), std::nullopt}},
+                       "今日の予想です。", "以上");
+}
+
+size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(DayPost, EachRaceUnderItsHeadingWithItsPartsMarked)
+{
+    const std::string body = bodyOfTwoRaces();
+    EXPECT_EQ(body.find("<p>今日の予想です。</p><h3>11R みなと特別</h3><div id=\"" + racePartId("11R みなと特別", false) +
+                            "\" style=\"overflow:auto;max-width:100%\"><table"),
+              0u);
+    EXPECT_LT(body.find("card 11"), body.find("<h3>12R すみれ賞</h3>"));
+    EXPECT_TRUE(body.ends_with("</table></div><p>以上</p>"));
+    // A part's id is ASCII, the same every time, and differs between races and between a card and results.
+    const std::set<std::string> ids{racePartId("11R みなと特別", false), racePartId("11R みなと特別", true),
+                                    racePartId("12R すみれ賞", false), racePartId("12R すみれ賞", true)};
+    EXPECT_EQ(ids.size(), 4u);
+    for (const std::string& id : ids)
+        EXPECT_TRUE(std::regex_match(id, std::regex("harmona-(card|results)-[0-9a-f]{16}"))) << id;
+    EXPECT_EQ(racePartId("11R みなと特別", true), racePartId(std::string("11R みなと特別"), true));
+}
+
+TEST(DayPost, ResultsGoUnderTheirRacesCardAndReplaceWhatWasAddedBefore)
+{
+    const std::string body = bodyOfTwoRaces();
+    const auto once = withRaceResults(body, "11R みなと特別", oneCellTable("results 11"));
+    ASSERT_TRUE(once);
+    EXPECT_LT(once->find("card 11"), once->find("results 11"));
+    EXPECT_LT(once->find("results 11"), once->find("<h3>12R すみれ賞</h3>"));
+    // Added again: nothing changes. Changed: the old results give way, nothing else moves.
+    EXPECT_EQ(*withRaceResults(*once, "11R みなと特別", oneCellTable("results 11")), *once);
+    const auto corrected = withRaceResults(*once, "11R みなと特別", oneCellTable("results 11 corrected"));
+    ASSERT_TRUE(corrected);
+    EXPECT_EQ(occurrences(*corrected, racePartId("11R みなと特別", true)), 1u);
+    EXPECT_EQ(occurrences(*corrected, "results 11"), 1u);
+    EXPECT_NE(corrected->find("results 11 corrected"), std::string::npos);
+    // The other race's results beside them.
+    const auto both = withRaceResults(*corrected, "12R すみれ賞", oneCellTable("results 12"));
+    ASSERT_TRUE(both);
+    EXPECT_LT(both->find("card 12"), both->find("results 12"));
+    EXPECT_LT(both->find("results 12"), both->find("<p>以上</p>"));
+}
+
+TEST(DayPost, WhatTheUserChangedOnTheBlogStays)
+{
+    const std::string cardId = racePartId("11R みなと特別", false);
+    const std::string resultsId = racePartId("11R みなと特別", true);
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"a paragraph written between the races, another heading",
+         "<p>edited</p><h3>本命はこの馬</h3><div id=\"" + cardId + "\" style=\"overflow:auto\"><table><tr><td>card 11</td></tr></table></div>"
+         "<p>my own words</p><h3>12R</h3>"},
+        {"the editor's capitals, single quotes and attributes in another order",
+         "<DIV style='overflow:auto' ID='" + cardId + "'><TABLE><TR><TD>card 11</TD></TR></TABLE></DIV><p>my own words</p>"},
+        {"a box of the user's inside the card's wrapper",
+         "<div id=" + cardId + "><div class=\"note\">注</div><table><tr><td>card 11</td></tr></table></div><p>my own words</p>"},
+        {"results added before, then moved by the user below a paragraph of theirs",
+         "<div id=\"" + cardId + "\"><table><tr><td>card 11</td></tr></table></div><p>my own words</p><div id=\"" + resultsId +
+             "\" style=\"overflow:auto\"><table><tr><td>old</td></tr></table></div><p>after</p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto added = withRaceResults(c.body, "11R みなと特別", oneCellTable("results 11"));
+        ASSERT_TRUE(added);
+        EXPECT_NE(added->find("my own words"), std::string::npos);
+        EXPECT_EQ(occurrences(*added, resultsId), 1u);
+        EXPECT_EQ(added->find("old"), std::string::npos);
+        // Only the results part differs: the body with it taken out is the body as the user left it.
+        const size_t start = added->rfind("<div", added->find(resultsId));
+        const size_t end = added->find("</div>", added->find("results 11")) + 6;
+        std::string without = *added;
+        without.erase(start, end - start);
+        std::string left = c.body;
+        if (const size_t old = left.find("<div id=\"" + resultsId); old != std::string::npos)
+            left.erase(old, left.find("</div>", old) + 6 - old);
+        EXPECT_EQ(without, left);
+    }
+}
+
+TEST(DayPost, APostWithoutTheRaceIsSaidSo)
+{
+    const std::string otherRace = bodyOfTwoRaces();
+    for (const std::string& body : {std::string(), std::string("<p>書き直しました</p>"),
+                                    // The id as text, not an element's: the user quoted it in a paragraph.
+                                    "<p>" + racePartId("1R", false) + "</p>",
+                                    // An element begun and never ended.
+                                    "<div id=\"" + racePartId("1R", false) + "\"><table>", otherRace}) {
+        const auto added = withRaceResults(body, "1R", oneCellTable("results 1"));
+        ASSERT_FALSE(added) << body;
+        EXPECT_EQ(added.error(), ResultsPlaceProblem::raceGone);
+    }
+}

@@ -123,3 +123,16 @@ TEST(TableHtml, RefusesWhatTheProgramDoesNotWrite)
                               "<TABLE><TD>no row</TABLE>", "<TABLE></TABLE><TABLE></TABLE>", "<TABLE border=x></TABLE>"})
         EXPECT_FALSE(parseTableText(other).has_value()) << other;
 }
+
+TEST(TablePage, ADayOfTablesOnOnePageEachUnderItsHeading)
+{
+    HtmlTable first, second;
+    first.rows = {{HtmlCell{false, 1, HtmlCell::Align::none, "one", {}}}};
+    second.rows = {{HtmlCell{false, 1, HtmlCell::Align::none, "two", {}}}};
+    const std::string page = dayPage({{"11R <みなと特別>", &first}, {"12R", &second}}, "12月14日 中山 出走表");
+    EXPECT_TRUE(page.starts_with(tablePage(first, "12月14日 中山 出走表").substr(0, page.find("<body>\n") + 7)));
+    EXPECT_NE(page.find("<h1>12月14日 中山 出走表</h1>\n<h2>11R &lt;みなと特別&gt;</h2>\n<div style=\"overflow-x:auto;max-width:100%\">\n" +
+                        tableFragment(first) + "\n</div>\n<h2>12R</h2>\n"),
+              std::string::npos);
+    EXPECT_TRUE(page.ends_with(tableFragment(second) + "\n</div>\n</body>\n</html>\n"));
+}
