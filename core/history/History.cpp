@@ -306,6 +306,77 @@ Expected<void, HistoryError> History::setPredictorName(int predictor, std::strin
     return check(set->run());
 }
 
+namespace {
+
+constexpr std::string_view RacePostLayout = R"sql(
+CREATE TABLE IF NOT EXISTS race_post (
+    folder TEXT NOT NULL,
+    card_name TEXT NOT NULL,
+    account TEXT NOT NULL,
+    post_id TEXT NOT NULL,
+    address TEXT NOT NULL,
+    PRIMARY KEY (folder, card_name, account)
+) WITHOUT ROWID;
+)sql";
+
+}  // namespace
+
+Expected<void, HistoryError> History::rememberPost(const RacePost& post)
+{
+    auto unit = Savepoint::begin(m->db);
+    if (!unit)
+        return failure(errorOf(unit.error()));
+    if (auto made = check(m->db.execute(RacePostLayout)); !made)
+        return made;
+    auto set = m->db.prepare("INSERT OR REPLACE INTO race_post (folder, card_name, account, post_id, address) "
+                             "VALUES (?1, ?2, ?3, ?4, ?5)");
+    if (!set)
+        return failure(errorOf(set.error()));
+    if (auto done = check(set->bind(1, post.folder).bind(2, post.cardName).bind(3, post.account).bind(4, post.postId)
+                              .bind(5, post.address).run());
+        !done)
+        return done;
+    return check(unit->commit());
+}
+
+Expected<std::vector<RacePost>, HistoryError> History::postsOfRace(std::string_view folder, std::string_view cardName)
+{
+    std::vector<RacePost> posts;
+    auto kept = m->db.prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'race_post'");
+    if (!kept)
+        return failure(errorOf(kept.error()));
+    if (auto row = kept->step(); !row)
+        return failure(errorOf(row.error()));
+    if (kept->integer(0) == 0)
+        return posts;
+    auto select = m->db.prepare("SELECT account, post_id, address FROM race_post WHERE folder = ?1 AND card_name = ?2 "
+                                "ORDER BY account");
+    if (!select)
+        return failure(errorOf(select.error()));
+    select->bind(1, folder).bind(2, cardName);
+    auto read = eachRow(*select, [&] {
+        posts.push_back(RacePost{std::string(folder), std::string(cardName), std::string(select->text(0)),
+                                 std::string(select->text(1)), std::string(select->text(2))});
+        return true;
+    });
+    if (!read)
+        return failure(read.error());
+    return posts;
+}
+
+Expected<void, HistoryError> History::forgetPost(std::string_view folder, std::string_view cardName, std::string_view account)
+{
+    auto known = postsOfRace(folder, cardName);
+    if (!known)
+        return failure(known.error());
+    if (known->empty())
+        return {};
+    auto drop = m->db.prepare("DELETE FROM race_post WHERE folder = ?1 AND card_name = ?2 AND account = ?3");
+    if (!drop)
+        return failure(errorOf(drop.error()));
+    return check(drop->bind(1, folder).bind(2, cardName).bind(3, account).run());
+}
+
 Expected<History::Batch, HistoryError> History::batch()
 {
     auto unit = Savepoint::begin(m->db);

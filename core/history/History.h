@@ -140,6 +140,16 @@ enum class Recorded {
 // brings back a race removed before) or an import of files already there.
 enum class RecordedFrom { writtenTable, import };
 
+// A post the program made of a race.
+struct RacePost {
+    std::string folder;    // the table folder the race card is in
+    std::string cardName;  // the race card's file name
+    std::string account;   // the blog account's id
+    std::string postId;    // the blog's id of the post
+    std::string address;   // where the blog shows or edits it; may be empty
+    bool operator==(const RacePost& other) const = default;
+};
+
 class History {
 public:
     // Opens the history at `path`, making it when there is no file and bringing a file of an earlier layout
@@ -182,6 +192,15 @@ public:
     // The predictors' names, empty where none was given.
     Expected<std::array<std::string, PredictorCount>, HistoryError> predictorNames();
     Expected<void, HistoryError> setPredictorName(int predictor, std::string_view name);
+
+    // The posts the program made of a race, so that its results go into them when they are written: the
+    // race by its table folder and race card name, one post a blog account (a later post to the same
+    // account takes the place of the earlier). Kept beside the races, in a table older versions of the
+    // program pass over, made when the first post is remembered.
+    Expected<void, HistoryError> rememberPost(const RacePost& post);
+    Expected<std::vector<RacePost>, HistoryError> postsOfRace(std::string_view folder, std::string_view cardName);
+    // Forgets a race's post to an account (the user deleted it on the blog).
+    Expected<void, HistoryError> forgetPost(std::string_view folder, std::string_view cardName, std::string_view account);
 
     // Everything recorded from now until commit() is one unit (for building a large history at once);
     // each race is still whole. The tallies take the batch's races when it is committed: figures read

@@ -4,6 +4,7 @@
 #include "core/history/RaceRules.h"
 #include "core/history/Scoreboard.h"
 
+#include "tests/support/HistoryFiles.h"
 #include "tests/support/RaceFiles.h"
 #include "tests/support/TempDir.h"
 
@@ -399,4 +400,38 @@ TEST(HistoryLayout, TheTalliesKeepInStepWithTheFacts)
                                          RaceFilter{"", "2026-04-05", "特別"}})
             EXPECT_EQ(*kept->scoreboard(filter), *madeAgain->scoreboard(filter)) << round;
     }
+}
+
+TEST(HistoryLayout, APostOfARaceIsRememberedBesideTheRacesInTheSameLayout)
+{
+    TempDir dir;
+    const std::string path = dir.file(std::string(HistoryFileName));
+    const RacePost first{"/home/u/ハルモナ", "11R みなと特別", "account-1", "101", "https://example.com/?p=101"};
+    const RacePost second{"/home/u/ハルモナ", "11R みなと特別", "account-2", "entry-9", ""};
+    {
+        History history = openHistory(dir);
+        const auto none = history.postsOfRace(first.folder, first.cardName);
+        ASSERT_TRUE(none);
+        EXPECT_TRUE(none->empty());
+        ASSERT_TRUE(history.rememberPost(first));
+        ASSERT_TRUE(history.rememberPost(second));
+        // Posted again to the same account: the new post is the race's.
+        RacePost again = first;
+        again.postId = "102";
+        ASSERT_TRUE(history.rememberPost(again));
+        ASSERT_TRUE(history.rememberPost({first.folder, "12R", "account-1", "103", ""}));
+    }
+    // Kept across openings, and the layout is the one older versions of the program open.
+    EXPECT_EQ(layoutOf(path), "3");
+    History history = openHistory(dir);
+    auto posts = history.postsOfRace(first.folder, first.cardName);
+    ASSERT_TRUE(posts);
+    RacePost again = first;
+    again.postId = "102";
+    EXPECT_EQ(*posts, (std::vector<RacePost>{again, second}));
+    ASSERT_TRUE(history.forgetPost(first.folder, first.cardName, "account-2"));
+    posts = history.postsOfRace(first.folder, first.cardName);
+    ASSERT_TRUE(posts);
+    EXPECT_EQ(*posts, (std::vector<RacePost>{again}));
+    EXPECT_EQ(history.postsOfRace("/elsewhere", first.cardName)->size(), 0u);
 }
