@@ -275,6 +275,7 @@ void BlogPoster::fail(BlogError error)
 {
     if (isFinished())
         return;
+    error.ofUpdate = !m_post.updateId.isEmpty();
     m_outcome.emplace(failure(std::move(error)));
     emit finished();
 }

@@ -13,6 +13,7 @@
 #include "net/BlogAccount.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QList>
 #include <QNetworkReply>
@@ -39,6 +40,14 @@ struct BlogPost {
     QStringList categories;  // by name; each must be one the blog has (WordPress) or is made by it
     QStringList tags;        // by name, made when the blog has none of the name (WordPress)
     bool publish = false;    // false: a draft
+    // Valid: published at this moment, not before (予約投稿); `publish` is then taken as true.
+    QDateTime at{};
+
+    // An update of a post the program made, instead of a new post: the post's id on the blog, and what
+    // becomes of its body as the blog holds it now (nullopt: the part the change is for is gone from it).
+    // Only the body changes; the title, status, date and everything else stay as they are on the blog.
+    QString updateId{};
+    std::function<std::optional<QString>(const QString& body)> changeBody{};
 };
 
 // A post that was made.
@@ -69,6 +78,9 @@ struct BlogError {
         tooDeep,           // the answer nests deeper than any blog's answer does (MostAnswerDepth)
         timeout,           // no answer in time
         cancelled,         // the user cancelled
+        postGone,          // the post to update is not on the blog any more (deleted, or in the trash)
+        partGone,          // the post is there, but the part to change is gone from it
+        conflict,          // the post changed on the blog while it was being updated: nothing was sent
     };
     BlogError() = default;
     explicit BlogError(Why reason, QString detailText = {}) : why(reason), detail(std::move(detailText)) {}
@@ -111,10 +123,11 @@ struct BlogError {
     QString serverWords;     // what the server said of it, as it said it
     QString detail;
     bool mayHavePosted = false;  // the request that makes the post had gone out: check the blog
+    bool ofUpdate = false;       // it was an update of a post, not a new one
 };
 
 // Where a post has got to, for the form to show.
-enum class PostStep { connecting, checkingLogin, findingCategories, posting, readingAddress };
+enum class PostStep { connecting, checkingLogin, findingCategories, posting, readingAddress, readingPost };
 
 // No blog's answer comes near this; a server that sends more is not read further, so that a broken or
 // hostile one cannot fill the memory.

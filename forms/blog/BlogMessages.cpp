@@ -101,6 +101,15 @@ QString blogPostMessage(const BlogError& e, BlogKind kind, bool publishing)
         break;
     case BlogError::Why::timeout: text = QStringLiteral("ブログのサーバーから、決まった時間のうちに返事がありませんでした。"); break;
     case BlogError::Why::cancelled: text = QStringLiteral("投稿を中止しました。"); break;
+    case BlogError::Why::postGone:
+        text = QStringLiteral("ブログにその記事がありません（削除されたか、ゴミ箱に入っています）。新しく投稿して下さい。");
+        break;
+    case BlogError::Why::partGone:
+        text = QStringLiteral("ブログの記事から、このレースの出走表がなくなっています。新しく投稿して下さい。");
+        break;
+    case BlogError::Why::conflict:
+        text = QStringLiteral("記事を読んでから書き換えるまでの間に、ブログで記事が変わりました。もう一度やり直して下さい。");
+        break;
     }
     // The status is HTTP's, or an XML-RPC fault's own code.
     const QString code = e.status == 0 ? QString()
@@ -110,9 +119,14 @@ QString blogPostMessage(const BlogError& e, BlogKind kind, bool publishing)
         text += QStringLiteral("\n\nブログからの返事：%1").arg(e.serverWords) + (code.isEmpty() ? QString() : QStringLiteral("（%1）").arg(code));
     else if (!code.isEmpty() && e.why != BlogError::Why::tooLarge && e.why != BlogError::Why::tooDeep)
         text += QStringLiteral("\n\nブログからの返事には、説明がありませんでした（%1）。").arg(code);
-    text += e.mayHavePosted ? QStringLiteral("\n\n投稿の途中で止まったため、記事ができたかどうか分かりません。\n"
-                                             "ブログの管理画面で確かめてから、やり直して下さい。")
-                            : QStringLiteral("\n\n記事は投稿していません。");
+    if (e.ofUpdate)
+        text += e.mayHavePosted ? QStringLiteral("\n\n書き換えの途中で止まったため、記事が書き換わったかどうか分かりません。\n"
+                                                 "ブログの管理画面で確かめてから、やり直して下さい。")
+                                : QStringLiteral("\n\n記事は書き換えていません。");
+    else
+        text += e.mayHavePosted ? QStringLiteral("\n\n投稿の途中で止まったため、記事ができたかどうか分かりません。\n"
+                                                 "ブログの管理画面で確かめてから、やり直して下さい。")
+                                : QStringLiteral("\n\n記事は投稿していません。");
     return text;
 }
 
@@ -123,6 +137,7 @@ QString postStepText(PostStep step)
     case PostStep::checkingLogin: return QStringLiteral("ログインを確かめています…");
     case PostStep::findingCategories: return QStringLiteral("カテゴリーとタグを確かめています…");
     case PostStep::posting: return QStringLiteral("投稿しています…");
+    case PostStep::readingPost: return QStringLiteral("ブログの記事を読んでいます…");
     case PostStep::readingAddress: break;
     }
     return QStringLiteral("記事のアドレスを読んでいます…");

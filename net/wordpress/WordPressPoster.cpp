@@ -137,8 +137,12 @@ private:
                      fail(e);
                      return;
                  }
-                 if (jsonOf(a))
+                 if (!jsonOf(a))
+                     return;
+                 if (m_post.updateId.isEmpty())
                      nextCategory();
+                 else
+                     readPost([this](const QJsonObject& post) { changePost(post); });
              });
     }
 
@@ -232,6 +236,11 @@ private:
         QJsonObject body{{QStringLiteral("title"), htmlText(m_post.title)},  // a title is HTML in WordPress
                          {QStringLiteral("content"), QStringLiteral("<!-- wp:html -->") + m_post.body + QStringLiteral("<!-- /wp:html -->")},
                          {QStringLiteral("status"), m_post.publish ? QStringLiteral("publish") : QStringLiteral("draft")}};
+        if (m_post.at.isValid()) {
+            // Scheduled: WordPress publishes a "future" post at its date (in UTC here, whatever the site's zone).
+            body.insert(QStringLiteral("status"), QStringLiteral("future"));
+            body.insert(QStringLiteral("date_gmt"), m_post.at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+        }
         if (!categories.isEmpty())
             body.insert(QStringLiteral("categories"), categories);
         if (!tags.isEmpty())
@@ -239,26 +248,90 @@ private:
         Exchange e = jsonExchange(PostStep::posting, route(QStringLiteral("wp/v2/posts")), "POST", body);
         e.makesThePost = true;
         send(std::move(e), [this](const Answer& a) {
-            const auto json = jsonOf(a);
-            if (!json)
+            if (const auto json = jsonOf(a))
+                succeed(entryOf(json->object()));
+        });
+    }
+
+    PostedEntry entryOf(const QJsonObject& post) const
+    {
+        PostedEntry entry;
+        entry.id = QString::number(post.value(QLatin1String("id")).toInt());
+        entry.published = post.value(QLatin1String("status")).toString() == QLatin1String("publish");
+        if (entry.published) {
+            entry.address = QUrl(post.value(QLatin1String("link")).toString());
+        } else {
+            // A draft or a scheduled post has no page yet: its edit screen, where it can be checked.
+            QUrl edit = m_site;
+            QString path = edit.path();
+            if (!path.endsWith(QLatin1Char('/')))
+                path += QLatin1Char('/');
+            edit.setPath(path + QStringLiteral("wp-admin/post.php"));
+            edit.setQuery(QStringLiteral("post=%1&action=edit").arg(entry.id));
+            entry.address = edit;
+        }
+        return entry;
+    }
+
+    // The post to update as the blog holds it now, its body as its editor keeps it (context=edit).
+    void readPost(std::function<void(const QJsonObject&)> then)
+    {
+        send(jsonExchange(PostStep::readingPost, route(QStringLiteral("wp/v2/posts/") + m_post.updateId,
+                                                       {{QStringLiteral("context"), QStringLiteral("edit")}})),
+             [this, then = std::move(then)](const Answer& a) {
+                 // A deleted post is not found; one in the trash is there with its status.
+                 if (a.status == 404 || a.status == 410) {
+                     fail(BlogError::said(BlogError::Why::postGone, a.status, serverWordsOf(a.body)));
+                     return;
+                 }
+                 const auto json = jsonOf(a);
+                 if (!json)
+                     return;
+                 const QJsonObject post = json->object();
+                 if (post.value(QLatin1String("status")).toString() == QLatin1String("trash")) {
+                     fail(BlogError(BlogError::Why::postGone));
+                     return;
+                 }
+                 if (!post.value(QLatin1String("content")).toObject().value(QLatin1String("raw")).isString()) {
+                     fail(BlogError::said(BlogError::Why::notTheInterface, a.status, {}));
+                     return;
+                 }
+                 then(post);
+             });
+    }
+
+    static QString rawBody(const QJsonObject& post)
+    {
+        return post.value(QLatin1String("content")).toObject().value(QLatin1String("raw")).toString();
+    }
+
+    void changePost(const QJsonObject& post)
+    {
+        const QString body = rawBody(post);
+        const auto changed = m_post.changeBody ? m_post.changeBody(body) : std::optional<QString>(body);
+        if (!changed) {
+            fail(BlogError(BlogError::Why::partGone));
+            return;
+        }
+        if (*changed == body) {  // already as it should be: nothing is sent
+            succeed(entryOf(post));
+            return;
+        }
+        // Read once more just before writing: a post changed in WordPress's editor meanwhile is not overwritten.
+        const QString modified = post.value(QLatin1String("modified_gmt")).toString();
+        readPost([this, body, modified, changed = *changed](const QJsonObject& now) {
+            if (rawBody(now) != body || now.value(QLatin1String("modified_gmt")).toString() != modified) {
+                fail(BlogError(BlogError::Why::conflict));
                 return;
-            const QJsonObject post = json->object();
-            PostedEntry entry;
-            entry.id = QString::number(post.value(QLatin1String("id")).toInt());
-            entry.published = post.value(QLatin1String("status")).toString() == QLatin1String("publish");
-            if (entry.published) {
-                entry.address = QUrl(post.value(QLatin1String("link")).toString());
-            } else {
-                // A draft has no page yet: its edit screen, where it can be checked and published.
-                QUrl edit = m_site;
-                QString path = edit.path();
-                if (!path.endsWith(QLatin1Char('/')))
-                    path += QLatin1Char('/');
-                edit.setPath(path + QStringLiteral("wp-admin/post.php"));
-                edit.setQuery(QStringLiteral("post=%1&action=edit").arg(entry.id));
-                entry.address = edit;
             }
-            succeed(entry);
+            // The body alone: its status (a draft stays a draft), its date and the rest stay as they are.
+            Exchange e = jsonExchange(PostStep::posting, route(QStringLiteral("wp/v2/posts/") + m_post.updateId), "POST",
+                                      QJsonObject{{QStringLiteral("content"), changed}});
+            e.makesThePost = true;
+            send(std::move(e), [this](const Answer& a) {
+                if (const auto json = jsonOf(a))
+                    succeed(entryOf(json->object()));
+            });
         });
     }
 

@@ -443,6 +443,17 @@ TEST_F(BlogPostingTest, TheBlogWindowsStayWhileTheirBoxIsUpWhateverPressesTheirC
     }
 }
 
+namespace {
+
+BlogError updateError(BlogError::Why why, bool mayHaveChanged)
+{
+    BlogError e(why);
+    e.ofUpdate = true;
+    return e.maybePosted(mayHaveChanged);
+}
+
+}  // namespace
+
 TEST(BlogMessages, EachFaultOfAServerIsWordedForWhatHappened)
 {
     struct Case {
@@ -471,6 +482,16 @@ TEST(BlogMessages, EachFaultOfAServerIsWordedForWhatHappened)
          QStringLiteral("説明がありませんでした")},
         {"an answer too deep", BlogError::said(BlogError::Why::tooDeep, 200, {}), QStringLiteral("入れ子が深すぎる"),
          QStringLiteral("説明がありませんでした")},
+        // An update of a post says that the post is as it was, not that nothing was posted.
+        {"a post deleted on the blog", updateError(BlogError::Why::postGone, false),
+         QStringLiteral("ブログにその記事がありません（削除されたか、ゴミ箱に入っています）。新しく投稿して下さい。\n\n記事は書き換えていません。"),
+         QStringLiteral("投稿していません")},
+        {"the race taken out of the post", updateError(BlogError::Why::partGone, false),
+         QStringLiteral("このレースの出走表がなくなっています"), QStringLiteral("投稿していません")},
+        {"the post changed meanwhile", updateError(BlogError::Why::conflict, false),
+         QStringLiteral("ブログで記事が変わりました。もう一度やり直して下さい。"), QString()},
+        {"an update cut off after it went out", updateError(BlogError::Why::timeout, true),
+         QStringLiteral("記事が書き換わったかどうか分かりません"), QStringLiteral("記事ができたかどうか")},
     };
     for (const Case& c : cases) {
         const QString text = blogPostMessage(c.error, &WordPressPlatform, false);

@@ -336,3 +336,127 @@ TEST(WordPress, APasswordGoesOnlyOverHttpsOrToThisComputer)
     EXPECT_EQ(posted.error().why, BlogError::Why::notEncrypted);
     EXPECT_TRUE(runner.steps.isEmpty());
 }
+
+TEST(WordPress, AScheduledPostIsFutureAtItsMomentInUtc)
+{
+    FakeWordPress wordpress;
+    LoopbackServer server(wordpress.handler());
+    PostRunner runner;
+    BlogPost scheduled = post();
+    scheduled.at = QDateTime(QDate(2026, 12, 14), QTime(9, 30), QTimeZone(9 * 3600));
+    ASSERT_TRUE(runner.post(site(server), Password, scheduled));
+    const QJsonObject body = QJsonDocument::fromJson(server.requests.last().body).object();
+    EXPECT_EQ(body.value(QLatin1String("status")).toString(), QStringLiteral("future"));
+    EXPECT_EQ(body.value(QLatin1String("date_gmt")).toString(), QStringLiteral("2026-12-14T00:30:00"));
+}
+
+namespace {
+
+// A post of the blog, as GET wp/v2/posts/42?context=edit gives it.
+HttpResponse postAnswer(const QString& raw, const QString& status = QStringLiteral("draft"),
+                        const QString& modified = QStringLiteral("2026-12-14T01:00:00"))
+{
+    return json(200, QJsonDocument(QJsonObject{{QStringLiteral("id"), 42},
+                                               {QStringLiteral("status"), status},
+                                               {QStringLiteral("modified_gmt"), modified},
+                                               {QStringLiteral("link"), QStringLiteral("http://127.0.0.1/?p=42")},
+                                               {QStringLiteral("content"), QJsonObject{{QStringLiteral("raw"), raw}}}})
+                         .toJson(QJsonDocument::Compact));
+}
+
+BlogPost update(std::function<std::optional<QString>(const QString&)> change)
+{
+    BlogPost p;
+    p.updateId = QStringLiteral("42");
+    p.changeBody = std::move(change);
+    return p;
+}
+
+QStringList requestsOf(const LoopbackServer& server)
+{
+    QStringList out;
+    for (const HttpRequest& r : server.requests)
+        out << QString::fromLatin1(r.method) + QLatin1Char(' ') + routeOf(r);
+    return out;
+}
+
+}  // namespace
+
+TEST(WordPress, AnUpdateChangesTheBodyAloneOfThePostAsTheBlogHoldsIt)
+{
+    FakeWordPress wordpress;
+    QString held = QStringLiteral("<!-- wp:html --><p>card</p><!-- /wp:html --><p>the user's own</p>");
+    wordpress.override = [&](const QString& route, const HttpRequest& r) -> std::optional<HttpResponse> {
+        if (route != QLatin1String("wp/v2/posts/42"))
+            return std::nullopt;
+        if (r.method == "POST")
+            held = QJsonDocument::fromJson(r.body).object().value(QLatin1String("content")).toString();
+        return postAnswer(held);
+    };
+    LoopbackServer server(wordpress.handler());
+    PostRunner runner;
+    // As the race's results go in: in place of those added before.
+    const auto addResults = [](const QString& body) -> std::optional<QString> {
+        QString changed = body;
+        changed.remove(QStringLiteral("<p>results</p>"));
+        return changed.replace(QStringLiteral("<p>card</p>"), QStringLiteral("<p>card</p><p>results</p>"));
+    };
+    const auto updated = runner.post(site(server), Password, update(addResults));
+    ASSERT_TRUE(updated) << updated.error().why;
+    EXPECT_EQ(updated->id, QStringLiteral("42"));
+    EXPECT_EQ(held, QStringLiteral("<!-- wp:html --><p>card</p><p>results</p><!-- /wp:html --><p>the user's own</p>"));
+    const QString posts = QStringLiteral("/blog/wp-json/wp/v2/posts/42");
+    EXPECT_EQ(requestsOf(server), (QStringList{QStringLiteral("GET /blog"), QStringLiteral("GET /blog/wp-json/wp/v2/users/me"),
+                                               QStringLiteral("GET ") + posts, QStringLiteral("GET ") + posts,
+                                               QStringLiteral("POST ") + posts}));
+    EXPECT_EQ(QUrlQuery(server.requests[2].url()).queryItemValue(QStringLiteral("context")), QStringLiteral("edit"));
+    // The body alone is sent: the status (a draft) and the date stay as the blog has them.
+    EXPECT_EQ(QJsonDocument::fromJson(server.requests.last().body).object().keys(), QStringList{QStringLiteral("content")});
+    EXPECT_EQ(runner.steps.count(PostStep::readingPost), 2);
+
+    // The same again: the post already holds it, and nothing is sent.
+    server.requests.clear();
+    ASSERT_TRUE(runner.post(site(server), Password, update(addResults)));
+    EXPECT_EQ(requestsOf(server).filter(QStringLiteral("POST")), QStringList{});
+}
+
+TEST(WordPress, AnUpdateOfAPostGoneOrChangedSendsNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<HttpResponse(int get)> answer;  // the answer to the n-th GET of the post, from 1
+        std::optional<QString> changed;               // what the change makes of the body
+        BlogError::Why why;
+    };
+    const QString body = QStringLiteral("<p>card</p>");
+    const std::vector<Case> cases = {
+        {"deleted", [](int) { return json(404, R"({"code":"rest_post_invalid_id","message":"Invalid post ID.","data":{"status":404}})"); },
+         QStringLiteral("x"), BlogError::Why::postGone},
+        {"in the trash", [&](int) { return postAnswer(body, QStringLiteral("trash")); }, QStringLiteral("x"), BlogError::Why::postGone},
+        {"the race's part taken out", [&](int) { return postAnswer(body); }, std::nullopt, BlogError::Why::partGone},
+        {"edited on the blog between the reading and the writing",
+         [&](int get) { return postAnswer(body, QStringLiteral("draft"), get == 1 ? QStringLiteral("2026-12-14T01:00:00")
+                                                                                   : QStringLiteral("2026-12-14T01:00:05")); },
+         QStringLiteral("x"), BlogError::Why::conflict},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeWordPress wordpress;
+        int gets = 0;
+        wordpress.override = [&](const QString& route, const HttpRequest& r) -> std::optional<HttpResponse> {
+            if (route != QLatin1String("wp/v2/posts/42"))
+                return std::nullopt;
+            if (r.method != "GET")
+                return json(500, "{}");
+            return c.answer(++gets);
+        };
+        LoopbackServer server(wordpress.handler());
+        PostRunner runner;
+        const auto updated = runner.post(site(server), Password, update([&](const QString&) { return c.changed; }));
+        ASSERT_FALSE(updated);
+        EXPECT_EQ(updated.error().why, c.why);
+        EXPECT_TRUE(updated.error().ofUpdate);
+        EXPECT_FALSE(updated.error().mayHavePosted);
+        EXPECT_EQ(requestsOf(server).filter(QStringLiteral("POST")), QStringList{});
+    }
+}
