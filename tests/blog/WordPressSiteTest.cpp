@@ -22,6 +22,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 using namespace harmona;
@@ -175,6 +177,133 @@ TEST_F(RealWordPress, AWrongPasswordAndAnAuthorsPublishingAreToldInTheSitesWords
     EXPECT_TRUE(refusedMessage.contains(refused.error().serverWords));
     messages().append(wrongMessage);
     messages().append(refusedMessage);
+}
+
+namespace {
+
+// What a user does in WordPress's own editor, through the REST API as that editor does: a route's answer.
+QJsonObject rest(const QString& role, const QByteArray& verb, const QString& route, const QJsonObject& body = {})
+{
+    QNetworkAccessManager network;
+    QUrl url(site().value(QLatin1String("url")).toString() + QStringLiteral("/"));
+    url.setQuery(QStringLiteral("rest_route=/") + route);
+    QNetworkRequest request(url);
+    const QString user = account(role).user;
+    request.setRawHeader("Authorization", "Basic " + (user + QLatin1Char(':') + secretOf(role)).toUtf8().toBase64());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply* reply = network.sendCustomRequest(request, verb, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer;
+}
+
+QString rawOf(const QJsonObject& post)
+{
+    return post.value(QLatin1String("content")).toObject().value(QLatin1String("raw")).toString();
+}
+
+}  // namespace
+
+TEST_F(RealWordPress, ADayOfThreeRacesTakesTheResultsOfTwoAndKeepsWhatTheUserEdited)
+{
+    const QString tables = qEnvironmentVariable("HARMONA_WORDPRESS_TABLES");
+    const auto card = tableFile(tables + QStringLiteral("/みなと特別"));
+    const auto results = tableFile(tables + QStringLiteral("/みなと特別結果"));
+    ASSERT_TRUE(card && results);
+    const std::vector<std::string> races = {"1R みなと特別", "2R すみれ賞", "3R ゆりかもめ賞"};
+    std::vector<DayPostRace> day;
+    for (const std::string& name : races)
+        day.push_back({name, name, *card, std::nullopt});
+    // An author's post: WordPress filters it, and must keep the ids that mark the races' parts.
+    const QString role = QStringLiteral("author");
+    BlogPost post;
+    post.title = QStringLiteral("12月14日 出走表");
+    post.body = fromCore(dayPostBody(day, "今日の予想です。", "以上"));
+    const auto posted = postNow(account(role), secretOf(role), post);
+    ASSERT_TRUE(posted) << blogPostMessage(posted.error(), &WordPressPlatform, false).toStdString();
+    const QString route = QStringLiteral("wp/v2/posts/") + posted->id;
+
+    // The user rewrites the first paragraph in WordPress.
+    const QJsonObject asPosted = rest(role, "GET", route + QStringLiteral("&context=edit"));
+    QString edited = rawOf(asPosted);
+    ASSERT_TRUE(edited.contains(QStringLiteral("今日の予想です。")));
+    edited.replace(QStringLiteral("今日の予想です。"), QStringLiteral("本命は堅いと見ます。"));
+    rest(role, "POST", route, QJsonObject{{QStringLiteral("content"), edited}});
+
+    auto addResults = [&](const std::string& race) {
+        BlogPost update;
+        update.updateId = posted->id;
+        update.changeBody = [race, &results](const QString& body) -> std::optional<QString> {
+            auto changed = withRaceResults(toCore(body), race, *results);
+            return changed ? std::optional(fromCore(*changed)) : std::nullopt;
+        };
+        return postNow(account(role), secretOf(role), update);
+    };
+    for (const std::string& race : {races[0], races[2]}) {
+        const auto updated = addResults(race);
+        ASSERT_TRUE(updated) << blogPostMessage(updated.error(), &WordPressPlatform, false).toStdString();
+    }
+    const QJsonObject after = rest(role, "GET", route + QStringLiteral("&context=edit"));
+    const QString raw = rawOf(after);
+    EXPECT_TRUE(raw.contains(QStringLiteral("本命は堅いと見ます。")));
+    EXPECT_FALSE(raw.contains(QStringLiteral("今日の予想です。")));
+    EXPECT_EQ(after.value(QLatin1String("status")).toString(), QStringLiteral("draft"));
+    // (A draft's date is WordPress's to move: it follows every save until the post is published or
+    // scheduled. A scheduled post's stays, below.)
+    // Each results table under its race's card, before the next race; none for the race without results.
+    auto at = [&](const std::string& race, bool ofResults) { return raw.indexOf(fromCore(racePartId(race, ofResults))); };
+    EXPECT_GT(at(races[0], true), at(races[0], false));
+    EXPECT_LT(at(races[0], true), raw.indexOf(QStringLiteral("<h3>2R")));
+    EXPECT_EQ(at(races[1], true), -1);
+    EXPECT_GT(at(races[2], true), at(races[2], false));
+    EXPECT_EQ(raw.count(QStringLiteral("みなと特別結果")), 2);
+
+    // The same results again change nothing on the blog.
+    ASSERT_TRUE(addResults(races[0]));
+    const QJsonObject again = rest(role, "GET", route + QStringLiteral("&context=edit"));
+    EXPECT_EQ(rawOf(again), raw);
+    EXPECT_EQ(again.value(QLatin1String("modified_gmt")), after.value(QLatin1String("modified_gmt")));
+    rest(role, "DELETE", route + QStringLiteral("&force=true"));
+}
+
+TEST_F(RealWordPress, AScheduledPostWaitsForItsMoment)
+{
+    const auto card = tableFile(qEnvironmentVariable("HARMONA_WORDPRESS_TABLES") + QStringLiteral("/みなと特別"));
+    ASSERT_TRUE(card);
+    const QString role = QStringLiteral("administrator");
+    BlogPost post;
+    post.title = QStringLiteral("明日の予想");
+    post.body = fromCore(dayPostBody({{"11R", "11R", *card, std::nullopt}}));
+    post.at = QDateTime(QDate::currentDate().addDays(2), QTime(9, 30), QTimeZone(9 * 3600));
+    const auto posted = postNow(account(role), secretOf(role), post);
+    ASSERT_TRUE(posted) << blogPostMessage(posted.error(), &WordPressPlatform, false).toStdString();
+    EXPECT_FALSE(posted->published);
+    const QString route = QStringLiteral("wp/v2/posts/") + posted->id;
+    const QJsonObject kept = rest(role, "GET", route + QStringLiteral("&context=edit"));
+    EXPECT_EQ(kept.value(QLatin1String("status")).toString(), QStringLiteral("future"));
+    EXPECT_EQ(kept.value(QLatin1String("date_gmt")).toString(),
+              post.at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+
+    // Its results added: still scheduled, for the same moment.
+    const auto results = tableFile(qEnvironmentVariable("HARMONA_WORDPRESS_TABLES") + QStringLiteral("/みなと特別結果"));
+    ASSERT_TRUE(results);
+    BlogPost update;
+    update.updateId = posted->id;
+    update.changeBody = [&](const QString& body) -> std::optional<QString> {
+        auto changed = withRaceResults(toCore(body), "11R", *results);
+        return changed ? std::optional(fromCore(*changed)) : std::nullopt;
+    };
+    const auto updated = postNow(account(role), secretOf(role), update);
+    ASSERT_TRUE(updated) << blogPostMessage(updated.error(), &WordPressPlatform, false).toStdString();
+    const QJsonObject after = rest(role, "GET", route + QStringLiteral("&context=edit"));
+    EXPECT_TRUE(rawOf(after).contains(fromCore(racePartId("11R", true))));
+    EXPECT_EQ(after.value(QLatin1String("status")).toString(), QStringLiteral("future"));
+    EXPECT_EQ(after.value(QLatin1String("date_gmt")), kept.value(QLatin1String("date_gmt")));
+    rest(role, "DELETE", route + QStringLiteral("&force=true"));
 }
 
 class RealWordPressWindow : public MainWindowTest {
