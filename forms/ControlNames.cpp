@@ -242,6 +242,8 @@ constexpr ControlName table[] = {
     {"BlogPostDialog",    "statusCaption",           -1, "statusCaption", ""},
     {"BlogPostDialog",    "draftButton",             -1, "draftButton", ""},
     {"BlogPostDialog",    "publishButton",           -1, "publishButton", ""},
+    {"BlogPostDialog",    "scheduleButton",          -1, "scheduleButton", ""},
+    {"BlogPostDialog",    "scheduleEdit",            -1, "scheduleEdit", "予約投稿の日時"},
     {"BlogPostDialog",    "secretCaption",           -1, "secretCaption", ""},
     {"BlogPostDialog",    "secretEdit",              -1, "secretEdit", "パスワード"},
     {"BlogPostDialog",    "secretNote",              -1, "secretNote", ""},

@@ -45,6 +45,9 @@ struct BlogPlatform {
     BlogPoster* (*makePoster)(const BlogAccount& account, const QString& secret, const BlogPost& post,
                               QNetworkAccessManager& network, std::chrono::milliseconds timeout,
                               QObject* parent) = nullptr;
+    // The program posts for a future moment (予約投稿) only where it does so through the platform's
+    // documented interface and has been tried on it.
+    bool takesSchedule = false;
 };
 
 // The platforms, in the order the windows list them.

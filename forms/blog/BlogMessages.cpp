@@ -159,6 +159,16 @@ QString boxMissingMessage(const QString& caption)
     return QStringLiteral("「%1」を入れて下さい。").arg(caption);
 }
 
+QString scheduleNotTakenText(const QString& platformName)
+{
+    return QStringLiteral("予約投稿は WordPress だけです。%1 の投稿の窓口で予約投稿ができることは、まだ確かめていません。").arg(platformName);
+}
+
+QString scheduleInThePastText()
+{
+    return QStringLiteral("予約投稿の日時が過ぎています。これから先の日時を入れて下さい。");
+}
+
 QString titleMissingMessage()
 {
     return QStringLiteral("タイトルを入れて下さい。");

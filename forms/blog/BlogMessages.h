@@ -28,6 +28,9 @@ QString blogAddressMessage(AddressProblem problem, const QString& address);
 // A box of the account or of the post left empty (its caption), or a title missing.
 QString boxMissingMessage(const QString& caption);
 QString titleMissingMessage();
+// 予約 greyed for a platform the program does not schedule posts on, and a moment already past.
+QString scheduleNotTakenText(const QString& platformName);
+QString scheduleInThePastText();
 // The accounts could not be written into their settings file (`path`).
 QString accountsNotWrittenMessage(const QString& path);
 // The desktop could not open the post's page; its address, to open by hand.

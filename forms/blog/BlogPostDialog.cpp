@@ -22,13 +22,24 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDateTimeEdit>
 #include <QRadioButton>
 
 namespace harmona {
 
 BlogPostDialog::BlogPostDialog(Platform& platform, BlogServices& services, HtmlTable table, const QString& title,
                                QWidget* owner)
-    : QDialog(owner), m_platform(platform), m_services(services), m_table(std::move(table))
+    : BlogPostDialog(platform, services,
+                     [table = std::move(table)](std::string_view before, std::string_view after) {
+                         return blogBody(table, before, after);
+                     },
+                     title, owner)
+{
+}
+
+BlogPostDialog::BlogPostDialog(Platform& platform, BlogServices& services, BodyMaker body, const QString& title,
+                               QWidget* owner)
+    : QDialog(owner), m_platform(platform), m_services(services), m_body(std::move(body))
 {
     setWindowTitle(QStringLiteral("ブログに投稿 - ハルモナ"));
     setFont(windowFont());
@@ -80,10 +91,17 @@ void BlogPostDialog::createControls()
     statusCaption = new QLabel(QStringLiteral("投稿のしかた"), this);
     draftButton = new QRadioButton(QStringLiteral("下書き(&D)"), this);
     publishButton = new QRadioButton(QStringLiteral("公開(&P)"), this);
+    scheduleButton = new QRadioButton(QStringLiteral("予約(&R)"), this);
+    scheduleEdit = new QDateTimeEdit(QDateTime::currentDateTime().addSecs(3600), this);
+    scheduleEdit->setDisplayFormat(QStringLiteral("yyyy/MM/dd HH:mm"));
+    scheduleEdit->setCalendarPopup(true);
+    scheduleEdit->setEnabled(false);
     draftButton->setChecked(true);
     auto* statusGroup = new QButtonGroup(this);
     statusGroup->addButton(draftButton);
     statusGroup->addButton(publishButton);
+    statusGroup->addButton(scheduleButton);
+    connect(scheduleButton, &QRadioButton::toggled, scheduleEdit, &QWidget::setEnabled);
     std::tie(secretCaption, secretEdit) = makeSecretBox(this);
     secretNote = new QLabel(this);
     secretNote->setWordWrap(true);
@@ -119,6 +137,8 @@ void BlogPostDialog::createControls()
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(draftButton);
     statusRow->addWidget(publishButton);
+    statusRow->addWidget(scheduleButton);
+    statusRow->addWidget(scheduleEdit);
     statusRow->addStretch(1);
     grid->addWidget(statusCaption, row, 0);
     grid->addLayout(statusRow, row++, 1);
@@ -147,7 +167,7 @@ void BlogPostDialog::createControls()
                  {ROLE(accountCaption), ROLE(accountCombo), ROLE(accountsButton), ROLE(titleCaption), ROLE(titleEdit),
                   ROLE(textBeforeCaption), ROLE(textBeforeEdit), ROLE(textAfterCaption), ROLE(textAfterEdit),
                   ROLE(categoriesCaption), ROLE(categoriesEdit), ROLE(tagsCaption), ROLE(tagsEdit), ROLE(statusCaption),
-                  ROLE(draftButton), ROLE(publishButton), ROLE(secretCaption), ROLE(secretEdit), ROLE(secretNote),
+                  ROLE(draftButton), ROLE(publishButton), ROLE(scheduleButton), ROLE(scheduleEdit), ROLE(secretCaption), ROLE(secretEdit), ROLE(secretNote),
                   ROLE(stateLabel), ROLE(addressEdit), ROLE(openButton), ROLE(postButton), ROLE(cancelButton)});
 }
 
@@ -199,11 +219,23 @@ void BlogPostDialog::onAccountChosen()
     categoriesCaption->setEnabled(true);
     tagsEdit->setEnabled(account->kind->takesTags);
     tagsCaption->setEnabled(account->kind->takesTags);
+    showScheduling(*account);
     stateLabel->setText(QStringLiteral("%1を読んでいます…").arg(accountWords(account->kind).secret));
     m_secretPending = true;
     setPosting(false);
     m_secretReader = new QObject(this);
     m_services.secrets.read(storedSecretKey(*account), m_secretReader, [this](const SecretOutcome& outcome) { onSecretRead(outcome); });
+}
+
+// 予約 only where the program posts a future date as the blog documents it; elsewhere greyed, saying why.
+void BlogPostDialog::showScheduling(const BlogAccount& account)
+{
+    const bool takes = account.kind->takesSchedule;
+    if (!takes && scheduleButton->isChecked())
+        draftButton->setChecked(true);
+    scheduleButton->setEnabled(takes);
+    scheduleButton->setToolTip(takes ? QString() : scheduleNotTakenText(account.kind->name));
+    scheduleButton->setAccessibleDescription(scheduleButton->toolTip());
 }
 
 void BlogPostDialog::onSecretRead(const SecretOutcome& outcome)
@@ -258,6 +290,7 @@ void BlogPostDialog::setPosting(bool posting)
     for (QWidget* w : std::initializer_list<QWidget*>{accountCombo, accountsButton, titleEdit, textBeforeEdit, textAfterEdit,
                                                       draftButton, publishButton, secretEdit})
         w->setEnabled(free);
+    scheduleEdit->setEnabled(free && scheduleButton->isChecked());
     const auto account = free ? chosenAccount() : std::nullopt;
     categoriesEdit->setEnabled(account.has_value());
     tagsEdit->setEnabled(account && account->kind->takesTags);
@@ -294,12 +327,21 @@ void BlogPostDialog::post()
 
     BlogPost post;
     post.title = title;
-    post.body = fromCore(blogBody(m_table, toCore(before), toCore(after)));
+    post.body = fromCore(m_body(toCore(before), toCore(after)));
     post.categories = splitNames(categoriesEdit->text());
     if (account->kind->takesTags)
         post.tags = splitNames(tagsEdit->text());
-    post.publish = publishButton->isChecked();
+    post.publish = publishButton->isChecked() || scheduleButton->isChecked();
+    if (scheduleButton->isChecked()) {
+        if (scheduleEdit->dateTime() <= QDateTime::currentDateTime()) {
+            m_platform.stop(this, scheduleInThePastText(), AppTitle);
+            scheduleEdit->setFocus();
+            return;
+        }
+        post.at = scheduleEdit->dateTime();
+    }
     m_postedKind = account->kind;
+    m_postedAccount = account;
     m_publishing = post.publish;
 
     addressEdit->clear();
@@ -322,7 +364,12 @@ void BlogPostDialog::onPosted()
     const auto outcome = poster->outcome();
     setPosting(false);
     if (outcome) {
-        stateLabel->setText(outcome->published ? QStringLiteral("公開しました。") : QStringLiteral("下書きとして投稿しました。"));
+        stateLabel->setText(outcome->published                ? QStringLiteral("公開しました。")
+                            : scheduleButton->isChecked()     ? QStringLiteral("予約投稿しました（%1 に公開されます）。")
+                                                                .arg(scheduleEdit->dateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")))
+                                                              : QStringLiteral("下書きとして投稿しました。"));
+        if (m_whenPosted && m_postedAccount)
+            m_whenPosted(*m_postedAccount, *outcome);
         if (!outcome->address.isEmpty()) {
             addressEdit->setText(outcome->address.toString());
             addressEdit->show();

@@ -5,12 +5,19 @@
 // the dialog shows its address with a button that opens it.
 #include "core/publish/TableHtml.h"
 #include "net/BlogAccount.h"
+#include "net/BlogPoster.h"
 #include "platform/Platform.h"
 
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
 class QComboBox;
+class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -27,9 +34,19 @@ struct SecretOutcome;
 class BlogPostDialog : public QDialog {
     Q_OBJECT
 public:
+    // The post's body from the texts before and after what is posted (the user's plain text).
+    using BodyMaker = std::function<std::string(std::string_view textBefore, std::string_view textAfter)>;
     // `table` is what is posted; `title` is offered as the post's title.
     BlogPostDialog(Platform& platform, BlogServices& services, HtmlTable table, const QString& title, QWidget* owner);
+    // Any body: a day's races.
+    BlogPostDialog(Platform& platform, BlogServices& services, BodyMaker body, const QString& title, QWidget* owner);
     ~BlogPostDialog() override;
+
+    // Heard once the post is made, with the account it went to and the post: a day's post is remembered so.
+    void whenPosted(std::function<void(const BlogAccount& account, const PostedEntry& entry)> heard)
+    {
+        m_whenPosted = std::move(heard);
+    }
 
     // Opens it beside its owner, which it keeps from other input while open (window-modal).
     void showDialog();
@@ -42,6 +59,7 @@ private:
     void fillAccounts(const QString& chosen);
     void onAccountChosen();
     void onSecretRead(const SecretOutcome& outcome);
+    void showScheduling(const BlogAccount& account);
     void showSecretBox(const QString& note);
     void openAccounts();
     void post();
@@ -66,6 +84,8 @@ private:
     QLabel* statusCaption;
     QRadioButton* draftButton;
     QRadioButton* publishButton;
+    QRadioButton* scheduleButton;  // 予約: published at scheduleEdit's moment, where the platform takes one
+    QDateTimeEdit* scheduleEdit;
     QLabel* secretCaption;
     QLineEdit* secretEdit;
     QLabel* secretNote;
@@ -77,7 +97,9 @@ private:
 
     Platform& m_platform;
     BlogServices& m_services;
-    HtmlTable m_table;
+    BodyMaker m_body;
+    std::function<void(const BlogAccount&, const PostedEntry&)> m_whenPosted;
+    std::optional<BlogAccount> m_postedAccount;
     QString m_storedSecret;  // read from the secret store for the chosen account; empty: asked in the box
     bool m_secretPending = false;
     QPointer<BlogPoster> m_poster;

@@ -369,6 +369,7 @@ const BlogPlatform WordPressPlatform{
     QStringLiteral("REST API"),
     typedAddress,
     makeWordPressPoster,
+    true,
 };
 
 }  // namespace harmona

@@ -15,6 +15,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QAction>
+#include <QDateTimeEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
@@ -144,6 +145,55 @@ TEST_F(BlogPostingTest, TheRaceCardGoesAsADraftWhoseAddressOpensInTheBrowser)
     // The account remembers its texts and is offered first next time.
     EXPECT_EQ(blogs.accounts.account(id)->textAfter, QStringLiteral("以上です。"));
     EXPECT_EQ(blogs.accounts.lastUsed(), id);
+}
+
+TEST_F(BlogPostingTest, APostIsScheduledWhereThePlatformTakesAMomentAndNeverForAMomentPast)
+{
+    addAccount();
+    ASSERT_FALSE(raceCardWritten().empty());
+    BlogPostDialog* dialog = openPostDialog();
+    ASSERT_NE(dialog, nullptr);
+    const ControlsOf form = dialogUi(dialog);
+    auto* schedule = form.get<QRadioButton>("scheduleButton");
+    auto* moment = form.get<QDateTimeEdit>("scheduleEdit");
+    EXPECT_TRUE(schedule->isEnabled());
+    EXPECT_FALSE(moment->isEnabled()) << "only once 予約 is chosen";
+    click(schedule);
+    EXPECT_TRUE(moment->isEnabled());
+
+    moment->setDateTime(QDateTime::currentDateTime().addSecs(-60));
+    click(form.button("postButton"));
+    EXPECT_EQ(lastMessage(), scheduleInThePastText());
+    EXPECT_TRUE(postsSent().isEmpty());
+
+    const QDateTime at(QDate::currentDate().addDays(2), QTime(9, 30));
+    moment->setDateTime(at);
+    post(dialog);
+    ASSERT_EQ(postsSent().size(), 1);
+    const QJsonObject sent = QJsonDocument::fromJson(postsSent()[0].body).object();
+    EXPECT_EQ(sent.value(QLatin1String("status")).toString(), QStringLiteral("future"));
+    EXPECT_EQ(sent.value(QLatin1String("date_gmt")).toString(), at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+    EXPECT_TRUE(form.label("stateLabel")->text().startsWith(QStringLiteral("予約投稿しました")));
+}
+
+TEST_F(BlogPostingTest, APlatformTheProgramDoesNotScheduleOnGreysTheChoiceAndSaysWhy)
+{
+    BlogAccount hatena;
+    hatena.kind = &HatenaPlatform;
+    hatena.name = QStringLiteral("はてなの予想");
+    hatena.address = server.url(QStringLiteral("/atom")).toString();
+    hatena.user = QStringLiteral("kisha");
+    hatena.blogId = QStringLiteral("kisha.hatenablog.com");
+    const QString id = blogs.accounts.save(hatena);
+    blogs.secrets.secrets[id] = Password;
+    blogs.accounts.setLastUsed(id);
+    ASSERT_FALSE(raceCardWritten().empty());
+    BlogPostDialog* dialog = openPostDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* schedule = dialogUi(dialog).get<QRadioButton>("scheduleButton");
+    EXPECT_FALSE(schedule->isEnabled());
+    EXPECT_EQ(schedule->toolTip(), scheduleNotTakenText(QStringLiteral("はてなブログ")));
+    EXPECT_EQ(schedule->accessibleDescription(), schedule->toolTip());
 }
 
 TEST_F(BlogPostingTest, ASecretNotStoredIsAskedForAtEachPostAndNeverKept)
