@@ -36,14 +36,15 @@ protected:
         platform.programDir = QString::fromStdString(dir.path());
     }
 
-    // A WordPress account on the stand-in, its secret stored unless told otherwise.
-    QString addAccount(bool secretStored = true)
+    // A WordPress account on the stand-in (or of another platform), its secret stored unless told otherwise.
+    QString addAccount(bool secretStored = true, const BlogPlatform* kind = &WordPressPlatform)
     {
         BlogAccount a;
-        a.kind = &WordPressPlatform;
+        a.kind = kind;
         a.name = QStringLiteral("予想ブログ");
         a.address = server.url(QStringLiteral("/blog")).toString();
         a.user = QStringLiteral("kisha");
+        a.blogId = QStringLiteral("kisha.hatenablog.com");
         a.textBefore = QStringLiteral("今週の予想です。");
         const QString id = blogs.accounts.save(a);
         if (secretStored)
@@ -178,15 +179,7 @@ TEST_F(BlogPostingTest, APostIsScheduledWhereThePlatformTakesAMomentAndNeverForA
 
 TEST_F(BlogPostingTest, APlatformTheProgramDoesNotScheduleOnGreysTheChoiceAndSaysWhy)
 {
-    BlogAccount hatena;
-    hatena.kind = &HatenaPlatform;
-    hatena.name = QStringLiteral("はてなの予想");
-    hatena.address = server.url(QStringLiteral("/atom")).toString();
-    hatena.user = QStringLiteral("kisha");
-    hatena.blogId = QStringLiteral("kisha.hatenablog.com");
-    const QString id = blogs.accounts.save(hatena);
-    blogs.secrets.secrets[id] = Password;
-    blogs.accounts.setLastUsed(id);
+    blogs.accounts.setLastUsed(addAccount(true, &HatenaPlatform));
     ASSERT_FALSE(raceCardWritten().empty());
     BlogPostDialog* dialog = openPostDialog();
     ASSERT_NE(dialog, nullptr);
