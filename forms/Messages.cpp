@@ -725,4 +725,15 @@ QString payoutsPastedMessage(int pasted, const std::vector<QString>& notUsed)
     return text;
 }
 
+QString dayNothingTickedMessage()
+{
+    return QStringLiteral("使う表にチェックを付けて下さい。");
+}
+
+QString dayNoPostForResultsMessage()
+{
+    return QStringLiteral("チェックを付けた結果表のレースを、このフォルダからブログに投稿した記録がありません。"
+                          "先に「ブログに投稿」で出走表を投稿して下さい。");
+}
+
 }  // namespace harmona

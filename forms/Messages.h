@@ -77,6 +77,9 @@ QString twoReadingsQuestion(const ReadError& error, DataFile kind);
 QString pairProblemText(const PairProblem& problem);
 // Why the race history cannot be used or an action on it failed, and that the file was left as it was.
 QString historyMessage(const HistoryError& error);
+// 一日分をまとめる: no table ticked; no ticked results table whose race the program posted.
+QString dayNothingTickedMessage();
+QString dayNoPostForResultsMessage();
 // What an import did: how many races it recorded, whether it was stopped, and the pairs it skipped with
 // their reasons (the first `listed` of them, then how many more).
 QString importReportMessage(const ImportReport& report, int listed = 20);

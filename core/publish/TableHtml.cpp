@@ -395,4 +395,26 @@ std::string dayPage(const std::vector<HeadedTable>& tables, std::string_view tit
     return out;
 }
 
+std::string dayFragment(const std::vector<HeadedTable>& tables)
+{
+    std::string out;
+    for (const HeadedTable& t : tables) {
+        out += "<h2>" + escapeHtml(t.heading) + "</h2>\n";
+        appendTableMarkup(out, *t.table, FragmentMarkup);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string dayText(const std::vector<HeadedTable>& tables)
+{
+    std::string out;
+    for (const HeadedTable& t : tables) {
+        if (!out.empty())
+            out += '\n';
+        out += t.heading + '\n' + tableText(*t.table);
+    }
+    return out;
+}
+
 }  // namespace harmona

@@ -74,5 +74,9 @@ struct HeadedTable {
     const HtmlTable* table = nullptr;
 };
 std::string dayPage(const std::vector<HeadedTable>& tables, std::string_view title);
+// The same tables for the clipboard, as 表をコピー puts one there: each fragment under an <h2>, and as text
+// each heading on a line of its own above its table's lines, a blank line between two.
+std::string dayFragment(const std::vector<HeadedTable>& tables);
+std::string dayText(const std::vector<HeadedTable>& tables);
 
 }  // namespace harmona

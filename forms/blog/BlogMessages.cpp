@@ -169,6 +169,18 @@ QString scheduleInThePastText()
     return QStringLiteral("予約投稿の日時が過ぎています。これから先の日時を入れて下さい。");
 }
 
+QString postAccountGoneMessage()
+{
+    return QStringLiteral("その記事を投稿したブログのアカウントがありません（削除されています）。記事は書き換えていません。");
+}
+
+QString postSecretNotKeptMessage(const QString& secretName, const QString& accountName)
+{
+    return QStringLiteral("アカウント「%2」の%1が保存されていないため、記事を書き換えられませんでした。"
+                          "「ブログのアカウント」で%1を保存してから、やり直して下さい。")
+        .arg(secretName, accountName);
+}
+
 QString titleMissingMessage()
 {
     return QStringLiteral("タイトルを入れて下さい。");

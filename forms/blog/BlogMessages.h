@@ -31,6 +31,9 @@ QString titleMissingMessage();
 // 予約 greyed for a platform the program does not schedule posts on, and a moment already past.
 QString scheduleNotTakenText(const QString& platformName);
 QString scheduleInThePastText();
+// Adding results to a post: its account is gone, or keeps no secret to sign in with.
+QString postAccountGoneMessage();
+QString postSecretNotKeptMessage(const QString& secretName, const QString& accountName);
 // The accounts could not be written into their settings file (`path`).
 QString accountsNotWrittenMessage(const QString& path);
 // The desktop could not open the post's page; its address, to open by hand.

@@ -8,15 +8,33 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
 class QWidget;
 
 namespace harmona {
+
+// A day's post's body from the user's texts before and after its races.
+using DayBody = std::function<std::string(std::string_view textBefore, std::string_view textAfter)>;
+// Heard when a post is made: the id of the account it went to, the post's id and address.
+using PostMade = std::function<void(const QString& accountId, const QString& postId, const QString& address)>;
+// What becomes of a post's body as the blog holds it now; nullopt when the part it changes is gone.
+using PostChange = std::function<std::optional<QString>(const QString& body)>;
 
 struct BlogWindows {
     // ブログに投稿: `table` posted, `title` offered as the post's title; the dialog belongs to `owner`.
     void (*postTable)(Platform& platform, const HtmlTable& table, const QString& title, QWidget* owner);
     // ブログのアカウント.
     void (*showAccounts)(Platform& platform, QWidget* owner);
+    // ブログに投稿 of a day's races: its body made from the texts the user gives.
+    void (*postDay)(Platform& platform, const DayBody& body, const QString& title, const PostMade& made, QWidget* owner);
+    // A post the program made, changed in its body alone with the account's stored secret; a failure is told
+    // over `owner`. `finished` hears whether the post now holds the change.
+    void (*changePost)(Platform& platform, const QString& accountId, const QString& postId, const PostChange& change,
+                       const std::function<void(bool changed)>& finished, QWidget* owner);
 };
 
 // The blog's windows, loaded at their first use; on failure nullptr, having told the user why over `owner`.

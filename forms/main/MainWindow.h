@@ -137,6 +137,7 @@ private:
     QAction* pageAction;
     QAction* browserAction;
     QAction* blogPostAction;
+    QAction* dayAction;
     QAction* pasteEntriesAction;
     QAction* pasteResultsAction;
     QAction* marksAction;
@@ -284,6 +285,7 @@ private:
     // Posting to a blog (MainWindowBlog.cpp).
     void postTableToBlog();
     void showBlogAccounts();
+    void showDayWindow();
     void showGuide();
     void showAbout();
 

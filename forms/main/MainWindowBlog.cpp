@@ -1,6 +1,7 @@
 // From the table to a blog: 表 → ブログに投稿… posts the table as it is now (the very text CHANGE would
 // write), ファイル → ブログのアカウント… keeps the blogs to post to.
 #include "forms/blog/BlogWindows.h"
+#include "forms/day/DayWindow.h"
 #include "forms/main/MainWindow.h"
 
 namespace harmona {
@@ -20,6 +21,15 @@ void MainWindow::showBlogAccounts()
 {
     if (const BlogWindows* blog = blogWindows(m_platform, this))
         blog->showAccounts(m_platform, this);
+}
+
+// 表 → 一日分をまとめる: today's tables of the table folder, whatever the main window is building.
+void MainWindow::showDayWindow()
+{
+    auto* day = new DayWindow(m_platform, m_fileOps, tableFolder(), [this] { return openHistory(); }, this);
+    day->show();
+    day->raise();
+    day->activateWindow();
 }
 
 }  // namespace harmona

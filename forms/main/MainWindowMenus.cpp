@@ -42,6 +42,7 @@ void MainWindow::createMenus()
     pageAction = tableMenu->addAction(QStringLiteral("Web ページとして保存(&W)…"), this, &MainWindow::saveTablePage);
     browserAction = tableMenu->addAction(QStringLiteral("ブラウザで開く(&B)"), this, &MainWindow::openTableInBrowser);
     blogPostAction = tableMenu->addAction(QStringLiteral("ブログに投稿(&P)…"), this, &MainWindow::postTableToBlog);
+    dayAction = tableMenu->addAction(QStringLiteral("一日分をまとめる(&D)…"), this, &MainWindow::showDayWindow);
     tableMenu->addSeparator();
     pasteEntriesAction = tableMenu->addAction(QStringLiteral("出馬表を貼り付け(&E)…"), this, &MainWindow::pasteEntries);
     pasteEntriesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
@@ -64,7 +65,7 @@ void MainWindow::createMenus()
     nameControls(this, "MainWindow",
                  {ROLE(mainMenu), ROLE(fileMenu), ROLE(openAction), ROLE(saveAction), ROLE(blogAccountsAction), ROLE(openFolderAction),
                   ROLE(quitAction), ROLE(tableMenu), ROLE(previewAction), ROLE(copyAction), ROLE(pictureAction),
-                  ROLE(pageAction), ROLE(browserAction), ROLE(blogPostAction), ROLE(pasteEntriesAction),
+                  ROLE(pageAction), ROLE(browserAction), ROLE(blogPostAction), ROLE(dayAction), ROLE(pasteEntriesAction),
                   ROLE(pasteResultsAction), ROLE(marksAction), ROLE(copyMarksAction), ROLE(historyMenu), ROLE(scoreboardAction),
                   ROLE(importAction), ROLE(payoutsAction), ROLE(payoutImportAction), ROLE(helpMenu), ROLE(guideAction),
                   ROLE(aboutAction)});

@@ -136,3 +136,13 @@ TEST(TablePage, ADayOfTablesOnOnePageEachUnderItsHeading)
               std::string::npos);
     EXPECT_TRUE(page.ends_with(tableFragment(second) + "\n</div>\n</body>\n</html>\n"));
 }
+
+TEST(TablePage, ADayOfTablesOnTheClipboardEachUnderItsHeading)
+{
+    HtmlTable first, second;
+    first.rows = {{HtmlCell{false, 1, HtmlCell::Align::none, "one", {}}}};
+    second.rows = {{HtmlCell{false, 1, HtmlCell::Align::none, "two", {}}}};
+    const std::vector<HeadedTable> day = {{"1R <新馬>", &first}, {"2R", &second}};
+    EXPECT_EQ(dayFragment(day), "<h2>1R &lt;新馬&gt;</h2>\n" + tableFragment(first) + "\n<h2>2R</h2>\n" + tableFragment(second) + "\n");
+    EXPECT_EQ(dayText(day), "1R <新馬>\n" + tableText(first) + "\n2R\n" + tableText(second));
+}
