@@ -2,6 +2,8 @@
 // write), ファイル → ブログのアカウント… keeps the blogs to post to.
 #include "forms/blog/BlogWindows.h"
 #include "forms/day/DayWindow.h"
+#include "forms/Messages.h"
+#include "forms/Texts.h"
 #include "forms/main/MainWindow.h"
 
 namespace harmona {
@@ -23,10 +25,16 @@ void MainWindow::showBlogAccounts()
         blog->showAccounts(m_platform, this);
 }
 
-// 表 → 一日分をまとめる: today's tables of the table folder, whatever the main window is building.
+// 表 → 一日分をまとめる: today's tables of the program's folder, where CHANGE writes them, whatever the main
+// window is building.
 void MainWindow::showDayWindow()
 {
-    auto* day = new DayWindow(m_platform, m_fileOps, tableFolder(), [this] { return openHistory(); }, this);
+    const auto folder = m_platform.programDirectory();
+    if (!folder) {
+        m_platform.stop(this, programFolderMessage(folder.error()), AppTitle);
+        return;
+    }
+    auto* day = new DayWindow(m_platform, m_fileOps, *folder, [this] { return openHistory(); }, this);
     day->show();
     day->raise();
     day->activateWindow();

@@ -6,11 +6,13 @@
 #include "core/text/Cp932.h"
 #include "forms/blog/BlogMessages.h"
 #include "forms/blog/BlogPostDialog.h"
+#include "forms/day/DayWindow.h"
 #include "forms/CoreText.h"
 #include "forms/history/ScoreboardWindow.h"
 #include "tests/net/FakeWordPress.h"
 #include "tests/support/BlogServicesForTests.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/RaceFiles.h"
 #include "tests/support/ScreenReader.h"
 #include "tests/support/TempDir.h"
 
@@ -20,6 +22,7 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 using namespace harmona;
 using namespace harmona::testing_support;
@@ -404,6 +407,75 @@ TEST_F(BlogPostingTest, ASecretKeptUnderItsIdAloneIsReadAndNamedWhenSavedAgain)
     const BlogAccount saved = *blogs.accounts.account(id);
     EXPECT_EQ(blogs.secrets.secrets, (std::map<QString, QString>{{saved.secretKey, QStringLiteral("new pass")}}));
     EXPECT_TRUE(saved.secretKey.startsWith(QStringLiteral("ハルモナ - 予想ブログ（kisha@127.0.0.1）- ")));
+}
+
+TEST_F(BlogPostingTest, ADayGoesAsOnePostAndItsResultsGoIntoIt)
+{
+    addAccount();
+    // The blog keeps what it is sent, and gives it back as its editor holds it.
+    QString held;
+    wordpress.override = [&](const QString& route, const HttpRequest& r) -> std::optional<HttpResponse> {
+        if (route != QLatin1String("wp/v2/posts") && route != QLatin1String("wp/v2/posts/42"))
+            return std::nullopt;
+        if (r.method == "POST")
+            held = QJsonDocument::fromJson(r.body).object().value(QLatin1String("content")).toString();
+        return json(route.endsWith(QLatin1String("42")) || r.method != "POST" ? 200 : 201,
+                    QJsonDocument(QJsonObject{{QStringLiteral("id"), 42}, {QStringLiteral("status"), QStringLiteral("draft")},
+                                              {QStringLiteral("modified_gmt"), QStringLiteral("2026-12-14T01:00:00")},
+                                              {QStringLiteral("content"), QJsonObject{{QStringLiteral("raw"), held}}}})
+                        .toJson(QJsonDocument::Compact));
+    };
+    const std::vector<CardRunner> runners = {{"アオイ", "◎○▲△－"}, {"ベニ", "○◎△▲－"}};
+    TempDir::write(dir.file("2R"), raceCardBytes("2R", runners));
+    TempDir::write(dir.file("1R"), raceCardBytes("1R", runners));
+    TempDir::write(dir.file("1R結果"), resultsBytes("1R", {{"アオイ", "7.8"}, {"ベニ", "2.1"}}));
+    TempDir::write(dir.file("3R"), raceCardBytes("3R", runners).substr(0, 80));  // cut short
+
+    window->findChild<QAction*>(QStringLiteral("dayAction"))->trigger();
+    auto* day = window->findChild<DayWindow*>();
+    ASSERT_NE(day, nullptr);
+    const ControlsOf form(*day);
+    auto* list = form.get<QTreeWidget>("tableList");
+    auto names = [&] {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(0);
+        return out;
+    };
+    ASSERT_EQ(names(), (QStringList{QStringLiteral("1R"), QStringLiteral("1R結果"), QStringLiteral("2R"), QStringLiteral("3R")}));
+    EXPECT_FALSE(list->topLevelItem(3)->flags() & Qt::ItemIsEnabled) << "an unreadable table is greyed";
+    EXPECT_FALSE(list->topLevelItem(3)->text(3).isEmpty()) << "with its reason";
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+
+    // The order changed by hand; the clipboard in that order.
+    list->setCurrentItem(list->topLevelItem(2));
+    click(form.button("upButton"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("1R"), QStringLiteral("2R"), QStringLiteral("1R結果"), QStringLiteral("3R")}));
+    click(form.button("copyButton"));
+    EXPECT_LT(platform.clipboardHtml.indexOf(QStringLiteral("<h2>2R</h2>")), platform.clipboardHtml.indexOf(QStringLiteral("<h2>1R結果</h2>")));
+
+    // The race cards alone go as one post, and each race is remembered with it.
+    list->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    click(form.button("postButton"));
+    auto* dialog = day->findChild<BlogPostDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    (void)QTest::qWaitFor([&] { return !dialogUi(dialog).label("stateLabel")->text().contains(QStringLiteral("読んでいます")); });
+    EXPECT_TRUE(dialogUi(dialog).edit("titleEdit")->text().endsWith(QStringLiteral("日 出走表")));
+    post(dialog);
+    EXPECT_TRUE(held.contains(fromCore(racePartId("1R", false))));
+    EXPECT_TRUE(held.contains(fromCore(racePartId("2R", false))));
+    EXPECT_FALSE(held.contains(fromCore(racePartId("1R", true))));
+    dialog->close();
+
+    // The results, ticked again, go into that post under their race's card.
+    list->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    click(form.button("resultsButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.label("stateLabel")->text().contains(QStringLiteral("追加しました")); }, 10000));
+    EXPECT_EQ(form.label("stateLabel")->text(), QStringLiteral("ブログの記事 1 件に結果を追加しました。"));
+    const qsizetype results = held.indexOf(fromCore(racePartId("1R", true)));
+    EXPECT_GT(results, held.indexOf(fromCore(racePartId("1R", false))));
+    EXPECT_LT(results, held.indexOf(QStringLiteral("<h3>2R</h3>")));
+    EXPECT_TRUE(platform.messages.empty()) << lastMessage().toStdString();
 }
 
 TEST_F(BlogPostingTest, TheScoreboardGoesToTheBlogTooAndEachKindOffersWhatItTakes)
