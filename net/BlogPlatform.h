@@ -48,6 +48,8 @@ struct BlogPlatform {
     // The program posts for a future moment (予約投稿) only where it does so through the platform's
     // documented interface and has been tried on it.
     bool takesSchedule = false;
+    // Likewise, changing a post it made (the results added to a day's post).
+    bool updatesPosts = false;
 };
 
 // The platforms, in the order the windows list them.

@@ -300,9 +300,32 @@ BlogError BlogPoster::errorOf(const Answer& answer, const QString& serverWords) 
     return e;
 }
 
+namespace {
+
+// For what the platform's poster does not do: it fails at its start, and nothing is sent. A poster that
+// knew nothing of an update or a moment would make a new post, or publish at once.
+class RefusingPoster : public BlogPoster {
+public:
+    RefusingPoster(BlogError::Why why, const BlogAccount& account, const QString& secret, const BlogPost& post,
+                   QNetworkAccessManager& network, std::chrono::milliseconds timeout, QObject* parent)
+        : BlogPoster(account, secret, post, network, timeout, parent), m_why(why)
+    {
+    }
+    void start() override { fail(BlogError(m_why)); }
+
+private:
+    BlogError::Why m_why;
+};
+
+}  // namespace
+
 BlogPoster* makePoster(const BlogAccount& account, const QString& secret, const BlogPost& post,
                        QNetworkAccessManager& network, std::chrono::milliseconds timeout, QObject* parent)
 {
+    if (!post.updateId.isEmpty() && !account.kind->updatesPosts)
+        return new RefusingPoster(BlogError::Why::cannotUpdate, account, secret, post, network, timeout, parent);
+    if (post.at.isValid() && !account.kind->takesSchedule)
+        return new RefusingPoster(BlogError::Why::cannotSchedule, account, secret, post, network, timeout, parent);
     return account.kind->makePoster(account, secret, post, network, timeout, parent);
 }
 

@@ -81,6 +81,8 @@ struct BlogError {
         postGone,          // the post to update is not on the blog any more (deleted, or in the trash)
         partGone,          // the post is there, but the part to change is gone from it
         conflict,          // the post changed on the blog while it was being updated: nothing was sent
+        cannotUpdate,      // the platform's poster does not update posts (BlogPlatform::updatesPosts)
+        cannotSchedule,    // nor post for a moment to come (BlogPlatform::takesSchedule)
     };
     BlogError() = default;
     explicit BlogError(Why reason, QString detailText = {}) : why(reason), detail(std::move(detailText)) {}

@@ -107,6 +107,10 @@ QString blogPostMessage(const BlogError& e, BlogKind kind, bool publishing)
     case BlogError::Why::partGone:
         text = QStringLiteral("ブログの記事から、このレースの出走表がなくなっています。新しく投稿して下さい。");
         break;
+    case BlogError::Why::cannotUpdate:
+        text = QStringLiteral("%1 の記事に結果を追加することは、まだできません（WordPress だけです）。").arg(kind->name);
+        break;
+    case BlogError::Why::cannotSchedule: text = scheduleNotTakenText(kind->name); break;
     case BlogError::Why::conflict:
         text = QStringLiteral("記事を読んでから書き換えるまでの間に、ブログで記事が変わりました。もう一度やり直して下さい。");
         break;

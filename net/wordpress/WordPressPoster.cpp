@@ -370,6 +370,7 @@ const BlogPlatform WordPressPlatform{
     typedAddress,
     makeWordPressPoster,
     true,
+    true,
 };
 
 }  // namespace harmona

@@ -605,6 +605,8 @@ TEST(BlogMessages, EachFaultOfAServerIsWordedForWhatHappened)
          QStringLiteral("このレースの出走表がなくなっています"), QStringLiteral("投稿していません")},
         {"the post changed meanwhile", updateError(BlogError::Why::conflict, false),
          QStringLiteral("ブログで記事が変わりました。もう一度やり直して下さい。"), QString()},
+        {"an update on a platform the program does not update on", updateError(BlogError::Why::cannotUpdate, false),
+         QStringLiteral("WordPress の記事に結果を追加することは"), QString()},
         {"an update cut off after it went out", updateError(BlogError::Why::timeout, true),
          QStringLiteral("記事が書き換わったかどうか分かりません"), QStringLiteral("記事ができたかどうか")},
     };

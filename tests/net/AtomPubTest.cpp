@@ -220,3 +220,29 @@ TEST(AtomPub, TheUsualCollectionsOfTheTwoServices)
     livedoor.blogId = QStringLiteral("harmona_keiba");
     EXPECT_EQ(interfaceAddress(livedoor), QUrl(QStringLiteral("https://livedoor.blogcms.jp/atompub/harmona_keiba/article")));
 }
+
+// The posters of these platforms neither change a post nor post for a moment to come: asked to, they send
+// nothing at all, rather than make a new post or publish at once.
+TEST(AtomPub, AnUpdateOrAScheduleIsRefusedBeforeAnythingIsSent)
+{
+    for (const BlogKind kind : {&HatenaPlatform, &LivedoorPlatform, &Fc2Platform, &SeesaaPlatform}) {
+        SCOPED_TRACE(kind->name.toStdString());
+        LoopbackServer server([](const HttpRequest&) { return HttpResponse(500, "text/plain", "never asked"); });
+        BlogAccount a = account(server, &HatenaPlatform, AtomAuth::wsse);
+        a.kind = kind;
+        BlogPost update;
+        update.updateId = QStringLiteral("42");
+        update.changeBody = [](const QString& body) { return std::optional(body); };
+        BlogPost scheduled;
+        scheduled.title = QStringLiteral("明日の予想");
+        scheduled.at = QDateTime::currentDateTime().addDays(1);
+        PostRunner runner;
+        const auto updated = runner.post(a, QStringLiteral("key"), update);
+        ASSERT_FALSE(updated);
+        EXPECT_EQ(updated.error().why, BlogError::Why::cannotUpdate);
+        const auto posted = runner.post(a, QStringLiteral("key"), scheduled);
+        ASSERT_FALSE(posted);
+        EXPECT_EQ(posted.error().why, BlogError::Why::cannotSchedule);
+        EXPECT_TRUE(server.requests.isEmpty());
+    }
+}
