@@ -28,6 +28,7 @@ constexpr ControlName table[] = {
     {"MainWindow",        "pageAction",              -1, "pageAction", ""},
     {"MainWindow",        "browserAction",           -1, "browserAction", ""},
     {"MainWindow",        "blogPostAction",          -1, "blogPostAction", ""},
+    {"MainWindow",        "resultsToBlogAction",     -1, "resultsToBlogAction", ""},
     {"MainWindow",        "dayAction",               -1, "dayAction", ""},
     {"MainWindow",        "pasteEntriesAction",      -1, "pasteEntriesAction", ""},
     {"MainWindow",        "pasteResultsAction",      -1, "pasteResultsAction", ""},

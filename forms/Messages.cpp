@@ -733,7 +733,18 @@ QString dayNothingTickedMessage()
 QString dayNoPostForResultsMessage()
 {
     return QStringLiteral("チェックを付けた結果表のレースを、このフォルダからブログに投稿した記録がありません。"
-                          "先に「ブログに投稿」で出走表を投稿して下さい。");
+                          "先に「ブログに投稿」でこの日の出走表を投稿して下さい。");
+}
+
+QString raceNotPostedMessage()
+{
+    return QStringLiteral("このレースの出走表を、このフォルダからブログに投稿した記録がありません。"
+                          "結果を追加できるのは、「一日分をまとめる」から投稿した記事です。");
+}
+
+QString resultsNotWrittenMessage()
+{
+    return QStringLiteral("結果表をまだ書き出していません。CHANGE で書き出してから、もう一度やり直して下さい。");
 }
 
 }  // namespace harmona

@@ -80,6 +80,9 @@ QString historyMessage(const HistoryError& error);
 // 一日分をまとめる: no table ticked; no ticked results table whose race the program posted.
 QString dayNothingTickedMessage();
 QString dayNoPostForResultsMessage();
+// ブログの記事に結果を追加 of the race being built: never posted from this folder; its results not written yet.
+QString raceNotPostedMessage();
+QString resultsNotWrittenMessage();
 // What an import did: how many races it recorded, whether it was stopped, and the pairs it skipped with
 // their reasons (the first `listed` of them, then how many more).
 QString importReportMessage(const ImportReport& report, int listed = 20);

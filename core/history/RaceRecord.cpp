@@ -361,6 +361,15 @@ Expected<HtmlTable, PairProblem> readTableFile(std::string_view bytes, PairProbl
     return std::move(read->table);
 }
 
+Expected<HtmlTable, PairProblem> readTableFileIn(const std::string& folder, const std::string& name, PairProblem::File file)
+{
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    auto content = readSmallFile(prefix + name, MostTableFileBytes);
+    if (!content)
+        return failure(PairProblem{Kind::unreadable, file, {}, content.error()});
+    return readTableFile(content->bytes, file);
+}
+
 Expected<RaceRecord, PairProblem> readRacePairFiles(const std::string& folder, const std::string& cardName)
 {
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";

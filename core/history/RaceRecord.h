@@ -93,6 +93,9 @@ bool beginsAsATableFile(const std::string& path);
 // A table file's bytes read as the program wrote them (Shift_JIS, its own markup), as `file` says which
 // it should be; the problem otherwise, the bytes never read half.
 Expected<HtmlTable, PairProblem> readTableFile(std::string_view bytes, PairProblem::File file);
+// The same of the file `name` in `folder`: `unreadable` with the system's error number (ENOENT when it is
+// not there) when it cannot be read.
+Expected<HtmlTable, PairProblem> readTableFileIn(const std::string& folder, const std::string& name, PairProblem::File file);
 
 // The name of the results table of the race card `cardName`.
 std::string resultsFileName(std::string_view cardName);

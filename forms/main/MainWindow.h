@@ -138,6 +138,7 @@ private:
     QAction* browserAction;
     QAction* blogPostAction;
     QAction* dayAction;
+    QAction* resultsToBlogAction;
     QAction* pasteEntriesAction;
     QAction* pasteResultsAction;
     QAction* marksAction;
@@ -286,6 +287,7 @@ private:
     void postTableToBlog();
     void showBlogAccounts();
     void showDayWindow();
+    void addResultsToBlog();
     void showGuide();
     void showAbout();
 

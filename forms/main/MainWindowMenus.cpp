@@ -42,6 +42,7 @@ void MainWindow::createMenus()
     pageAction = tableMenu->addAction(QStringLiteral("Web ページとして保存(&W)…"), this, &MainWindow::saveTablePage);
     browserAction = tableMenu->addAction(QStringLiteral("ブラウザで開く(&B)"), this, &MainWindow::openTableInBrowser);
     blogPostAction = tableMenu->addAction(QStringLiteral("ブログに投稿(&P)…"), this, &MainWindow::postTableToBlog);
+    resultsToBlogAction = tableMenu->addAction(QStringLiteral("ブログの記事に結果を追加(&U)"), this, &MainWindow::addResultsToBlog);
     dayAction = tableMenu->addAction(QStringLiteral("一日分をまとめる(&D)…"), this, &MainWindow::showDayWindow);
     tableMenu->addSeparator();
     pasteEntriesAction = tableMenu->addAction(QStringLiteral("出馬表を貼り付け(&E)…"), this, &MainWindow::pasteEntries);
@@ -65,7 +66,7 @@ void MainWindow::createMenus()
     nameControls(this, "MainWindow",
                  {ROLE(mainMenu), ROLE(fileMenu), ROLE(openAction), ROLE(saveAction), ROLE(blogAccountsAction), ROLE(openFolderAction),
                   ROLE(quitAction), ROLE(tableMenu), ROLE(previewAction), ROLE(copyAction), ROLE(pictureAction),
-                  ROLE(pageAction), ROLE(browserAction), ROLE(blogPostAction), ROLE(dayAction), ROLE(pasteEntriesAction),
+                  ROLE(pageAction), ROLE(browserAction), ROLE(blogPostAction), ROLE(resultsToBlogAction), ROLE(dayAction), ROLE(pasteEntriesAction),
                   ROLE(pasteResultsAction), ROLE(marksAction), ROLE(copyMarksAction), ROLE(historyMenu), ROLE(scoreboardAction),
                   ROLE(importAction), ROLE(payoutsAction), ROLE(payoutImportAction), ROLE(helpMenu), ROLE(guideAction),
                   ROLE(aboutAction)});
@@ -80,6 +81,7 @@ void MainWindow::followTableModeInMenus(const RaceControls& controls)
         action->setEnabled(controls.tableEnabled);
     // Entries fill the register in any mode; results go into a results table, marks onto a race card.
     pasteResultsAction->setEnabled(tableMode() == TableMode::results);
+    resultsToBlogAction->setEnabled(tableMode() == TableMode::results);
     marksAction->setEnabled(tableMode() == TableMode::raceCard);
     copyMarksAction->setEnabled(tableMode() == TableMode::raceCard);
 }

@@ -6,6 +6,7 @@
 #include "core/text/Cp932.h"
 #include "forms/blog/BlogMessages.h"
 #include "forms/blog/BlogPostDialog.h"
+#include "forms/Messages.h"
 #include "forms/day/DayWindow.h"
 #include "forms/CoreText.h"
 #include "forms/history/ScoreboardWindow.h"
@@ -98,6 +99,43 @@ protected:
         return out;
     }
 
+    // The blog keeps the post it is sent (as post 42), and gives it back as its editor holds it.
+    QString& keepPosts()
+    {
+        wordpress.override = [this](const QString& route, const HttpRequest& r) -> std::optional<HttpResponse> {
+            if (route != QLatin1String("wp/v2/posts") && route != QLatin1String("wp/v2/posts/42"))
+                return std::nullopt;
+            if (r.method == "POST")
+                m_held = QJsonDocument::fromJson(r.body).object().value(QLatin1String("content")).toString();
+            return json(route.endsWith(QLatin1String("42")) || r.method != "POST" ? 200 : 201,
+                        QJsonDocument(QJsonObject{{QStringLiteral("id"), 42}, {QStringLiteral("status"), QStringLiteral("draft")},
+                                                  {QStringLiteral("modified_gmt"), QStringLiteral("2026-12-14T01:00:00")},
+                                                  {QStringLiteral("content"), QJsonObject{{QStringLiteral("raw"), m_held}}}})
+                            .toJson(QJsonDocument::Compact));
+        };
+        return m_held;
+    }
+
+    // The day window of the main window's menu, its tables listed.
+    DayWindow* openDayWindow()
+    {
+        window->findChild<QAction*>(QStringLiteral("dayAction"))->trigger();
+        return window->findChild<DayWindow*>();
+    }
+
+    // 投稿 pressed in the day window's post dialog, once its account's secret is read.
+    void postDayFrom(DayWindow* day)
+    {
+        click(ControlsOf(*day).button("postButton"));
+        auto* dialog = day->findChild<BlogPostDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        (void)QTest::qWaitFor([&] { return !dialogUi(dialog).label("stateLabel")->text().contains(QStringLiteral("読んでいます")); });
+        EXPECT_TRUE(dialogUi(dialog).edit("titleEdit")->text().endsWith(QStringLiteral("日 出走表")));
+        post(dialog);
+        dialog->close();
+    }
+
+    QString m_held;
     TempDir dir;
     TestBlogServices blogs;
     FakeWordPress wordpress;
@@ -412,27 +450,14 @@ TEST_F(BlogPostingTest, ASecretKeptUnderItsIdAloneIsReadAndNamedWhenSavedAgain)
 TEST_F(BlogPostingTest, ADayGoesAsOnePostAndItsResultsGoIntoIt)
 {
     addAccount();
-    // The blog keeps what it is sent, and gives it back as its editor holds it.
-    QString held;
-    wordpress.override = [&](const QString& route, const HttpRequest& r) -> std::optional<HttpResponse> {
-        if (route != QLatin1String("wp/v2/posts") && route != QLatin1String("wp/v2/posts/42"))
-            return std::nullopt;
-        if (r.method == "POST")
-            held = QJsonDocument::fromJson(r.body).object().value(QLatin1String("content")).toString();
-        return json(route.endsWith(QLatin1String("42")) || r.method != "POST" ? 200 : 201,
-                    QJsonDocument(QJsonObject{{QStringLiteral("id"), 42}, {QStringLiteral("status"), QStringLiteral("draft")},
-                                              {QStringLiteral("modified_gmt"), QStringLiteral("2026-12-14T01:00:00")},
-                                              {QStringLiteral("content"), QJsonObject{{QStringLiteral("raw"), held}}}})
-                        .toJson(QJsonDocument::Compact));
-    };
+    QString& held = keepPosts();
     const std::vector<CardRunner> runners = {{"アオイ", "◎○▲△－"}, {"ベニ", "○◎△▲－"}};
     TempDir::write(dir.file("2R"), raceCardBytes("2R", runners));
     TempDir::write(dir.file("1R"), raceCardBytes("1R", runners));
     TempDir::write(dir.file("1R結果"), resultsBytes("1R", {{"アオイ", "7.8"}, {"ベニ", "2.1"}}));
     TempDir::write(dir.file("3R"), raceCardBytes("3R", runners).substr(0, 80));  // cut short
 
-    window->findChild<QAction*>(QStringLiteral("dayAction"))->trigger();
-    auto* day = window->findChild<DayWindow*>();
+    auto* day = openDayWindow();
     ASSERT_NE(day, nullptr);
     const ControlsOf form(*day);
     auto* list = form.get<QTreeWidget>("tableList");
@@ -456,16 +481,10 @@ TEST_F(BlogPostingTest, ADayGoesAsOnePostAndItsResultsGoIntoIt)
 
     // The race cards alone go as one post, and each race is remembered with it.
     list->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
-    click(form.button("postButton"));
-    auto* dialog = day->findChild<BlogPostDialog*>();
-    ASSERT_NE(dialog, nullptr);
-    (void)QTest::qWaitFor([&] { return !dialogUi(dialog).label("stateLabel")->text().contains(QStringLiteral("読んでいます")); });
-    EXPECT_TRUE(dialogUi(dialog).edit("titleEdit")->text().endsWith(QStringLiteral("日 出走表")));
-    post(dialog);
+    postDayFrom(day);
     EXPECT_TRUE(held.contains(fromCore(racePartId("1R", false))));
     EXPECT_TRUE(held.contains(fromCore(racePartId("2R", false))));
     EXPECT_FALSE(held.contains(fromCore(racePartId("1R", true))));
-    dialog->close();
 
     // The results, ticked again, go into that post under their race's card.
     list->topLevelItem(2)->setCheckState(0, Qt::Checked);
@@ -476,6 +495,35 @@ TEST_F(BlogPostingTest, ADayGoesAsOnePostAndItsResultsGoIntoIt)
     EXPECT_GT(results, held.indexOf(fromCore(racePartId("1R", false))));
     EXPECT_LT(results, held.indexOf(QStringLiteral("<h3>2R</h3>")));
     EXPECT_TRUE(platform.messages.empty()) << lastMessage().toStdString();
+}
+
+TEST_F(BlogPostingTest, TheResultsWrittenInTheMainWindowGoIntoTheDaysPostOfTheirRace)
+{
+    addAccount();
+    QString& held = keepPosts();
+    TempDir::write(dir.file("1R"), raceCardBytes("1R", {{"アオイ", "◎◎◎◎◎"}, {"ベニ", "○○○○○"}}));
+    auto* day = openDayWindow();
+    ASSERT_NE(day, nullptr);
+    postDayFrom(day);
+    day->close();
+    ASSERT_TRUE(held.contains(fromCore(racePartId("1R", false))));
+    EXPECT_TRUE(platform.messages.empty()) << lastMessage().toStdString();
+    platform.messages.clear();
+
+    auto* add = window->findChild<QAction*>(QStringLiteral("resultsToBlogAction"));
+    EXPECT_FALSE(add->isEnabled()) << "only for a results table";
+    enterResults(QStringLiteral("1R"));
+    ASSERT_TRUE(add->isEnabled());
+    add->trigger();
+    EXPECT_EQ(lastMessage(), resultsNotWrittenMessage());
+
+    confirmWinner(QStringLiteral("アオイ"), 1);
+    click("writeTableButton");
+    platform.messages.clear();
+    add->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !platform.messages.empty(); }, 10000));
+    EXPECT_EQ(lastMessage(), QStringLiteral("ブログの記事に結果を追加しました。"));
+    EXPECT_GT(held.indexOf(fromCore(racePartId("1R", true))), held.indexOf(fromCore(racePartId("1R", false))));
 }
 
 TEST_F(BlogPostingTest, TheScoreboardGoesToTheBlogTooAndEachKindOffersWhatItTakes)

@@ -82,7 +82,7 @@ TEST_F(PublishingTest, MenusAndWhenTheirItemsAct)
               QStringLiteral("開く(&O)…|保存(&S)…|ブログのアカウント(&A)…|表のフォルダを開く(&D)|終了(&X)"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("tableMenu"))),
               QStringLiteral("表示(&V)|表をコピー(&C)|画像として保存(&I)…|Web ページとして保存(&W)…|ブラウザで開く(&B)|ブログに投稿(&P)…|"
-                             "一日分をまとめる(&D)…|出馬表を貼り付け(&E)…|結果を貼り付け(&R)…|印をまとめて入力(&M)…|印を文字でコピー(&K)"));
+                             "ブログの記事に結果を追加(&U)|一日分をまとめる(&D)…|出馬表を貼り付け(&E)…|結果を貼り付け(&R)…|印をまとめて入力(&M)…|印を文字でコピー(&K)"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("historyMenu"))),
               QStringLiteral("予想成績(&S)…|過去のレースを取り込む(&I)…|払戻金を入力(&P)…|払戻金を取り込む(&T)…"));
     EXPECT_EQ(menuTexts(window->findChild<QMenu*>(QStringLiteral("helpMenu"))), QStringLiteral("使い方(&U)|ハルモナについて(&A)"));
