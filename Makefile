@@ -70,7 +70,8 @@ package: build
 # pictures the README shows are taken into docs/.
 demo: build
 	@$(BUILD_DIR)/harmona_demo examples/horses.csv $(DEMO_DIR)
-	@cp $(DEMO_DIR)/race-card-window.png $(DEMO_DIR)/results-window.png $(DEMO_DIR)/paste-window.png docs/
+	@cp $(DEMO_DIR)/race-card-window.png $(DEMO_DIR)/results-window.png $(DEMO_DIR)/paste-window.png \
+		$(DEMO_DIR)/day-window.png docs/
 
 # Performance figures, each as a ratio against a baseline measured in the same run (not a test).
 bench: configure

@@ -5,7 +5,9 @@
 #include "app/Startup.h"
 #include "core/history/History.h"
 #include "core/race/HorseTable.h"
+#include "core/files/FileSystem.h"
 #include "forms/CoreText.h"
+#include "forms/day/DayWindow.h"
 #include "forms/main/MainWindow.h"
 #include "forms/paste/PasteWindow.h"
 #include "platform/ScriptedPlatform.h"
@@ -24,7 +26,10 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 
 using namespace harmona;
 
@@ -211,6 +216,39 @@ int main(int argc, char** argv)
         click("writeTableButton");
     } else {
         problems << QStringLiteral("no paste window");
+    }
+
+    // The day's tables in one window: the three written above, as if written on the morning of 13 December
+    // (so that the picture is the same whenever the demonstration runs), made into one page.
+    std::tm morning{};
+    morning.tm_year = 2026 - 1900;
+    morning.tm_mon = 11;
+    morning.tm_mday = 13;
+    morning.tm_hour = 10;
+    morning.tm_isdst = -1;
+    const std::time_t morningAt = std::mktime(&morning);
+    int minutes = 0;
+    for (const QString& name : {race, race + QStringLiteral("結果"), nextRace}) {
+        std::error_code ec;
+        std::filesystem::last_write_time(
+            fsPath(toCore(out + QLatin1Char('/') + name)),
+            std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(morningAt + 60 * (minutes += 5))), ec);
+    }
+    trigger("dayAction");
+    const QString dayPicture = out + QStringLiteral("/day-window.png");
+    const QString dayPageFile = out + QStringLiteral("/day.html");
+    if (auto* day = window.findChild<DayWindow*>()) {
+        day->showDay({2026, 12, 13});
+        QApplication::processEvents();
+        if (!day->grab().save(dayPicture))
+            problems << QStringLiteral("cannot write ") + dayPicture;
+        written << dayPicture;
+        platform.answerSave(dayPageFile);
+        control<QAbstractButton>(*day, "pageButton")->click();
+        written << dayPageFile;
+        day->close();
+    } else {
+        problems << QStringLiteral("no day window");
     }
 
     for (const ShownMessage& m : platform.messages) {
