@@ -313,6 +313,7 @@ constexpr ControlName table[] = {
     {"DayWindow",         "stateLabel",              -1, "stateLabel", "状態"},
     {"DayWindow",         "pageButton",              -1, "pageButton", ""},
     {"DayWindow",         "copyButton",              -1, "copyButton", ""},
+    {"DayWindow",         "picturesButton",          -1, "picturesButton", ""},
     {"DayWindow",         "postButton",              -1, "postButton", ""},
     {"DayWindow",         "resultsButton",           -1, "resultsButton", ""},
     {"DayWindow",         "closeButton",             -1, "closeButton", ""},

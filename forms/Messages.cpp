@@ -747,4 +747,15 @@ QString resultsNotWrittenMessage()
     return QStringLiteral("結果表をまだ書き出していません。CHANGE で書き出してから、もう一度やり直して下さい。");
 }
 
+QString dayPicturesSavedMessage(size_t count, const QString& folder)
+{
+    return QStringLiteral("画像を %1 枚、フォルダ「%2」に保存しました。").arg(count).arg(shownPath(folder));
+}
+
+QString dayPicturesNotSavedMessage(const QString& folder, int errorNumber)
+{
+    return QStringLiteral("画像を入れるフォルダ「%1」を作れませんでした。\n%2\n\n画像は保存していません。")
+        .arg(shownPath(folder), describeFileError(errorNumber));
+}
+
 }  // namespace harmona

@@ -80,6 +80,9 @@ QString historyMessage(const HistoryError& error);
 // 一日分をまとめる: no table ticked; no ticked results table whose race the program posted.
 QString dayNothingTickedMessage();
 QString dayNoPostForResultsMessage();
+// The day's pictures: saved, `count` of them into `folder`; or the folder could not be made.
+QString dayPicturesSavedMessage(size_t count, const QString& folder);
+QString dayPicturesNotSavedMessage(const QString& folder, int errorNumber);
 // ブログの記事に結果を追加 of the race being built: never posted from this folder; its results not written yet.
 QString raceNotPostedMessage();
 QString resultsNotWrittenMessage();

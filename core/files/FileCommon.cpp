@@ -36,6 +36,16 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept
     return *this;
 }
 
+int makeFolder(const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::create_directory(fsPath(path), ec))
+        return 0;
+    if (ec)
+        return ec.default_error_condition().value();  // as errno numbers it, on Windows too
+    return EEXIST;
+}
+
 std::string temporaryFileName(long pid, unsigned counter)
 {
     return ".harmona-" + std::to_string(pid) + "-" + std::to_string(counter) + ".tmp";

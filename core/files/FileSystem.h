@@ -41,6 +41,9 @@ int nameNewFile(const std::string& from, const std::string& to);
 int renameFile(const std::string& from, const std::string& to);
 // Removes a file: 0 or the error number (ENOENT when it was not there).
 int removeFile(const std::string& path);
+// Makes a folder (its parent must be there): 0, EEXIST when a folder or file of the name is there already,
+// or the error number.
+int makeFolder(const std::string& path);
 
 // This process's number, for names no other running copy takes.
 long processId();

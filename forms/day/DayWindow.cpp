@@ -1,5 +1,7 @@
 #include "forms/day/DayWindow.h"
 
+#include "core/files/FileName.h"
+#include "core/files/FileSystem.h"
 #include "core/history/History.h"
 #include "core/publish/BlogBody.h"
 #include "forms/blog/BlogWindows.h"
@@ -8,9 +10,11 @@
 #include "forms/Fonts.h"
 #include "forms/Messages.h"
 #include "forms/publish/TableExport.h"
+#include "forms/publish/TablePicture.h"
 #include "forms/Texts.h"
 #include "forms/widgets/NotifyingLabel.h"
 
+#include <QBuffer>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QGridLayout>
@@ -22,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 
@@ -61,6 +66,7 @@ DayWindow::DayWindow(Platform& platform, FileOps& fileOps, QString tableFolder, 
     connect(downButton, &QPushButton::clicked, this, [this] { moveChosen(1); });
     connect(pageButton, &QPushButton::clicked, this, &DayWindow::savePage);
     connect(copyButton, &QPushButton::clicked, this, &DayWindow::copyTables);
+    connect(picturesButton, &QPushButton::clicked, this, &DayWindow::savePictures);
     connect(postButton, &QPushButton::clicked, this, &DayWindow::postDay);
     connect(resultsButton, &QPushButton::clicked, this, &DayWindow::addResults);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
@@ -87,6 +93,7 @@ void DayWindow::createControls()
     stateLabel = new NotifyingLabel(this);
     pageButton = new QPushButton(QStringLiteral("Web ページとして保存(&W)…"), this);
     copyButton = new QPushButton(QStringLiteral("表をコピー(&C)"), this);
+    picturesButton = new QPushButton(QStringLiteral("画像として保存(&I)"), this);
     postButton = new QPushButton(QStringLiteral("ブログに投稿(&P)…"), this);
     resultsButton = new QPushButton(QStringLiteral("ブログの記事に結果を追加(&R)"), this);
     closeButton = new QPushButton(QStringLiteral("閉じる"), this);
@@ -107,7 +114,7 @@ void DayWindow::createControls()
     listRow->addWidget(tableList, 1);
     listRow->addLayout(orderColumn);
     auto* buttonRow = new QHBoxLayout;
-    for (QPushButton* b : {pageButton, copyButton, postButton, resultsButton})
+    for (QPushButton* b : {pageButton, copyButton, picturesButton, postButton, resultsButton})
         buttonRow->addWidget(b);
     buttonRow->addStretch(1);
     buttonRow->addWidget(closeButton);
@@ -120,7 +127,7 @@ void DayWindow::createControls()
 
     nameControls(this, "DayWindow",
                  {ROLE(dayCaption), ROLE(previousDayButton), ROLE(dayEdit), ROLE(nextDayButton), ROLE(tableList),
-                  ROLE(upButton), ROLE(downButton), ROLE(stateLabel), ROLE(pageButton), ROLE(copyButton),
+                  ROLE(upButton), ROLE(downButton), ROLE(stateLabel), ROLE(pageButton), ROLE(copyButton), ROLE(picturesButton),
                   ROLE(postButton), ROLE(resultsButton), ROLE(closeButton)});
 }
 
@@ -228,6 +235,38 @@ void DayWindow::copyTables()
     }
     m_platform.setClipboard(fromCore(dayFragment(tables)), fromCore(dayText(tables)));
     stateLabel->setText(QStringLiteral("%1 件の表をコピーしました。").arg(tables.size()));
+}
+
+// One picture a table, each named by its table, in a folder of the day's own in the program's folder.
+void DayWindow::savePictures()
+{
+    const auto tables = tickedTables();
+    if (tables.empty()) {
+        m_platform.stop(this, dayNothingTickedMessage(), AppTitle);
+        return;
+    }
+    const auto folderName = fileNameFrom(toCore(titleNow()), " 画像", UnfitName::replace);
+    const QString folder = m_folder + QLatin1Char('/') + fromCore(*folderName);
+    if (const int made = makeFolder(toCore(folder)); made != 0 && made != EEXIST) {
+        m_platform.stop(this, dayPicturesNotSavedMessage(folder, made), AppTitle);
+        return;
+    }
+    for (const HeadedTable& t : tables) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!tablePicture(*t.table, windowFont()).save(&buffer, "PNG")) {
+            m_platform.stop(this, pictureNotMadeMessage(false), AppTitle);
+            return;
+        }
+        const QString path = folder + QLatin1Char('/') + fromCore(*fileNameFrom(t.heading, ".png", UnfitName::replace));
+        const auto written = writeFileAtomically(toCore(path), std::string_view(png.constData(), size_t(png.size())), m_fileOps);
+        if (!written) {
+            m_platform.stop(this, exportNotSavedMessage(path, written.error()), AppTitle);
+            return;
+        }
+    }
+    m_platform.notice(this, dayPicturesSavedMessage(tables.size(), folder), CheckTitle);
 }
 
 // One post of the ticked races: each race card with its results beside it when both are ticked.

@@ -43,6 +43,7 @@ private:
     QString titleNow() const;
     void savePage();
     void copyTables();
+    void savePictures();
     void postDay();
     void addResults();
 
@@ -56,6 +57,7 @@ private:
     NotifyingLabel* stateLabel;
     QPushButton* pageButton;
     QPushButton* copyButton;
+    QPushButton* picturesButton;
     QPushButton* postButton;
     QPushButton* resultsButton;
     QPushButton* closeButton;

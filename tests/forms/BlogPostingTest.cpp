@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
@@ -478,6 +479,16 @@ TEST_F(BlogPostingTest, ADayGoesAsOnePostAndItsResultsGoIntoIt)
     EXPECT_EQ(names(), (QStringList{QStringLiteral("1R"), QStringLiteral("2R"), QStringLiteral("1R結果"), QStringLiteral("3R")}));
     click(form.button("copyButton"));
     EXPECT_LT(platform.clipboardHtml.indexOf(QStringLiteral("<h2>2R</h2>")), platform.clipboardHtml.indexOf(QStringLiteral("<h2>1R結果</h2>")));
+
+    // A picture a table, in a folder of the day's own.
+    click(form.button("picturesButton"));
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("画像を 3 枚、フォルダ「"))) << lastMessage().toStdString();
+    const QStringList folders = QDir(QString::fromStdString(dir.path())).entryList({QStringLiteral("* 画像")}, QDir::Dirs);
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_TRUE(folders[0].endsWith(QStringLiteral("日 出走表 画像")));
+    EXPECT_EQ(QDir(QString::fromStdString(dir.path()) + QLatin1Char('/') + folders[0]).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("1R.png"), QStringLiteral("1R結果.png"), QStringLiteral("2R.png")}));
+    platform.messages.clear();
 
     // The race cards alone go as one post, and each race is remembered with it.
     list->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
