@@ -18,11 +18,13 @@
 #include "tests/support/TempDir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -506,6 +508,39 @@ TEST_F(BlogPostingTest, ADayGoesAsOnePostAndItsResultsGoIntoIt)
     EXPECT_GT(results, held.indexOf(fromCore(racePartId("1R", false))));
     EXPECT_LT(results, held.indexOf(QStringLiteral("<h3>2R</h3>")));
     EXPECT_TRUE(platform.messages.empty()) << lastMessage().toStdString();
+}
+
+TEST_F(BlogPostingTest, TheDayWindowIsWorkedByKeyboardAlone)
+{
+    const std::vector<CardRunner> runners = {{"アオイ", "◎○▲△－"}};
+    TempDir::write(dir.file("1R"), raceCardBytes("1R", runners));
+    TempDir::write(dir.file("2R"), raceCardBytes("2R", runners));
+    auto* day = openDayWindow();
+    ASSERT_NE(day, nullptr);
+    day->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(day));
+    for (int i = 0; i < 200 && QApplication::activeWindow() != day; ++i)
+        QTest::qWait(10);
+    const ControlsOf form(*day);
+    auto* list = form.get<QTreeWidget>("tableList");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Unchecked) << "Space takes the tick off";
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+    // A button's letter presses it as a click does, a moment later.
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(day, Qt::Key_U, Qt::AltModifier);  // 上へ(&U)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItem(0)->text(0) == QStringLiteral("2R"); }, 2000));
+    QTest::keyClick(day, Qt::Key_N, Qt::AltModifier);  // 次の日(&N)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 0; }, 2000));
+    EXPECT_EQ(form.label("stateLabel")->text(), QStringLiteral("この日に書いた表はありません。"));
+    QTest::keyClick(day, Qt::Key_B, Qt::AltModifier);  // 前の日(&B)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 2; }, 2000));
+    QPointer<DayWindow> shown(day);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 2000)) << "Esc closes it";
 }
 
 TEST_F(BlogPostingTest, TheResultsWrittenInTheMainWindowGoIntoTheDaysPostOfTheirRace)
