@@ -11,6 +11,11 @@ namespace {
 void writeValue(QXmlStreamWriter& xml, const QVariant& value)
 {
     xml.writeStartElement(QStringLiteral("value"));
+    if (value.typeId() == qMetaTypeId<XmlRpcDate>()) {
+        xml.writeTextElement(QStringLiteral("dateTime.iso8601"), value.value<XmlRpcDate>().text);
+        xml.writeEndElement();
+        return;
+    }
     switch (value.typeId()) {
     case QMetaType::Bool: xml.writeTextElement(QStringLiteral("boolean"), value.toBool() ? QStringLiteral("1") : QStringLiteral("0")); break;
     case QMetaType::Int: xml.writeTextElement(QStringLiteral("int"), QString::number(value.toInt())); break;
@@ -120,7 +125,7 @@ Expected<QVariant, XmlRpcProblem> readValue(QXmlStreamReader& xml, int depthLeft
             else if (type == QLatin1String("double"))
                 out = text.trimmed().toDouble();
             else if (type == QLatin1String("dateTime.iso8601"))
-                out = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyyMMdd'T'HH:mm:ss"));
+                out = QVariant::fromValue(XmlRpcDate{text.trimmed()});
             else if (type == QLatin1String("base64"))
                 out = QByteArray::fromBase64(text.toLatin1());
             else if (type == QLatin1String("nil"))

@@ -1,7 +1,7 @@
 #pragma once
 // XML-RPC as MetaWeblog uses it: a call's bytes, and the value or fault of an answer. Values are
 // QVariants: QString, int, bool, double, QDateTime, QByteArray (base64), QVariantList (array) and
-// QVariantMap (struct).
+// QVariantMap (struct); a date an answer gave is an XmlRpcDate.
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -11,6 +11,13 @@
 #include <optional>
 
 namespace harmona {
+
+// A dateTime.iso8601 as a server wrote it. The format names no time zone, and each server reads it in its
+// own: a date read from a post goes back to it exactly as it came, whatever the zone of this computer.
+struct XmlRpcDate {
+    QString text;
+    bool operator==(const XmlRpcDate& other) const = default;
+};
 
 // <?xml …?><methodCall> with the method's name and its parameters, UTF-8.
 QByteArray xmlRpcCall(const QString& method, const QVariantList& params);
@@ -30,3 +37,5 @@ enum class XmlRpcProblem {
 Expected<XmlRpcAnswer, XmlRpcProblem> readXmlRpcAnswer(const QByteArray& bytes, int mostDepth = 64);
 
 }  // namespace harmona
+
+Q_DECLARE_METATYPE(harmona::XmlRpcDate)

@@ -43,6 +43,9 @@ TEST(WireFormat, XmlRpcAnswersAsServersWriteThem)
          "<value><string>x</string></value></member></struct></value></member><member><name>n</name><value><double>2.5</double>"
          "</value></member></struct></value></param></params></methodResponse>",
          QVariant(QVariantMap{{QStringLiteral("blog"), QVariantMap{{QStringLiteral("id"), QStringLiteral("x")}}}, {QStringLiteral("n"), 2.5}})},
+        {"a date, kept as the server wrote it (no zone is named)",
+         "<methodResponse><params><param><value><dateTime.iso8601> 20261214T09:30:00</dateTime.iso8601></value></param></params></methodResponse>",
+         QVariant::fromValue(XmlRpcDate{QStringLiteral("20261214T09:30:00")})},
         {"a fault",
          "<methodResponse><fault><value><struct><member><name>faultCode</name><value><int>4</int></value></member>"
          "<member><name>faultString</name><value><string>Too many parameters.</string></value></member></struct></value></fault></methodResponse>",
