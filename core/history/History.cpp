@@ -315,9 +315,22 @@ CREATE TABLE IF NOT EXISTS race_post (
     account TEXT NOT NULL,
     post_id TEXT NOT NULL,
     address TEXT NOT NULL,
+    published INTEGER,
     PRIMARY KEY (folder, card_name, account)
 ) WITHOUT ROWID;
 )sql";
+
+// The table as the first version to keep posts made it has no `published`; the column is added when a post
+// is next remembered (a NULL in the rows before: not known), and read as NULL until then.
+Expected<bool, DatabaseError> keepsPublished(Database& db)
+{
+    auto column = db.prepare("SELECT count(*) FROM pragma_table_info('race_post') WHERE name = 'published'");
+    if (!column)
+        return failure(column.error());
+    if (auto row = column->step(); !row)
+        return failure(row.error());
+    return column->integer(0) > 0;
+}
 
 }  // namespace
 
@@ -328,13 +341,23 @@ Expected<void, HistoryError> History::rememberPost(const RacePost& post)
         return failure(errorOf(unit.error()));
     if (auto made = check(m->db.execute(RacePostLayout)); !made)
         return made;
-    auto set = m->db.prepare("INSERT OR REPLACE INTO race_post (folder, card_name, account, post_id, address) "
-                             "VALUES (?1, ?2, ?3, ?4, ?5)");
+    const auto keeps = keepsPublished(m->db);
+    if (!keeps)
+        return failure(errorOf(keeps.error()));
+    if (!*keeps) {
+        if (auto added = check(m->db.execute("ALTER TABLE race_post ADD COLUMN published INTEGER")); !added)
+            return added;
+    }
+    auto set = m->db.prepare("INSERT OR REPLACE INTO race_post (folder, card_name, account, post_id, address, published) "
+                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     if (!set)
         return failure(errorOf(set.error()));
-    if (auto done = check(set->bind(1, post.folder).bind(2, post.cardName).bind(3, post.account).bind(4, post.postId)
-                              .bind(5, post.address).run());
-        !done)
+    set->bind(1, post.folder).bind(2, post.cardName).bind(3, post.account).bind(4, post.postId).bind(5, post.address);
+    if (post.published)
+        set->bind(6, std::int64_t(*post.published ? 1 : 0));
+    else
+        set->bindNull(6);
+    if (auto done = check(set->run()); !done)
         return done;
     return check(unit->commit());
 }
@@ -349,14 +372,20 @@ Expected<std::vector<RacePost>, HistoryError> History::postsOfRace(std::string_v
         return failure(errorOf(row.error()));
     if (kept->integer(0) == 0)
         return posts;
-    auto select = m->db.prepare("SELECT account, post_id, address FROM race_post WHERE folder = ?1 AND card_name = ?2 "
-                                "ORDER BY account");
+    const auto keeps = keepsPublished(m->db);
+    if (!keeps)
+        return failure(errorOf(keeps.error()));
+    auto select = m->db.prepare(*keeps ? "SELECT account, post_id, address, published FROM race_post "
+                                         "WHERE folder = ?1 AND card_name = ?2 ORDER BY account"
+                                       : "SELECT account, post_id, address, NULL FROM race_post "
+                                         "WHERE folder = ?1 AND card_name = ?2 ORDER BY account");
     if (!select)
         return failure(errorOf(select.error()));
     select->bind(1, folder).bind(2, cardName);
     auto read = eachRow(*select, [&] {
         posts.push_back(RacePost{std::string(folder), std::string(cardName), std::string(select->text(0)),
-                                 std::string(select->text(1)), std::string(select->text(2))});
+                                 std::string(select->text(1)), std::string(select->text(2)),
+                                 select->isNull(3) ? std::nullopt : std::optional<bool>(select->integer(3) != 0)});
         return true;
     });
     if (!read)

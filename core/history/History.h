@@ -147,6 +147,9 @@ struct RacePost {
     std::string account;   // the blog account's id
     std::string postId;    // the blog's id of the post
     std::string address;   // where the blog shows or edits it; may be empty
+    // Whether it was published (not a draft) when made: some blogs must be told it again when the post is
+    // changed, and do not say it themselves. nullopt: not known (kept by an earlier version).
+    std::optional<bool> published{};
     bool operator==(const RacePost& other) const = default;
 };
 

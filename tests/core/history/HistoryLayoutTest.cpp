@@ -406,8 +406,8 @@ TEST(HistoryLayout, APostOfARaceIsRememberedBesideTheRacesInTheSameLayout)
 {
     TempDir dir;
     const std::string path = dir.file(std::string(HistoryFileName));
-    const RacePost first{"/home/u/ハルモナ", "11R みなと特別", "account-1", "101", "https://example.com/?p=101"};
-    const RacePost second{"/home/u/ハルモナ", "11R みなと特別", "account-2", "entry-9", ""};
+    const RacePost first{"/home/u/ハルモナ", "11R みなと特別", "account-1", "101", "https://example.com/?p=101", true};
+    const RacePost second{"/home/u/ハルモナ", "11R みなと特別", "account-2", "entry-9", "", false};
     {
         History history = openHistory(dir);
         const auto none = history.postsOfRace(first.folder, first.cardName);
@@ -434,4 +434,23 @@ TEST(HistoryLayout, APostOfARaceIsRememberedBesideTheRacesInTheSameLayout)
     ASSERT_TRUE(posts);
     EXPECT_EQ(*posts, (std::vector<RacePost>{again}));
     EXPECT_EQ(history.postsOfRace("/elsewhere", first.cardName)->size(), 0u);
+}
+
+// The first version to keep posts kept no status: its rows read as not known, and the column is added, with
+// nothing else changed, when the next post is remembered.
+TEST(HistoryLayout, PostsKeptWithoutTheirStatusReadAsNotKnown)
+{
+    TempDir dir;
+    const std::string path = dir.file(std::string(HistoryFileName));
+    { History history = openHistory(dir); }
+    sqlite(path, "CREATE TABLE race_post (folder TEXT NOT NULL, card_name TEXT NOT NULL, account TEXT NOT NULL, "
+                 "post_id TEXT NOT NULL, address TEXT NOT NULL, PRIMARY KEY (folder, card_name, account)) WITHOUT ROWID;"
+                 "INSERT INTO race_post VALUES ('/f', '11R', 'a', '7', '')");
+    const RacePost old{"/f", "11R", "a", "7", "", std::nullopt};
+    History history = openHistory(dir);
+    EXPECT_EQ(*history.postsOfRace("/f", "11R"), std::vector<RacePost>{old});
+    ASSERT_TRUE(history.rememberPost({"/f", "12R", "a", "8", "", false}));
+    EXPECT_EQ(*history.postsOfRace("/f", "11R"), std::vector<RacePost>{old});
+    EXPECT_EQ(*history.postsOfRace("/f", "12R"), (std::vector<RacePost>{{"/f", "12R", "a", "8", "", false}}));
+    EXPECT_EQ(layoutOf(path), "3");
 }
