@@ -4,6 +4,7 @@
 #include "net/atompub/Wsse.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/PostRunner.h"
+#include "tests/net/TestPlatform.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -123,7 +124,8 @@ TEST(AtomPub, PostsADraftAsAnEscapedEntrySignedWithAFreshWsseToken)
     ASSERT_TRUE(second.has_value());
 
     EXPECT_EQ(first->address, QUrl(QStringLiteral("https://harmona.hatenablog.com/entry/2024/05/01/120000")));
-    EXPECT_EQ(first->id, QStringLiteral("tag:blog.hatena.ne.jp,2013:blog-harmona-17680117127000000000-2500000000"));
+    EXPECT_EQ(first->id, QStringLiteral("https://blog.hatena.ne.jp/harmona/harmona.hatenablog.com/atom/entry/2500000000"))
+        << "kept by its member's address, where it is changed later";
     EXPECT_FALSE(first->published);
 
     ASSERT_EQ(server.requests.size(), 2);
@@ -221,28 +223,225 @@ TEST(AtomPub, TheUsualCollectionsOfTheTwoServices)
     EXPECT_EQ(interfaceAddress(livedoor), QUrl(QStringLiteral("https://livedoor.blogcms.jp/atompub/harmona_keiba/article")));
 }
 
-// The posters of these platforms neither change a post nor post for a moment to come: asked to, they send
-// nothing at all, rather than make a new post or publish at once.
-TEST(AtomPub, AnUpdateOrAScheduleIsRefusedBeforeAnythingIsSent)
+// These platforms' interfaces have no post for a moment to come: asked for one, they send nothing at all,
+// rather than publish at once. A platform that changes no post refuses a change the same way, rather than
+// make a new post.
+TEST(AtomPub, AScheduleOrAnUpdateThePlatformCannotMakeIsRefusedBeforeAnythingIsSent)
 {
-    for (const BlogKind kind : {&HatenaPlatform, &LivedoorPlatform, &Fc2Platform, &SeesaaPlatform}) {
+    registerTestPlatform();
+    for (const BlogKind kind : {&HatenaPlatform, &LivedoorPlatform, &Fc2Platform, &SeesaaPlatform, &TestJsonPlatform}) {
         SCOPED_TRACE(kind->name.toStdString());
         LoopbackServer server([](const HttpRequest&) { return HttpResponse(500, "text/plain", "never asked"); });
         BlogAccount a = account(server, &HatenaPlatform, AtomAuth::wsse);
         a.kind = kind;
-        BlogPost update;
-        update.updateId = QStringLiteral("42");
-        update.changeBody = [](const QString& body) { return std::optional(body); };
         BlogPost scheduled;
         scheduled.title = QStringLiteral("明日の予想");
         scheduled.at = QDateTime::currentDateTime().addDays(1);
         PostRunner runner;
-        const auto updated = runner.post(a, QStringLiteral("key"), update);
-        ASSERT_FALSE(updated);
-        EXPECT_EQ(updated.error().why, BlogError::Why::cannotUpdate);
         const auto posted = runner.post(a, QStringLiteral("key"), scheduled);
         ASSERT_FALSE(posted);
         EXPECT_EQ(posted.error().why, BlogError::Why::cannotSchedule);
+        if (!kind->updatesPosts) {
+            BlogPost update;
+            update.updateId = QStringLiteral("42");
+            update.changeBody = [](const QString& body) { return std::optional(body); };
+            const auto updated = runner.post(a, QStringLiteral("key"), update);
+            ASSERT_FALSE(updated);
+            EXPECT_EQ(updated.error().why, BlogError::Why::cannotUpdate);
+        }
         EXPECT_TRUE(server.requests.isEmpty());
     }
+}
+
+namespace {
+
+// A service's member: the entry as it keeps it, its version (ETag) moving on with every PUT.
+struct Member {
+    QByteArray entry;
+    int version = 1;
+    QByteArray tag() const { return "\"v" + QByteArray::number(version) + "\""; }
+};
+
+QByteArray keptEntry(const QString& content, const char* draft)
+{
+    QByteArray escaped = content.toUtf8().replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
+    return QByteArray(R"(<?xml version="1.0" encoding="utf-8"?>
+<entry xmlns="http://www.w3.org/2005/Atom" xmlns:app="http://www.w3.org/2007/app" xmlns:hatenablog="http://www.hatena.ne.jp/info/xmlns#hatenablog">
+  <id>tag:blog.hatena.ne.jp,2013:blog-harmona-1-2500</id>
+  <link rel="edit" href="/harmona/harmona.hatenablog.com/atom/entry/2500"/>
+  <link rel="alternate" type="text/html" href="https://harmona.hatenablog.com/entry/2026/12/14/093000"/>
+  <author><name>harmona</name></author>
+  <title>12月14日 中山 出走表（直した題）</title>
+  <updated>2026-12-14T09:30:00+09:00</updated>
+  <app:edited>2026-12-14T10:05:00+09:00</app:edited>
+  <content type="text/html">)") + escaped + R"(</content>
+  <hatenablog:formatted-content type="text/html">&lt;p&gt;…&lt;/p&gt;</hatenablog:formatted-content>
+  <category term="競馬"/>
+  <category term="予想"/>
+  <hatenablog:custom-url>nakayama-1214</hatenablog:custom-url>
+  <app:control><app:draft>)" + draft + R"(</app:draft></app:control>
+</entry>
+)";
+}
+
+const QString PostBody = QStringLiteral("<p>今日の予想です（ブログで書き足した段落）</p><h3>1R</h3><div id=\"card-1\"><table></table></div>");
+const QString ResultsAdded = PostBody + QStringLiteral("<div id=\"results-1\"><table><tr><td>1着</td></tr></table></div>");
+
+// Adds the results after the card, once; nullopt when the card is gone.
+std::optional<QString> addResultsToEntry(const QString& body)
+{
+    if (!body.contains(QLatin1String("card-1")))
+        return std::nullopt;
+    if (body.contains(QLatin1String("results-1")))
+        return body;
+    return body + QStringLiteral("<div id=\"results-1\"><table><tr><td>1着</td></tr></table></div>");
+}
+
+// A service that reads and writes one member, as はてなブログ's AtomPub does, checking the If-Match it is
+// sent against the version it holds.
+LoopbackServer::Handler memberService(Member& member)
+{
+    return [&member](const HttpRequest& r) {
+        if (r.target != "/harmona/harmona.hatenablog.com/atom/entry/2500")
+            return HttpResponse(404, "text/plain", "Not Found");
+        if (r.method == "PUT") {
+            if (r.header("If-Match") != member.tag())
+                return HttpResponse(412, "text/plain", "Precondition Failed");
+            member.entry = r.body;
+            ++member.version;
+        }
+        HttpResponse ok(200, "application/atom+xml; type=entry; charset=utf-8", member.entry);
+        ok.headers = {{"ETag", member.tag()}};
+        return ok;
+    };
+}
+
+BlogPost entryUpdate(const QString& id)
+{
+    BlogPost post;
+    post.updateId = id;
+    post.changeBody = addResultsToEntry;
+    return post;
+}
+
+}  // namespace
+
+TEST(AtomPub, APostIsKeptByItsMemberAddress)
+{
+    LoopbackServer server([](const HttpRequest&) { return createdEntry("https://harmona.hatenablog.com/entry/1", "yes"); });
+    PostRunner runner;
+    const auto posted = runner.post(account(server, &HatenaPlatform, AtomAuth::wsse), Key, BlogPost{QStringLiteral("t"), Body, {}, {}, false});
+    ASSERT_TRUE(posted) << posted.error().why;
+    EXPECT_EQ(posted->id, QStringLiteral("https://blog.hatena.ne.jp/harmona/harmona.hatenablog.com/atom/entry/2500000000"));
+}
+
+// The entry goes back whole: its title, date, categories, custom address and draft as the user left them on
+// the blog, its content alone changed.
+TEST(AtomPub, ResultsGoIntoTheEntryAsTheBlogHoldsItWithEverythingElseKept)
+{
+    for (const BlogKind kind : {&HatenaPlatform, &LivedoorPlatform}) {
+        SCOPED_TRACE(kind->name.toStdString());
+        Member member{keptEntry(PostBody, "yes")};
+        const QByteArray before = member.entry;
+        LoopbackServer server(memberService(member));
+        const QString address = server.url(QStringLiteral("/harmona/harmona.hatenablog.com/atom/entry/2500")).toString();
+        PostRunner runner;
+        const auto changed = runner.post(account(server, kind, AtomAuth::wsse), Key, entryUpdate(address));
+        ASSERT_TRUE(changed) << changed.error().why;
+        EXPECT_FALSE(changed->published) << "a draft stays a draft";
+        EXPECT_EQ(changed->id, address);
+        EXPECT_EQ(changed->address, QUrl(QStringLiteral("https://harmona.hatenablog.com/entry/2026/12/14/093000")));
+
+        ASSERT_EQ(server.requests.size(), 3);
+        EXPECT_EQ(server.requests[0].method + server.requests[1].method + server.requests[2].method, "GETGETPUT");
+        const HttpRequest& put = server.requests[2];
+        EXPECT_EQ(put.header("If-Match"), "\"v1\"");
+        EXPECT_EQ(put.header("Content-Type"), "application/atom+xml;type=entry;charset=utf-8");
+        EXPECT_TRUE(checkWsse(put.header("X-WSSE"), Key).digestRight);
+        EXPECT_NE(checkWsse(put.header("X-WSSE"), Key).nonce, checkWsse(server.requests[0].header("X-WSSE"), Key).nonce);
+        // Line by line, the entry put back is the one read, the content's line alone changed.
+        const QList<QByteArray> was = before.split('\n');
+        const QList<QByteArray> now = QByteArray(put.body).replace("?><entry", "?>\n<entry").split('\n');
+        ASSERT_EQ(was.size(), now.size()) << put.body.toStdString();
+        for (qsizetype i = 1; i < was.size(); ++i) {
+            if (was[i].contains("<content "))
+                EXPECT_EQ(readEntry(put.body).content, ResultsAdded);
+            else
+                EXPECT_EQ(now[i].trimmed(), was[i].trimmed());
+        }
+        EXPECT_EQ(readEntry(put.body).draft, QStringLiteral("yes"));
+
+        // The same results again: read, found there, and nothing is sent.
+        server.requests.clear();
+        const auto again = runner.post(account(server, kind, AtomAuth::wsse), Key, entryUpdate(address));
+        ASSERT_TRUE(again) << again.error().why;
+        ASSERT_EQ(server.requests.size(), 1);
+        EXPECT_EQ(server.requests[0].method, "GET");
+    }
+}
+
+TEST(AtomPub, AnUpdateThatCannotBeMadeLeavesTheEntryAsItWas)
+{
+    struct Case {
+        const char* what;
+        BlogError::Why why;
+        std::function<HttpResponse(const HttpRequest&, Member&, int asked)> serve;  // nullptr: the service
+        QString id;      // empty: the member's address
+        bool contentGone = false;
+        int versionAfter = 1;  // 1: nothing was written
+    };
+    const Case cases[] = {
+        {"deleted on the blog", BlogError::Why::postGone,
+         [](const HttpRequest&, Member&, int) { return HttpResponse(404, "text/plain", "Entry not found"); }, {}, false, 1},
+        {"a wrong API key", BlogError::Why::wrongPassword,
+         [](const HttpRequest&, Member&, int) { return HttpResponse(401, "text/plain", "WSSE authentication failed"); }, {}, false, 1},
+        {"the race's card taken out of it", BlogError::Why::partGone, nullptr, {}, true, 1},
+        {"changed on the blog between the reading and the writing", BlogError::Why::conflict,
+         [](const HttpRequest& r, Member& m, int asked) {
+             if (asked == 1)
+                 m.entry = keptEntry(PostBody + QStringLiteral("<p>追記</p>"), "yes");
+             return memberService(m)(r);
+         },
+         {}, false, 1},
+        {"changed between the second reading and the writing (the version moved)", BlogError::Why::conflict,
+         [](const HttpRequest& r, Member& m, int asked) {
+             if (asked == 2)
+                 ++m.version;
+             return memberService(m)(r);
+         },
+         {}, false, 2},
+        {"a member on another site", BlogError::Why::otherSite, nullptr, QStringLiteral("https://example.jp/atom/entry/2500"), false, 1},
+        {"an answer that is no entry", BlogError::Why::notTheInterface,
+         [](const HttpRequest&, Member&, int) { return HttpResponse(200, "text/html", "<html><title>ようこそ</title></html>"); }, {}, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Member member{keptEntry(c.contentGone ? QStringLiteral("<p>全部書き直した</p>") : PostBody, "no")};
+        int asked = 0;
+        LoopbackServer server([&](const HttpRequest& r) {
+            const HttpResponse answer = c.serve ? c.serve(r, member, asked) : memberService(member)(r);
+            ++asked;
+            return answer;
+        });
+        const QString id = c.id.isEmpty() ? server.url(QStringLiteral("/harmona/harmona.hatenablog.com/atom/entry/2500")).toString() : c.id;
+        PostRunner runner;
+        const auto changed = runner.post(account(server, &HatenaPlatform, AtomAuth::basic), Key, entryUpdate(id));
+        ASSERT_FALSE(changed);
+        EXPECT_EQ(changed.error().why, c.why);
+        EXPECT_TRUE(changed.error().ofUpdate);
+        EXPECT_FALSE(changed.error().mayHavePosted);
+        EXPECT_EQ(member.version, c.versionAfter) << "nothing was written";
+    }
+}
+
+// An id kept as the bare entry id finds its member under the collection.
+TEST(AtomPub, ABareEntryIdIsLookedForUnderTheCollection)
+{
+    Member member{keptEntry(PostBody, "no")};
+    LoopbackServer server(memberService(member));
+    PostRunner runner;
+    const auto changed = runner.post(account(server, &LivedoorPlatform, AtomAuth::basic), Key, entryUpdate(QStringLiteral("2500")));
+    ASSERT_TRUE(changed) << changed.error().why;
+    EXPECT_TRUE(changed->published);
+    EXPECT_EQ(member.version, 2);
 }
