@@ -48,6 +48,9 @@ struct BlogPost {
     // Only the body changes; the title, status, date and everything else stay as they are on the blog.
     QString updateId{};
     std::function<std::optional<QString>(const QString& body)> changeBody{};
+    // For an update through an interface whose answer may not say whether the post is published (MetaWeblog
+    // must be told it again): whether it was when the program made it; nullopt: not known.
+    std::optional<bool> madePublished{};
 };
 
 // A post that was made.
@@ -83,6 +86,9 @@ struct BlogError {
         conflict,          // the post changed on the blog while it was being updated: nothing was sent
         cannotUpdate,      // the platform's poster does not update posts (BlogPlatform::updatesPosts)
         cannotSchedule,    // nor post for a moment to come (BlogPlatform::takesSchedule)
+        statusUnknown,     // neither the blog nor the program can tell whether the post is published, so an
+                           // update (which must say it) would publish a draft or take a post back
+
     };
     BlogError() = default;
     explicit BlogError(Why reason, QString detailText = {}) : why(reason), detail(std::move(detailText)) {}

@@ -27,13 +27,13 @@ void postDay(Platform& platform, const DayBody& body, const QString& title, cons
 {
     auto* dialog = new BlogPostDialog(platform, blogServices(), body, title, owner);
     dialog->whenPosted([made](const BlogAccount& account, const PostedEntry& entry) {
-        made(account.id, entry.id, entry.address.toString());
+        made(account.id, entry.id, entry.address.toString(), entry.published);
     });
     dialog->showDialog();
 }
 
-void changePost(Platform& platform, const QString& accountId, const QString& postId, const PostChange& change,
-                const std::function<void(bool)>& finished, QWidget* owner)
+void changePost(Platform& platform, const QString& accountId, const QString& postId, std::optional<bool> madePublished,
+                const PostChange& change, const std::function<void(bool)>& finished, QWidget* owner)
 {
     BlogServices& services = blogServices();
     const auto account = services.accounts.account(accountId);
@@ -54,6 +54,7 @@ void changePost(Platform& platform, const QString& accountId, const QString& pos
         BlogPost post;
         post.updateId = postId;
         post.changeBody = change;
+        post.madePublished = madePublished;
         BlogPoster* poster = makePoster(*account, outcome.secret, post, services.network, services.timeout, owner);
         QObject::connect(poster, &BlogPoster::finished, owner, [=, &platform] {
             poster->deleteLater();

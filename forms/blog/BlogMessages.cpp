@@ -108,7 +108,11 @@ QString blogPostMessage(const BlogError& e, BlogKind kind, bool publishing)
         text = QStringLiteral("ブログの記事から、このレースの出走表がなくなっています。新しく投稿して下さい。");
         break;
     case BlogError::Why::cannotUpdate:
-        text = QStringLiteral("%1 の記事に結果を追加することは、まだできません（WordPress だけです）。").arg(kind->name);
+        text = QStringLiteral("%1 の記事に結果を追加することはできません。").arg(kind->name);
+        break;
+    case BlogError::Why::statusUnknown:
+        text = QStringLiteral("この記事が公開されているか下書きかが、ブログの返事からも記録からも分からないため、"
+                              "書き換えませんでした（書き換えると、公開か下書きかが変わってしまうおそれがあります）。");
         break;
     case BlogError::Why::cannotSchedule: text = scheduleNotTakenText(kind->name); break;
     case BlogError::Why::conflict:
@@ -165,7 +169,8 @@ QString boxMissingMessage(const QString& caption)
 
 QString scheduleNotTakenText(const QString& platformName)
 {
-    return QStringLiteral("予約投稿は WordPress だけです。%1 の投稿の窓口で予約投稿ができることは、まだ確かめていません。").arg(platformName);
+    return QStringLiteral("予約投稿は WordPress だけです。%1 の投稿の窓口には公開する日時を決めるやり方がなく、"
+                          "日時を付けても投稿日になるだけで、すぐに公開されます。").arg(platformName);
 }
 
 QString scheduleInThePastText()

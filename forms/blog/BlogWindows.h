@@ -19,8 +19,9 @@ namespace harmona {
 
 // A day's post's body from the user's texts before and after its races.
 using DayBody = std::function<std::string(std::string_view textBefore, std::string_view textAfter)>;
-// Heard when a post is made: the id of the account it went to, the post's id and address.
-using PostMade = std::function<void(const QString& accountId, const QString& postId, const QString& address)>;
+// Heard when a post is made: the id of the account it went to, the post's id and address, and whether it
+// was published (not a draft or a post for later).
+using PostMade = std::function<void(const QString& accountId, const QString& postId, const QString& address, bool published)>;
 // What becomes of a post's body as the blog holds it now; nullopt when the part it changes is gone.
 using PostChange = std::function<std::optional<QString>(const QString& body)>;
 
@@ -32,9 +33,10 @@ struct BlogWindows {
     // ブログに投稿 of a day's races: its body made from the texts the user gives.
     void (*postDay)(Platform& platform, const DayBody& body, const QString& title, const PostMade& made, QWidget* owner);
     // A post the program made, changed in its body alone with the account's stored secret; a failure is told
-    // over `owner`. `finished` hears whether the post now holds the change.
-    void (*changePost)(Platform& platform, const QString& accountId, const QString& postId, const PostChange& change,
-                       const std::function<void(bool changed)>& finished, QWidget* owner);
+    // over `owner`. `madePublished`: whether it was published when made, where that is known. `finished`
+    // hears whether the post now holds the change.
+    void (*changePost)(Platform& platform, const QString& accountId, const QString& postId, std::optional<bool> madePublished,
+                       const PostChange& change, const std::function<void(bool changed)>& finished, QWidget* owner);
 };
 
 // The blog's windows, loaded at their first use; on failure nullptr, having told the user why over `owner`.

@@ -293,12 +293,12 @@ void DayWindow::postDay()
             cards.push_back(r.cardName);
     }
     // Remembered in the history, race by race, so that their results find the post.
-    auto remember = [this, folder, cards](const QString& account, const QString& postId, const QString& address) {
+    auto remember = [this, folder, cards](const QString& account, const QString& postId, const QString& address, bool published) {
         History* history = m_history ? m_history() : nullptr;
         if (!history)
             return;
         for (const std::string& card : cards) {
-            if (const auto kept = history->rememberPost({folder, card, toCore(account), toCore(postId), toCore(address)}); !kept) {
+            if (const auto kept = history->rememberPost({folder, card, toCore(account), toCore(postId), toCore(address), published}); !kept) {
                 m_platform.stop(this, historyMessage(kept.error()), AppTitle);
                 return;
             }
@@ -318,6 +318,7 @@ void DayWindow::addResults()
         return;
     const std::string folder = toCore(m_folder);
     std::map<std::pair<std::string, std::string>, std::vector<const DayFile*>> byPost;
+    std::map<std::pair<std::string, std::string>, std::optional<bool>> madePublished;
     for (const DayFile* f : ticked()) {
         if (!f->results)
             continue;
@@ -326,8 +327,10 @@ void DayWindow::addResults()
             m_platform.stop(this, historyMessage(posts.error()), AppTitle);
             return;
         }
-        for (const RacePost& p : *posts)
+        for (const RacePost& p : *posts) {
             byPost[{p.account, p.postId}].push_back(f);
+            madePublished[{p.account, p.postId}] = p.published;
+        }
     }
     if (byPost.empty()) {
         m_platform.stop(this, dayNoPostForResultsMessage(), AppTitle);
@@ -354,7 +357,7 @@ void DayWindow::addResults()
             }
             return fromCore(changed);
         };
-        blog->changePost(m_platform, fromCore(post.first), fromCore(post.second), change,
+        blog->changePost(m_platform, fromCore(post.first), fromCore(post.second), madePublished[post], change,
                          [this, changedCount](bool changed) {
                              *changedCount += changed ? 1 : 0;
                              if (--m_changesUnderWay > 0)

@@ -84,7 +84,7 @@ void MainWindow::addResultsToBlog()
         return changed ? std::optional(fromCore(*changed)) : std::nullopt;
     };
     for (const RacePost& post : *posts) {
-        blog->changePost(m_platform, fromCore(post.account), fromCore(post.postId), change,
+        blog->changePost(m_platform, fromCore(post.account), fromCore(post.postId), post.published, change,
                          [this](bool changed) {
                              if (changed)
                                  m_platform.notice(this, QStringLiteral("ブログの記事に結果を追加しました。"), CheckTitle);

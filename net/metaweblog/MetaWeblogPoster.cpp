@@ -2,6 +2,10 @@
 // blog (the first, or the one whose ID the account gives), metaWeblog.newPost makes the post (publish
 // false for a draft), and metaWeblog.getPost reads back its address. A server tells a failure as a
 // fault, in its own words.
+//
+// A change of a post: getPost reads it as the blog holds it, and editPost writes it back with its body
+// changed and every other field it can be given as it was read (its date above all: FC2 takes an edit
+// without one as made now), with its status told again, since editPost's publish flag sets it.
 #include "net/BlogAccount.h"
 #include "net/BlogPoster.h"
 #include "net/metaweblog/XmlRpc.h"
@@ -24,6 +28,10 @@ public:
              {QStringLiteral("harmona"), m_account.user, m_secret}, false, [this](const XmlRpcAnswer& a) {
                  if (a.fault) {
                      fail(BlogError::fault(BlogError::Why::wrongPassword, a.faultCode, a.faultString));
+                     return;
+                 }
+                 if (!m_post.updateId.isEmpty()) {  // the login is good: a post not found is a post gone
+                     readPost([this](const QVariantMap& post) { change(post); });
                      return;
                  }
                  const QVariantList blogs = a.value.toList();
@@ -101,6 +109,85 @@ private:
         });
     }
 
+    void readPost(std::function<void(const QVariantMap&)> then)
+    {
+        call(PostStep::readingPost, QStringLiteral("metaWeblog.getPost"), {m_post.updateId, m_account.user, m_secret}, false,
+             [this, then = std::move(then)](const XmlRpcAnswer& a) {
+                 if (a.fault) {
+                     fail(BlogError::fault(BlogError::Why::postGone, a.faultCode, a.faultString));
+                     return;
+                 }
+                 const QVariantMap post = a.value.toMap();
+                 if (a.value.typeId() != QMetaType::QVariantMap || !post.value(Description).canConvert<QString>()) {
+                     fail(BlogError(BlogError::Why::notTheInterface));
+                     return;
+                 }
+                 then(post);
+             });
+    }
+
+    // Whether the post is published, as the blog tells it (WordPress's and Movable Type's post_status), else
+    // as the program made it.
+    std::optional<bool> publishedOf(const QVariantMap& post) const
+    {
+        const QVariant status = post.value(QStringLiteral("post_status"));
+        if (status.typeId() == QMetaType::QString && !status.toString().isEmpty())
+            return status.toString() == QLatin1String("publish");
+        return m_post.madePublished;
+    }
+
+    void change(const QVariantMap& post)
+    {
+        const QString body = post.value(Description).toString();
+        const auto changed = m_post.changeBody ? m_post.changeBody(body) : std::optional<QString>(body);
+        if (!changed) {
+            fail(BlogError(BlogError::Why::partGone));
+            return;
+        }
+        const auto published = publishedOf(post);
+        m_posted.id = m_post.updateId;
+        m_posted.published = published.value_or(false);
+        m_posted.address = QUrl(post.value(QStringLiteral("permaLink"), post.value(QStringLiteral("link"))).toString());
+        if (*changed == body) {  // already as it should be: nothing is sent
+            succeed(m_posted);
+            return;
+        }
+        if (!published) {
+            fail(BlogError(BlogError::Why::statusUnknown));
+            return;
+        }
+        // What the blog takes back of a post: as read, the body alone changed. Read-only fields (its id,
+        // addresses, the user) are not sent.
+        static const QStringList Writable{QStringLiteral("title"),          QStringLiteral("categories"),
+                                          QStringLiteral("dateCreated"),    QStringLiteral("mt_text_more"),
+                                          QStringLiteral("mt_excerpt"),     QStringLiteral("mt_keywords"),
+                                          QStringLiteral("mt_tags"),        QStringLiteral("mt_allow_comments"),
+                                          QStringLiteral("mt_allow_pings"), QStringLiteral("mt_convert_breaks")};
+        QVariantMap content;
+        for (const QString& field : Writable) {
+            if (post.contains(field))
+                content.insert(field, post.value(field));
+        }
+        content.insert(Description, *changed);
+        // Read once more just before writing: a post changed on the blog meanwhile is not overwritten.
+        readPost([this, post, content, publish = *published](const QVariantMap& now) {
+            if (now != post) {
+                fail(BlogError(BlogError::Why::conflict));
+                return;
+            }
+            call(PostStep::posting, QStringLiteral("metaWeblog.editPost"), {m_post.updateId, m_account.user, m_secret, content, publish},
+                 true, [this](const XmlRpcAnswer& a) {
+                     if (a.fault) {
+                         fail(BlogError::fault(BlogError::Why::refused, a.faultCode, a.faultString));
+                         return;
+                     }
+                     succeed(m_posted);
+                 });
+        });
+    }
+
+    static inline const QString Description = QStringLiteral("description");
+
     QUrl m_endpoint;
     PostedEntry m_posted;
 };
@@ -132,6 +219,8 @@ const BlogPlatform Fc2Platform{
     {},
     endpointOf,
     makeMetaWeblogPoster,
+    false,  // its interface takes a date as the post's, and publishes at once
+    true,
 };
 
 const BlogPlatform SeesaaPlatform{
@@ -148,6 +237,8 @@ const BlogPlatform SeesaaPlatform{
     {},
     endpointOf,
     makeMetaWeblogPoster,
+    false,  // its interface takes a date as the post's, and publishes at once
+    true,
 };
 
 }  // namespace harmona

@@ -700,7 +700,9 @@ TEST(BlogMessages, EachFaultOfAServerIsWordedForWhatHappened)
         {"the post changed meanwhile", updateError(BlogError::Why::conflict, false),
          QStringLiteral("ブログで記事が変わりました。もう一度やり直して下さい。"), QString()},
         {"an update on a platform the program does not update on", updateError(BlogError::Why::cannotUpdate, false),
-         QStringLiteral("WordPress の記事に結果を追加することは"), QString()},
+         QStringLiteral("WordPress の記事に結果を追加することはできません。"), QString()},
+        {"a post whose status nobody can tell", updateError(BlogError::Why::statusUnknown, false),
+         QStringLiteral("公開されているか下書きかが、ブログの返事からも記録からも分からない"), QStringLiteral("投稿していません")},
         {"an update cut off after it went out", updateError(BlogError::Why::timeout, true),
          QStringLiteral("記事が書き換わったかどうか分かりません"), QStringLiteral("記事ができたかどうか")},
     };

@@ -179,3 +179,138 @@ TEST(MetaWeblog, FailuresAreToldInTheServersWordsAndNothingIsPostedAfterThem)
         EXPECT_EQ(server.requests.size(), c.requests);
     }
 }
+
+namespace {
+
+// A post as getPost gives it, FC2's fields: its date as the server writes it, 追記, one category.
+QByteArray keptPost(const QByteArray& description, const QByteArray& status = {})
+{
+    return answer("<struct>"
+                  "<member><name>postid</name><value><string>77</string></value></member>"
+                  "<member><name>title</name><value><string>12月14日 中山 出走表</string></value></member>"
+                  "<member><name>description</name><value><string>" + description + "</string></value></member>"
+                  "<member><name>dateCreated</name><value><dateTime.iso8601>20261214T09:30:00</dateTime.iso8601></value></member>"
+                  "<member><name>categories</name><value><array><data><value><string>競馬</string></value></data></array></value></member>"
+                  "<member><name>mt_text_more</name><value><string>続きはこちら</string></value></member>"
+                  "<member><name>link</name><value><string>https://harmona.blog.fc2.com/?no=77</string></value></member>"
+                  "<member><name>permaLink</name><value><string>https://harmona.blog.fc2.com/blog-entry-77.html</string></value></member>" +
+                  (status.isEmpty() ? QByteArray() : "<member><name>post_status</name><value><string>" + status + "</string></value></member>") +
+                  "</struct>");
+}
+
+const QByteArray Kept = "&lt;p&gt;書き足した段落&lt;/p&gt;&lt;div id=\"card-1\"&gt;&lt;/div&gt;";
+
+std::optional<QString> addResultsToPost(const QString& body)
+{
+    if (!body.contains(QLatin1String("card-1")))
+        return std::nullopt;
+    if (body.contains(QLatin1String("results-1")))
+        return body;
+    return body + QStringLiteral("<div id=\"results-1\"></div>");
+}
+
+BlogPost postUpdate(std::optional<bool> madePublished)
+{
+    BlogPost post;
+    post.updateId = QStringLiteral("77");
+    post.changeBody = addResultsToPost;
+    post.madePublished = madePublished;
+    return post;
+}
+
+}  // namespace
+
+// editPost takes the post back with every field as getPost gave it, the date's text untouched, the body
+// changed; the read-only fields are not sent, and the status is told again as it was.
+TEST(MetaWeblog, ResultsGoIntoThePostAsTheBlogHoldsItWithItsDateAndStatusKept)
+{
+    struct Case {
+        const char* what;
+        QByteArray status;                 // post_status in getPost's answer; empty: none
+        std::optional<bool> madePublished;
+        const char* publishSent;
+    };
+    const Case cases[] = {
+        {"a draft the blog does not call one", {}, false, "0"},
+        {"a published post the blog does not call one", {}, true, "1"},
+        {"the blog's own word over the program's", "publish", false, "1"},
+        {"a draft by the blog's word", "draft", true, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PostRunner runner;
+        LoopbackServer editing([&](const HttpRequest& r) {
+            return methodOf(r) == "metaWeblog.editPost" ? HttpResponse(200, "text/xml", answer("<boolean>1</boolean>"))
+                                                         : methods(TwoBlogs, {}, keptPost(Kept, c.status))(r);
+        });
+        const auto changed = runner.post(fc2(editing), QStringLiteral("pw"), postUpdate(c.madePublished));
+        ASSERT_TRUE(changed) << changed.error().why;
+        EXPECT_EQ(changed->id, QStringLiteral("77"));
+        EXPECT_EQ(changed->address, QUrl(QStringLiteral("https://harmona.blog.fc2.com/blog-entry-77.html")));
+        EXPECT_EQ(runner.steps, (QList<PostStep>{PostStep::checkingLogin, PostStep::readingPost, PostStep::readingPost, PostStep::posting}));
+        ASSERT_EQ(editing.requests.size(), 4);
+        EXPECT_EQ(editing.requests[3].body.toStdString(),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><methodCall><methodName>metaWeblog.editPost</methodName><params>"
+                  "<param><value><string>77</string></value></param>"
+                  "<param><value><string>harmona@example.jp</string></value></param>"
+                  "<param><value><string>pw</string></value></param>"
+                  "<param><value><struct>"
+                  "<member><name>categories</name><value><array><data><value><string>競馬</string></value></data></array></value></member>"
+                  "<member><name>dateCreated</name><value><dateTime.iso8601>20261214T09:30:00</dateTime.iso8601></value></member>"
+                  "<member><name>description</name><value><string>&lt;p&gt;書き足した段落&lt;/p&gt;&lt;div id=&quot;card-1&quot;&gt;&lt;/div&gt;"
+                  "&lt;div id=&quot;results-1&quot;&gt;&lt;/div&gt;</string></value></member>"
+                  "<member><name>mt_text_more</name><value><string>続きはこちら</string></value></member>"
+                  "<member><name>title</name><value><string>12月14日 中山 出走表</string></value></member>"
+                  "</struct></value></param>"
+                  "<param><value><boolean>" + std::string(c.publishSent) + "</boolean></value></param></params></methodCall>\n");
+    }
+}
+
+TEST(MetaWeblog, AnUpdateThatCannotBeMadeSendsNoEdit)
+{
+    struct Case {
+        const char* what;
+        QByteArray blogs, firstRead, secondRead;
+        std::optional<bool> madePublished;
+        BlogError::Why why;
+        int requests;
+    };
+    const QByteArray gone = fault(404, "記事が見つかりません");
+    const Case cases[] = {
+        {"a wrong password", fault(403, "ユーザー名またはパスワードが違います"), {}, {}, false, BlogError::Why::wrongPassword, 1},
+        {"deleted on the blog", TwoBlogs, gone, gone, false, BlogError::Why::postGone, 2},
+        {"the race's card taken out of it", TwoBlogs, keptPost("&lt;p&gt;書き直した&lt;/p&gt;"), {}, false, BlogError::Why::partGone, 2},
+        {"changed on the blog meanwhile", TwoBlogs, keptPost(Kept), keptPost(Kept + "&lt;p&gt;追記&lt;/p&gt;"), false,
+         BlogError::Why::conflict, 3},
+        {"a status nobody knows", TwoBlogs, keptPost(Kept), keptPost(Kept), std::nullopt, BlogError::Why::statusUnknown, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int reads = 0;
+        LoopbackServer server([&](const HttpRequest& r) {
+            const QByteArray method = methodOf(r);
+            const QByteArray body = method == "blogger.getUsersBlogs" ? c.blogs
+                                    : method == "metaWeblog.getPost"  ? (reads++ == 0 ? c.firstRead : c.secondRead)
+                                                                      : answer("<boolean>1</boolean>");
+            return HttpResponse(200, "text/xml; charset=utf-8", body);
+        });
+        PostRunner runner;
+        const auto changed = runner.post(fc2(server), QStringLiteral("pw"), postUpdate(c.madePublished));
+        ASSERT_FALSE(changed);
+        EXPECT_EQ(changed.error().why, c.why);
+        EXPECT_TRUE(changed.error().ofUpdate);
+        EXPECT_FALSE(changed.error().mayHavePosted);
+        EXPECT_EQ(server.requests.size(), c.requests);
+        for (const HttpRequest& r : server.requests)
+            EXPECT_NE(methodOf(r), "metaWeblog.editPost");
+    }
+}
+
+TEST(MetaWeblog, TheSameResultsAgainSendNothing)
+{
+    LoopbackServer server(methods(TwoBlogs, {}, keptPost(Kept + "&lt;div id=\"results-1\"&gt;&lt;/div&gt;")));
+    PostRunner runner;
+    const auto changed = runner.post(fc2(server), QStringLiteral("pw"), postUpdate(std::nullopt));
+    ASSERT_TRUE(changed) << changed.error().why;
+    EXPECT_EQ(server.requests.size(), 2) << "the login and one reading";
+}
