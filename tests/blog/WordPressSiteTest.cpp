@@ -69,11 +69,20 @@ QJsonArray& messages()
     static QJsonArray all;
     return all;
 }
+// The day's post, left on the site for the script to see as a reader does.
+QJsonObject& dayPost()
+{
+    static QJsonObject day;
+    return day;
+}
 void writeReport()
 {
     QFile file(qEnvironmentVariable("HARMONA_WORDPRESS_REPORT"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(QJsonDocument(QJsonObject{{QStringLiteral("posts"), posts()}, {QStringLiteral("messages"), messages()}}).toJson());
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("posts"), posts()},
+                                             {QStringLiteral("messages"), messages()},
+                                             {QStringLiteral("day"), dayPost()}})
+                       .toJson());
 }
 
 Expected<PostedEntry, BlogError> postNow(const BlogAccount& account, const QString& secret, const BlogPost& post)
@@ -267,7 +276,9 @@ TEST_F(RealWordPress, ADayOfThreeRacesTakesTheResultsOfTwoAndKeepsWhatTheUserEdi
     const QJsonObject again = rest(role, "GET", route + QStringLiteral("&context=edit"));
     EXPECT_EQ(rawOf(again), raw);
     EXPECT_EQ(again.value(QLatin1String("modified_gmt")), after.value(QLatin1String("modified_gmt")));
-    rest(role, "DELETE", route + QStringLiteral("&force=true"));
+    dayPost() = QJsonObject{{QStringLiteral("id"), posted->id.toInt()},
+                            {QStringLiteral("races"), QJsonArray{fromCore(races[0]), fromCore(races[1]), fromCore(races[2])}},
+                            {QStringLiteral("withResults"), QJsonArray{fromCore(races[0]), fromCore(races[2])}}};
 }
 
 TEST_F(RealWordPress, AScheduledPostWaitsForItsMoment)

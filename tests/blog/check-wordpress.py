@@ -11,7 +11,7 @@
 # Pictures of each page at 360 and 1280 pixels are left in the output folder to be looked at.
 #
 #   tests/blog/check-wordpress.py BUILD_DIR EXAMPLE_TABLE OUTPUT_FOLDER
-import json, os, shutil, subprocess, sys, time
+import html, json, os, re, shutil, subprocess, sys, time
 from urllib.parse import urlencode, urlsplit, urlunsplit
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -71,9 +71,12 @@ with WordPressSite() as site, Browser('check-wordpress') as browser:
         print('check-wordpress: the message shown:\n  ' + message.replace('\n', '\n  '))
 
     # Nothing but the reported posts: a refused post left nothing behind.
+    day = made.get('day') or {}
+    expect('id' in day, 'the day\'s post was not reported')
     everything = site.rest('/wp/v2/posts&status=draft,publish,pending,private,future&per_page=100&context=edit')
-    expect(sorted(p['id'] for p in everything) == sorted(p['id'] for p in posts),
-           f'the site holds posts {sorted(p["id"] for p in everything)}, the program made {sorted(p["id"] for p in posts)}')
+    reported = sorted([p['id'] for p in posts] + ([day['id']] if 'id' in day else []))
+    expect(sorted(p['id'] for p in everything) == reported,
+           f'the site holds posts {sorted(p["id"] for p in everything)}, the program made {reported}')
     racing = [c['id'] for c in site.rest('/wp/v2/categories&per_page=100') if c['name'] == '競馬']
 
     file_rows = {}
@@ -115,6 +118,25 @@ with WordPressSite() as site, Browser('check-wordpress') as browser:
             browser.browse(link, width=width, screenshot=os.path.join(out, f'{name}-{width}.png'))
         print(f'check-wordpress: {label}: a draft kept whole; published, its page shows the file\'s '
               f'{len(page["rows"])} rows, no cell wrapped at 360 px')
+
+    # The day's post as a reader sees it once published: each race under its heading, each results table
+    # under its own race's card, and at 360 px a page that does not scroll sideways.
+    if 'id' in day:
+        site.rest(f'/wp/v2/posts/{day["id"]}', 'administrator', 'POST', {'status': 'publish'})
+        link = f'{site.url}/?p={day["id"]}'
+        expected = []
+        for race in day['races']:
+            expected += [('h3', race), ('card', '')] + ([('results', '')] if race in day['withResults'] else [])
+        for width in (1280, 360):
+            dom = browser.browse(probed(link), width=width)
+            shown = [('h3', html.unescape(m.group(1)).strip()) if m.group(2) is None else (m.group(2), '')
+                     for m in re.finditer(r'<h3[^>]*>([^<]*)</h3>|id="harmona-(card|results)-', dom)]
+            expect(shown == expected, f'the day\'s post at {width} px shows {shown}, not {expected}')
+            expect(not report(dom, 'check-wordpress')['pageScrollsSideways'],
+                   f'the day\'s post at {width} px scrolls sideways')
+            browser.browse(link, width=width, screenshot=os.path.join(out, f'day-{width}.png'))
+        print(f'check-wordpress: the day\'s post: {len(day["races"])} races under their headings, the results of '
+              f'{len(day["withResults"])} under their cards, at 360 and 1280 px')
 
 if failures:
     sys.exit('check-wordpress:\n' + '\n'.join(failures))
