@@ -752,6 +752,11 @@ QString dayPicturesSavedMessage(size_t count, const QString& folder)
     return QStringLiteral("画像を %1 枚、フォルダ「%2」に保存しました。").arg(count).arg(shownPath(folder));
 }
 
+QString dayPicturesCancelledMessage(size_t saved, const QString& folder)
+{
+    return QStringLiteral("画像の保存を中止しました。フォルダ「%1」に %2 枚保存してあります。").arg(shownPath(folder)).arg(saved);
+}
+
 QString dayPicturesNotSavedMessage(const QString& folder, int errorNumber)
 {
     return QStringLiteral("画像を入れるフォルダ「%1」を作れませんでした。\n%2\n\n画像は保存していません。")

@@ -82,6 +82,8 @@ QString dayNothingTickedMessage();
 QString dayNoPostForResultsMessage();
 // The day's pictures: saved, `count` of them into `folder`; or the folder could not be made.
 QString dayPicturesSavedMessage(size_t count, const QString& folder);
+// The pictures' saving cancelled after `saved` of them.
+QString dayPicturesCancelledMessage(size_t saved, const QString& folder);
 QString dayPicturesNotSavedMessage(const QString& folder, int errorNumber);
 // ブログの記事に結果を追加 of the race being built: never posted from this folder; its results not written yet.
 QString raceNotPostedMessage();

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -251,7 +252,18 @@ void DayWindow::savePictures()
         m_platform.stop(this, dayPicturesNotSavedMessage(folder, made), AppTitle);
         return;
     }
+    // A bar and a Cancel button when a long day takes more than a moment; each picture is whole or not there.
+    QProgressDialog progress(QStringLiteral("画像を保存しています…"), QStringLiteral("キャンセル"), 0, int(tables.size()), this);
+    progress.setWindowTitle(AppTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    size_t saved = 0;
     for (const HeadedTable& t : tables) {
+        progress.setValue(int(saved));
+        if (progress.wasCanceled()) {
+            m_platform.notice(this, dayPicturesCancelledMessage(saved, folder), CheckTitle);
+            return;
+        }
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
@@ -265,7 +277,9 @@ void DayWindow::savePictures()
             m_platform.stop(this, exportNotSavedMessage(path, written.error()), AppTitle);
             return;
         }
+        ++saved;
     }
+    progress.close();
     m_platform.notice(this, dayPicturesSavedMessage(tables.size(), folder), CheckTitle);
 }
 
@@ -339,9 +353,10 @@ void DayWindow::addResults()
     const BlogWindows* blog = blogWindows(m_platform, this);
     if (!blog)
         return;
-    stateLabel->setText(QStringLiteral("ブログの記事に結果を追加しています…"));
+    const int total = int(byPost.size());
+    stateLabel->setText(QStringLiteral("ブログの記事に結果を追加しています（0 / %1 件）…").arg(total));
     resultsButton->setEnabled(false);
-    m_changesUnderWay = int(byPost.size());
+    m_changesUnderWay = total;
     auto changedCount = std::make_shared<int>(0);
     for (const auto& [post, files] : byPost) {
         std::vector<std::pair<std::string, HtmlTable>> results;
@@ -358,10 +373,14 @@ void DayWindow::addResults()
             return fromCore(changed);
         };
         blog->changePost(m_platform, fromCore(post.first), fromCore(post.second), madePublished[post], change,
-                         [this, changedCount](bool changed) {
+                         [this, changedCount, total](bool changed) {
                              *changedCount += changed ? 1 : 0;
-                             if (--m_changesUnderWay > 0)
+                             if (--m_changesUnderWay > 0) {
+                                 stateLabel->setText(QStringLiteral("ブログの記事に結果を追加しています（%1 / %2 件）…")
+                                                         .arg(total - m_changesUnderWay)
+                                                         .arg(total));
                                  return;
+                             }
                              resultsButton->setEnabled(true);
                              stateLabel->setText(QStringLiteral("ブログの記事 %1 件に結果を追加しました。").arg(*changedCount));
                          },
