@@ -510,6 +510,65 @@ TEST_F(BlogPostingTest, ADayGoesAsOnePostAndItsResultsGoIntoIt)
     EXPECT_TRUE(platform.messages.empty()) << lastMessage().toStdString();
 }
 
+// A whole day from the table folder: twelve races, written last to first, make one page, one set of
+// pictures and one post in race order; then each race's results go into that post as they are written.
+TEST_F(BlogPostingTest, ADayOfTwelveRacesMakesOnePageOneSetOfPicturesAndOnePostThatTakesEachResultsAsWritten)
+{
+    addAccount();
+    QString& held = keepPosts();
+    const std::vector<CardRunner> runners = {{"アオイ", "◎○▲△－"}, {"ベニ", "○◎△▲－"}};
+    QStringList races;
+    for (int race = 1; race <= 12; ++race)
+        races << QStringLiteral("%1R").arg(race);
+    for (qsizetype i = races.size() - 1; i >= 0; --i)
+        TempDir::write(dir.file(races[i].toStdString()), raceCardBytes(races[i].toStdString(), runners));
+
+    auto* day = openDayWindow();
+    ASSERT_NE(day, nullptr);
+    const ControlsOf form(*day);
+    auto* list = form.get<QTreeWidget>("tableList");
+    QStringList listed;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        listed << list->topLevelItem(i)->text(0);
+    ASSERT_EQ(listed, races);
+
+    platform.answerSave(QString::fromStdString(dir.file("day.html")));
+    click(form.button("pageButton"));
+    const std::string page = TempDir::read(dir.file("day.html"));
+    size_t at = 0;
+    for (const QString& race : races) {
+        const size_t heading = page.find("<h2>" + race.toStdString() + "</h2>", at);
+        ASSERT_NE(heading, std::string::npos) << race.toStdString() << " after the race before it";
+        at = heading;
+    }
+
+    click(form.button("picturesButton"));
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("画像を 12 枚、フォルダ「"))) << lastMessage().toStdString();
+    platform.messages.clear();
+
+    postDayFrom(day);
+    ASSERT_EQ(postsSent().size(), 1) << "one post for the day";
+    for (const QString& race : races)
+        EXPECT_TRUE(held.contains(fromCore(racePartId(race.toStdString(), false)))) << race.toStdString();
+
+    for (qsizetype written = 0; written < races.size(); ++written) {
+        const std::string race = races[written].toStdString();
+        TempDir::write(dir.file(race + "結果"), resultsBytes(race, {{"アオイ", "7.8"}, {"ベニ", "2.1"}}));
+        click(form.button("nextDayButton"));  // and back: the day listed again, with the new results
+        click(form.button("previousDayButton"));
+        click(form.button("resultsButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.label("stateLabel")->text().contains(QStringLiteral("追加しました")); }, 10000));
+        EXPECT_EQ(form.label("stateLabel")->text(), QStringLiteral("ブログの記事 1 件に結果を追加しました。"));
+        for (qsizetype r = 0; r < races.size(); ++r)
+            EXPECT_EQ(held.contains(fromCore(racePartId(races[r].toStdString(), true))), r <= written) << race << ": " << r;
+    }
+    const qsizetype lastResults = held.indexOf(fromCore(racePartId("11R", true)));
+    EXPECT_GT(lastResults, held.indexOf(fromCore(racePartId("11R", false))));
+    EXPECT_LT(lastResults, held.indexOf(QStringLiteral("<h3>12R</h3>")));
+    EXPECT_EQ(postsSent().size(), 1) << "the results went into the day's post, never a new one";
+    EXPECT_TRUE(platform.messages.empty()) << lastMessage().toStdString();
+}
+
 TEST_F(BlogPostingTest, TheDayWindowIsWorkedByKeyboardAlone)
 {
     const std::vector<CardRunner> runners = {{"アオイ", "◎○▲△－"}};
