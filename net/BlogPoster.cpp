@@ -300,6 +300,23 @@ BlogError BlogPoster::errorOf(const Answer& answer, const QString& serverWords) 
     return e;
 }
 
+std::optional<BlogError> BlogPoster::errorOfPost(const Answer& answer) const
+{
+    if (answer.status >= 200 && answer.status < 300)
+        return std::nullopt;
+    if (answer.status == 404 || answer.status == 410)
+        return BlogError::said(BlogError::Why::postGone, answer.status, serverWordsOf(answer.body));
+    return errorOf(answer, serverWordsOf(answer.body));
+}
+
+std::optional<QString> BlogPoster::changedBody(const QString& body)
+{
+    auto changed = m_post.changeBody ? m_post.changeBody(body) : std::optional<QString>(body);
+    if (!changed)
+        fail(BlogError(BlogError::Why::partGone));
+    return changed;
+}
+
 namespace {
 
 // For what the platform's poster does not do: it fails at its start, and nothing is sent. A poster that

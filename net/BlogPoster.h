@@ -195,6 +195,12 @@ protected:
     // The error for an answer that is no success: wrong password (401), no right (403), not found (404),
     // moved (3xx), server error (5xx), else refused; with the server's words.
     BlogError errorOf(const Answer& answer, const QString& serverWords) const;
+    // The same for an answer about the post being changed, where nothing at its address means the post is
+    // gone (deleted on the blog); nullopt for a success.
+    std::optional<BlogError> errorOfPost(const Answer& answer) const;
+    // The body of the post being changed, as BlogPost::changeBody makes it of `body` (equal to `body` when
+    // there is nothing to change); nullopt after failing with `partGone`.
+    std::optional<QString> changedBody(const QString& body);
     // Fails at once unless the address is one a secret may go to; true when it may.
     bool addressIsSafe(const QUrl& address, BlogError::From from = BlogError::From::account);
     // The JSON of an answer, or nullopt after failing: `tooDeep` when it nests deeper than MostAnswerDepth,

@@ -331,8 +331,12 @@ void DayWindow::addResults()
     if (!history)
         return;
     const std::string folder = toCore(m_folder);
-    std::map<std::pair<std::string, std::string>, std::vector<const DayFile*>> byPost;
-    std::map<std::pair<std::string, std::string>, std::optional<bool>> madePublished;
+    // Each post (by account and id) with the results that go into it.
+    struct PostResults {
+        std::optional<bool> madePublished;
+        std::vector<const DayFile*> files;
+    };
+    std::map<std::pair<std::string, std::string>, PostResults> byPost;
     for (const DayFile* f : ticked()) {
         if (!f->results)
             continue;
@@ -342,8 +346,9 @@ void DayWindow::addResults()
             return;
         }
         for (const RacePost& p : *posts) {
-            byPost[{p.account, p.postId}].push_back(f);
-            madePublished[{p.account, p.postId}] = p.published;
+            PostResults& into = byPost[{p.account, p.postId}];
+            into.madePublished = p.published;
+            into.files.push_back(f);
         }
     }
     if (byPost.empty()) {
@@ -354,13 +359,16 @@ void DayWindow::addResults()
     if (!blog)
         return;
     const int total = int(byPost.size());
-    stateLabel->setText(QStringLiteral("ブログの記事に結果を追加しています（0 / %1 件）…").arg(total));
+    auto showDone = [this, total](int done) {
+        stateLabel->setText(QStringLiteral("ブログの記事に結果を追加しています（%1 / %2 件）…").arg(done).arg(total));
+    };
+    showDone(0);
     resultsButton->setEnabled(false);
     m_changesUnderWay = total;
     auto changedCount = std::make_shared<int>(0);
-    for (const auto& [post, files] : byPost) {
+    for (const auto& [post, into] : byPost) {
         std::vector<std::pair<std::string, HtmlTable>> results;
-        for (const DayFile* f : files)
+        for (const DayFile* f : into.files)
             results.push_back({f->cardName, *f->table});
         const PostChange change = [results](const QString& body) -> std::optional<QString> {
             std::string changed = toCore(body);
@@ -372,13 +380,11 @@ void DayWindow::addResults()
             }
             return fromCore(changed);
         };
-        blog->changePost(m_platform, fromCore(post.first), fromCore(post.second), madePublished[post], change,
-                         [this, changedCount, total](bool changed) {
+        blog->changePost(m_platform, fromCore(post.first), fromCore(post.second), into.madePublished, change,
+                         [this, changedCount, total, showDone](bool changed) {
                              *changedCount += changed ? 1 : 0;
                              if (--m_changesUnderWay > 0) {
-                                 stateLabel->setText(QStringLiteral("ブログの記事に結果を追加しています（%1 / %2 件）…")
-                                                         .arg(total - m_changesUnderWay)
-                                                         .arg(total));
+                                 showDone(total - m_changesUnderWay);
                                  return;
                              }
                              resultsButton->setEnabled(true);

@@ -189,12 +189,8 @@ private:
     {
         m_member = member;
         send(Exchange(PostStep::readingPost, signedRequest(member)), [this, then = std::move(then)](const Answer& a) {
-            if (a.status == 404 || a.status == 410) {  // deleted on the blog
-                fail(BlogError::said(BlogError::Why::postGone, a.status, serverWordsOf(a.body)));
-                return;
-            }
-            if (a.status < 200 || a.status >= 300) {
-                fail(errorOf(a, serverWordsOf(a.body)));
+            if (auto error = errorOfPost(a)) {
+                fail(*error);
                 return;
             }
             const auto entry = readEntry(a.body);
@@ -208,11 +204,9 @@ private:
 
     void change(const Answer& read, const EntryLinks& entry)
     {
-        const auto changed = m_post.changeBody ? m_post.changeBody(entry.content) : std::optional<QString>(entry.content);
-        if (!changed) {
-            fail(BlogError(BlogError::Why::partGone));
+        const auto changed = changedBody(entry.content);
+        if (!changed)
             return;
-        }
         if (*changed == entry.content) {  // already as it should be: nothing is sent
             succeed(postedOf(entry));
             return;
@@ -239,12 +233,8 @@ private:
                     fail(BlogError::said(BlogError::Why::conflict, a.status, serverWordsOf(a.body)));
                     return;
                 }
-                if (a.status == 404 || a.status == 410) {
-                    fail(BlogError::said(BlogError::Why::postGone, a.status, serverWordsOf(a.body)));
-                    return;
-                }
-                if (a.status < 200 || a.status >= 300) {
-                    fail(errorOf(a, serverWordsOf(a.body)).maybePosted(a.status >= 500));
+                if (auto error = errorOfPost(a)) {
+                    fail(error->maybePosted(a.status >= 500));
                     return;
                 }
                 // Some services answer a PUT with the entry, some with nothing: the entry read before stands.

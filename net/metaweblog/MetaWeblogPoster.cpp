@@ -139,11 +139,9 @@ private:
     void change(const QVariantMap& post)
     {
         const QString body = post.value(Description).toString();
-        const auto changed = m_post.changeBody ? m_post.changeBody(body) : std::optional<QString>(body);
-        if (!changed) {
-            fail(BlogError(BlogError::Why::partGone));
+        const auto changed = changedBody(body);
+        if (!changed)
             return;
-        }
         const auto published = publishedOf(post);
         m_posted.id = m_post.updateId;
         m_posted.published = published.value_or(false);

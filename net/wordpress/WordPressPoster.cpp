@@ -281,7 +281,7 @@ private:
              [this, then = std::move(then)](const Answer& a) {
                  // A deleted post is not found; one in the trash is there with its status.
                  if (a.status == 404 || a.status == 410) {
-                     fail(BlogError::said(BlogError::Why::postGone, a.status, serverWordsOf(a.body)));
+                     fail(*errorOfPost(a));
                      return;
                  }
                  const auto json = jsonOf(a);
@@ -308,11 +308,9 @@ private:
     void changePost(const QJsonObject& post)
     {
         const QString body = rawBody(post);
-        const auto changed = m_post.changeBody ? m_post.changeBody(body) : std::optional<QString>(body);
-        if (!changed) {
-            fail(BlogError(BlogError::Why::partGone));
+        const auto changed = changedBody(body);
+        if (!changed)
             return;
-        }
         if (*changed == body) {  // already as it should be: nothing is sent
             succeed(entryOf(post));
             return;
