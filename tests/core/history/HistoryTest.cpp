@@ -518,6 +518,66 @@ TEST(History, AKillAtAnyMomentLeavesEveryRecordedRaceWhole)
         EXPECT_EQ(tallied, marked);
     }
 }
+
+// Killed while remembering the posts of a day's races, starting from the first version's table of posts
+// (no status, so the first post adds its column): on the next start every race's post is one that was
+// remembered whole, id, address and status together, and the file is sound.
+TEST(History, AKillWhileRememberingPostsLeavesEachPostWhole)
+{
+    TempDir dir;
+    const std::string path = dir.file(std::string(HistoryFileName));
+    { (void)History::open(path); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE race_post (folder TEXT NOT NULL, card_name TEXT NOT NULL, account TEXT NOT NULL, "
+                           "post_id TEXT NOT NULL, address TEXT NOT NULL, PRIMARY KEY (folder, card_name, account)) WITHOUT ROWID",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto postOf = [](int race, long n) {
+        return RacePost{"/f", std::to_string(race) + "R", "a", "p" + std::to_string(n), "https://x/?p=" + std::to_string(n), n % 2 == 0};
+    };
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 30; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto history = History::open(path);
+            if (!history)
+                _exit(3);
+            for (long n = long(round) * 1000000;; ++n) {
+                for (int race = 1; race <= 12; ++race)
+                    (void)history->rememberPost(postOf(race, n));
+            }
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(1000, 40000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << WEXITSTATUS(status);
+
+        auto history = History::open(path);
+        ASSERT_TRUE(history) << round << ": " << history.error().detail;
+        for (int race = 1; race <= 12; ++race) {
+            const auto posts = history->postsOfRace("/f", std::to_string(race) + "R");
+            ASSERT_TRUE(posts);
+            ASSERT_LE(posts->size(), 1u);
+            if (posts->empty())
+                continue;
+            const RacePost& kept = posts->front();
+            const long n = std::stol(kept.postId.substr(1));
+            EXPECT_EQ(kept, postOf(race, n)) << round;
+        }
+    }
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char** rows = nullptr;
+    int count = 0, columns = 0;
+    ASSERT_EQ(sqlite3_get_table(db, "PRAGMA integrity_check", &rows, &count, &columns, nullptr), SQLITE_OK);
+    EXPECT_STREQ(rows[1], "ok");
+    sqlite3_free_table(rows);
+    sqlite3_close(db);
+}
 #endif
 
 // Another program of ours writing at the same moment is waited for, not reported busy: each recording
