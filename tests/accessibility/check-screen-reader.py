@@ -242,6 +242,24 @@ def run(program):
         press(button_of(post, "キャンセル"))
         check(wait_for(lambda: find(app, "dialog", name="ブログに投稿 - ハルモナ") is None, 5), "キャンセル closes it once the box is answered")
 
+    # 一日分をまとめる…: each control says what it is and what it shows, then 閉じる closes it.
+    press(find(app, "menu item", name="一日分をまとめる(D)…", showing=False))
+    day = wait_for(lambda: find(app, "dialog", name="一日分をまとめる - ハルモナ"))
+    check(day is not None, "一日分をまとめる… opens")
+    if day is not None:
+        if os.environ.get("HARMONA_AT_SPI_DUMP"):
+            print(dump(day), flush=True)
+        for name in ("前の日(B)", "次の日(N)", "上へ(U)", "下へ(D)", "Web ページとして保存(W)…", "表をコピー(C)",
+                     "画像として保存(I)", "ブログに投稿(P)…", "ブログの記事に結果を追加(R)", "閉じる"):
+            check(find(day, "push button", name=name) is not None, f"the day window's button {name} is on the bus")
+        listed = [n for n in walk(day) if n.getRoleName() in ("tree table", "tree", "table", "list")]
+        check(bool(listed) and all(n.name for n in listed), "the day's list of tables has a name: "
+              + ", ".join(repr(n.name) for n in listed))
+        check(any("表" in (n.name or "") or "表" in text_of(n) for n in walk(day) if n.getRoleName() == "label"),
+              "the day window says how many tables the day has")
+        press(button_of(day, "閉じる"))
+        check(wait_for(lambda: find(app, "dialog", name="一日分をまとめる - ハルモナ") is None, 5), "閉じる closes the day window")
+
 def box_with_now(app, words):
     for node in walk(app):
         try:
